@@ -1,0 +1,22 @@
+#pragma once
+// One session of the game: the save store, the scene, the game's start-up, then the loop,
+// headless or in a window.
+#include <cstdint>
+#include <filesystem>
+
+#include "engine/loop/Headless.h"
+
+namespace app {
+
+struct SessionOptions {
+    bool headless = false;
+    bool verbose = false;
+    std::uint64_t seed = 1;
+    std::filesystem::path dataDir;
+    engine::HeadlessOptions headlessRun;
+};
+
+// Runs the session and returns the process exit code.
+int RunSession(const SessionOptions& options);
+
+} // namespace app

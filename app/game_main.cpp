@@ -1,0 +1,44 @@
+// skyline-sprint: the game. With --headless it runs the same game loop on a virtual clock,
+// with no window, and can write a report and a per-step trace.
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/GameSession.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+std::filesystem::path UserDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "skyline-sprint";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "skyline-sprint";
+    return std::filesystem::current_path() / "skyline-sprint-data";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Skyline Sprint"};
+    app::SessionOptions options;
+    std::string dataDir, input, report, trace;
+    cli.add_flag("--headless", options.headless, "run with no window, on a virtual clock");
+    cli.add_option("--seed", options.seed, "seed of the game's random numbers");
+    cli.add_option("--seconds", options.headlessRun.seconds, "simulated seconds of a headless run")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--input", input, "input script for a headless run")->check(CLI::ExistingFile);
+    cli.add_option("--report", report, "write the run's JSON report to this file");
+    cli.add_option("--trace", trace, "write one JSON line per physics step to this file");
+    cli.add_option("--data-dir", dataDir, "folder of the saved data (default: the user's data folder)");
+    cli.add_flag("--verbose", options.verbose, "log debugging lines too");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (!input.empty()) options.headlessRun.input = input;
+    if (!report.empty()) options.headlessRun.report = report;
+    if (!trace.empty()) options.headlessRun.trace = trace;
+    options.dataDir = dataDir.empty() ? UserDataFolder() : std::filesystem::path(dataDir);
+    engine::log::UseStandardError(options.verbose);
+    return app::RunSession(options);
+}

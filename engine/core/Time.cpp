@@ -1,0 +1,10 @@
+#include "engine/core/Time.h"
+
+namespace engine {
+
+FrameTime& Time() {
+    static FrameTime clock;
+    return clock;
+}
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/input/Input.h"
+
+namespace engine::input {
+namespace {
+struct InputFrame {
+    std::vector<PointerEvent> events;
+    PointerState pointer;
+    bool back = false;
+};
+InputFrame& Current() {
+    static InputFrame frame;
+    return frame;
+}
+} // namespace
+
+const std::vector<PointerEvent>& Events() { return Current().events; }
+const PointerState& Pointer() { return Current().pointer; }
+bool BackPressed() { return Current().back; }
+
+void BeginFrame() {
+    InputFrame& f = Current();
+    f.events.clear();
+    f.pointer.pressedThisFrame = false;
+    f.pointer.releasedThisFrame = false;
+    f.back = false;
+}
+
+void Push(PointerAction action, glm::vec2 position) {
+    InputFrame& f = Current();
+    f.events.push_back({action, position});
+    f.pointer.position = position;
+    switch (action) {
+        case PointerAction::Press:
+            f.pointer.held = true;
+            f.pointer.pressedThisFrame = true;
+            break;
+        case PointerAction::Release:
+            f.pointer.held = false;
+            f.pointer.releasedThisFrame = true;
+            break;
+        case PointerAction::Move: break;
+    }
+}
+
+void PushBack() { Current().back = true; }
+
+void Reset() { Current() = InputFrame{}; }
+
+} // namespace engine::input

@@ -1,0 +1,205 @@
+#include "engine/input/InputScript.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/Input.h"
+
+namespace engine::input {
+namespace {
+
+constexpr glm::vec2 kReferenceScreen{480, 800};
+constexpr glm::vec2 kCentre{240, 400};
+constexpr float kSwipeLength = 120;
+constexpr double kSwipeSeconds = 0.05;
+constexpr double kTapHold = 0.02;
+constexpr double kDoubleTapGap = 0.1;
+constexpr int kBackAction = 3;
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+        if (j > i) words.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+bool ParseNumber(std::string_view text, double& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
+
+bool ParseTime(std::string_view word, ScriptLine& line) {
+    const auto plus = word.find('+');
+    if (plus == std::string_view::npos) return ParseNumber(word, line.seconds) && line.seconds >= 0;
+    line.anchorState = std::string(word.substr(0, plus));
+    if (line.anchorState.empty()) return false;
+    for (char c : line.anchorState)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return ParseNumber(word.substr(plus + 1), line.seconds) && line.seconds >= 0;
+}
+
+bool ParsePosition(const std::vector<std::string_view>& words, std::size_t at, glm::vec2& out) {
+    double x, y;
+    if (!ParseNumber(words[at], x) || !ParseNumber(words[at + 1], y)) return false;
+    if (x < 0 || y < 0 || x > kReferenceScreen.x || y > kReferenceScreen.y) return false;
+    out = {static_cast<float>(x), static_cast<float>(y)};
+    return true;
+}
+
+// Parses one non-empty line; returns an error text or empty.
+std::string ParseLine(std::string_view text, ScriptLine& line) {
+    const auto words = Words(text);
+    if (words.size() < 2) return "expected a time and a command";
+    if (!ParseTime(words[0], line)) return fmt::format("bad time '{}'", words[0]);
+    const std::string_view command = words[1];
+    using C = ScriptLine::Command;
+    auto needsPosition = [&](C c) -> std::string {
+        line.command = c;
+        if (words.size() != 4) return fmt::format("'{}' takes x and y", command);
+        if (!ParsePosition(words, 2, line.position)) return "position must be two numbers inside 480 x 800";
+        return {};
+    };
+    if (command == "press") return needsPosition(C::Press);
+    if (command == "move") return needsPosition(C::Move);
+    if (command == "release") return needsPosition(C::Release);
+    if (command == "tap") return needsPosition(C::Tap);
+    if (command == "double_tap") {
+        line.command = C::DoubleTap;
+        if (words.size() == 2) return {};
+        return needsPosition(C::DoubleTap);
+    }
+    if (command == "back") {
+        line.command = C::Back;
+        return words.size() == 2 ? std::string{} : "'back' takes nothing";
+    }
+    if (command == "swipe") {
+        line.command = C::Swipe;
+        if (words.size() != 3) return "'swipe' takes left, right, up or down";
+        const std::string_view d = words[2];
+        if (d == "left") line.swipe = {-1, 0};
+        else if (d == "right") line.swipe = {1, 0};
+        else if (d == "up") line.swipe = {0, 1};
+        else if (d == "down") line.swipe = {0, -1};
+        else return fmt::format("unknown swipe direction '{}'", d);
+        return {};
+    }
+    return fmt::format("unknown command '{}'", command);
+}
+
+} // namespace
+
+ParseResult ParseScript(std::string_view text) {
+    ParseResult result;
+    int number = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view raw = text.substr(start, end - start);
+        ++number;
+        if (const auto hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
+        if (!Words(raw).empty()) {
+            ScriptLine line;
+            line.lineNumber = number;
+            if (std::string error = ParseLine(raw, line); !error.empty()) {
+                result.error = fmt::format("input script line {}: {}", number, error);
+                result.lines.clear();
+                return result;
+            }
+            result.lines.push_back(line);
+        }
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    return result;
+}
+
+ParseResult LoadScript(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {{}, fmt::format("input script {}: cannot be read", file.string())};
+    std::ostringstream text;
+    text << in.rdbuf();
+    ParseResult result = ParseScript(text.str());
+    if (!result.error.empty()) result.error = file.string() + ": " + result.error;
+    return result;
+}
+
+void ScriptPlayer::ObserveState(std::string_view state, double now) {
+    if (state == currentState_) return;
+    currentState_ = std::string(state);
+    entries_.emplace_back(currentState_, now);
+}
+
+std::optional<double> ScriptPlayer::FireTime(const ScriptLine& line) const {
+    if (line.anchorState.empty()) return std::max(line.seconds, previousFire_);
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (it->second < anchorFloor_) break;
+        if (it->first == line.anchorState) return std::max(it->second + line.seconds, previousFire_);
+    }
+    return std::nullopt;  // the state has not been entered (again) yet
+}
+
+void ScriptPlayer::Expand(const ScriptLine& line, double at) {
+    using C = ScriptLine::Command;
+    const int press = static_cast<int>(PointerAction::Press);
+    const int move = static_cast<int>(PointerAction::Move);
+    const int release = static_cast<int>(PointerAction::Release);
+    switch (line.command) {
+        case C::Press: pending_.push_back({at, press, line.position}); break;
+        case C::Move: pending_.push_back({at, move, line.position}); break;
+        case C::Release: pending_.push_back({at, release, line.position}); break;
+        case C::Back: pending_.push_back({at, kBackAction, line.position}); break;
+        case C::DoubleTap:
+            pending_.push_back({at + kDoubleTapGap, press, line.position});
+            pending_.push_back({at + kDoubleTapGap + kTapHold, release, line.position});
+            [[fallthrough]];
+        case C::Tap:
+            pending_.push_back({at, press, line.position});
+            pending_.push_back({at + kTapHold, release, line.position});
+            break;
+        case C::Swipe: {
+            const glm::vec2 end = kCentre + line.swipe * kSwipeLength;
+            pending_.push_back({at, press, kCentre});
+            for (int i = 1; i <= 3; ++i)
+                pending_.push_back({at + kSwipeSeconds * i / 3, move, kCentre + line.swipe * (kSwipeLength * i / 3)});
+            pending_.push_back({at + kSwipeSeconds, release, end});
+            break;
+        }
+    }
+    std::stable_sort(pending_.begin(), pending_.end(), [](const Timed& a, const Timed& b) { return a.at < b.at; });
+}
+
+void ScriptPlayer::Pump(double now, glm::vec2 screenSize) {
+    constexpr double kEpsilon = 1e-9;
+    while (next_ < lines_.size()) {
+        const ScriptLine& line = lines_[next_];
+        const std::optional<double> at = FireTime(line);
+        if (!at || *at > now + kEpsilon) break;
+        if (!line.anchorState.empty()) anchorFloor_ = *at - line.seconds;
+        previousFire_ = *at;
+        Expand(line, *at);
+        ++next_;
+    }
+    const glm::vec2 scale = screenSize / kReferenceScreen;
+    std::size_t fired = 0;
+    while (fired < pending_.size() && pending_[fired].at <= now + kEpsilon) {
+        const Timed& e = pending_[fired++];
+        if (e.action == kBackAction) PushBack();
+        else Push(static_cast<PointerAction>(e.action), e.position * scale);
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(fired));
+}
+
+} // namespace engine::input

@@ -1,0 +1,83 @@
+#include "engine/loop/Headless.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/device/Device.h"
+#include "engine/input/InputScript.h"
+#include "engine/loop/GameLoop.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace engine {
+
+HeadlessResult RunHeadless(Scene& scene, KeyValueStore* store, const HeadlessOptions& options,
+                           const HeadlessGame& game) {
+    HeadlessResult result;
+    std::unique_ptr<input::ScriptPlayer> script;
+    if (options.input) {
+        input::ParseResult parsed = input::LoadScript(*options.input);
+        if (!parsed.error.empty()) {
+            result.error = parsed.error;
+            return result;
+        }
+        script = std::make_unique<input::ScriptPlayer>(std::move(parsed.lines));
+    }
+    std::ofstream trace;
+    if (options.trace) {
+        trace.open(*options.trace, std::ios::trunc);
+        if (!trace) {
+            result.error = fmt::format("trace file {} cannot be written", options.trace->string());
+            return result;
+        }
+    }
+
+    const auto stateName = [&] { return game.state ? game.state() : std::string("none"); };
+    GameLoop loop(scene, store);
+    LoopHooks& hooks = loop.hooks();
+    hooks.stepPhysics = game.stepPhysics;
+    hooks.beforeFrame = [&] {
+        if (!script) return;
+        const device::ScreenSize screen = device::Screen();
+        script->ObserveState(stateName(), Time().unscaledTime);
+        script->Pump(Time().unscaledTime, {static_cast<float>(screen.width), static_cast<float>(screen.height)});
+    };
+    if (trace.is_open()) {
+        hooks.afterStep = [&] {
+            nlohmann::json row{{"t", Time().fixedTime}, {"step", Time().stepCount}};
+            if (game.traceFields) game.traceFields(row);
+            trace << row.dump() << '\n';
+        };
+    }
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    // Frames are counted, not summed, so the virtual clock never drifts.
+    const auto frames = static_cast<std::int64_t>(options.seconds / GameLoop::kVirtualFrame + 1e-6);
+    for (std::int64_t i = 0; i < frames; ++i) {
+        loop.Frame(GameLoop::kVirtualFrame);
+        if (device::QuitRequested() || (game.finished && game.finished())) break;
+    }
+    if (store && store->HasPendingWrites()) store->Flush();
+    const double wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+
+    const FrameTime& clock = Time();
+    // Seconds to the microsecond: the sum of 1/60 s frames carries float noise below that.
+    result.report = {{"seconds", std::round(clock.unscaledTime * 1e6) / 1e6}, {"steps", clock.stepCount},
+                     {"frames", clock.frameCount}, {"status", stateName()}};
+    if (game.reportFields) game.reportFields(result.report);
+    result.report["wall_ms"] = wallMs;
+    if (options.report) {
+        std::ofstream out(*options.report, std::ios::trunc);
+        out << result.report.dump(2) << '\n';
+        if (!out) result.error = fmt::format("report file {} cannot be written", options.report->string());
+    }
+    return result;
+}
+
+} // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// The scene: owns every object, runs the components' entry points phase by phase, keeps the
+// calls scheduled by name and the running routines, and destroys objects at the end of the
+// frame. The game loop drives it; game code reaches it through any component or object.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+struct ObjectTemplate;
+class PhysicsBridge;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // ---- objects ----
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // Builds a copy of a template (children, components, tuning) under parent, at the
+    // template's own local transform.
+    GameObject* Instantiate(const ObjectTemplate& source, GameObject* parent = nullptr);
+    // Marks an object and its descendants for destruction at the end of the frame; they are
+    // deactivated at once.
+    void Destroy(GameObject* object);
+    // Kept when the scene's content is replaced by another scene (pools, the game state's
+    // shared objects).
+    void KeepAcrossScenes(GameObject* root);
+    // Destroys every root object not kept across scenes (used when another scene loads).
+    void ClearForNewScene();
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    GameObject* FindRoot(std::string_view name) const;
+    // First active object with this name anywhere in the scene (depth first over the roots).
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::size_t objectCount() const { return objects_.size(); }
+
+    // ---- the frame's phases, called by the game loop ----
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunScheduled();   // routines and calls by name that are due
+    void RunLateUpdate();
+    void EndFrame();       // destruction and list upkeep
+
+    // Physics glue, if the scene has a physics world.
+    void SetPhysics(PhysicsBridge* physics) { physics_ = physics; }
+    PhysicsBridge* physics() const { return physics_; }
+
+    bool IsRunning(RoutineId id) const;
+
+    // A hash of every object's name, activity and world transform, for determinism checks.
+    std::uint64_t TransformHash() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    struct Invocation;
+    struct RunningRoutine;
+
+    void Register(Component* component);
+    void Unregister(Component* component);
+    void DestroyNow(GameObject* object);
+    void ActiveChanged(GameObject& object, bool nowActive);
+    void EnabledChanged(Component& component);
+    void StopRoutinesOf(const Component& component);
+    std::uint64_t Schedule(Component& owner, std::string_view method, float delay, float repeat);
+    void Cancel(const Component& owner, std::string_view method, bool allMethods);
+    bool HasScheduled(const Component& owner, std::string_view method, bool anyMethod) const;
+    RoutineId Start(Component& owner, Routine::Handle handle);
+    void Stop(RoutineId id);
+    void ResumeRoutine(RunningRoutine& routine);
+    template <typename Call>
+    static void RunPhase(const std::vector<Component*>& list, Call call);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<GameObject*> kept_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> updateList_, fixedList_, lateList_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<GameObject*> graveyard_;  // destroyed this frame, freed at its end
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<std::unique_ptr<Invocation>> invocations_;
+    std::vector<std::unique_ptr<RunningRoutine>> routines_;
+    std::uint64_t nextSequence_ = 1;
+    PhysicsBridge* physics_ = nullptr;
+    bool listsDirty_ = false;
+};
+
+// The routine being resumed right now (for nested routines started from inside one).
+Component* CurrentRoutineOwner();
+
+} // namespace engine

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the game needs, only those that are missing.
+# Sourced by ./play and ./test.
+set -euo pipefail
+
+SKYLINE_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  libspdlog-dev libfmt-dev libcli11-dev nlohmann-json3-dev libglm-dev
+  libsqlite3-dev libbullet-dev libbox2d-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+skyline_install_missing() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+  fi
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds one build folder: skyline_build <folder> <cmake options...>
+skyline_build() {
+  local dir="$1"
+  shift
+  cmake -S "$SKYLINE_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)"
+}

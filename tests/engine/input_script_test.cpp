@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+
+namespace {
+
+using engine::input::ParseScript;
+
+TEST(InputScript, MalformedLinesAreReportedWithTheirNumber) {
+    struct Case { const char* text; const char* message; };
+    for (const Case& c : {
+             Case{"1.0 tap 240 400\n2.0 jump\n", "line 2: unknown command 'jump'"},
+             Case{"# header\n\nx.5 tap 1 2\n", "line 3: bad time 'x.5'"},
+             Case{"1.0 tap 240\n", "line 1: 'tap' takes x and y"},
+             Case{"1.0 swipe sideways\n", "line 1: unknown swipe direction 'sideways'"},
+             Case{"1.0 tap 900 400\n", "line 1: position must be two numbers inside 480 x 800"},
+             Case{"play+ tap 1 1\n", "line 1: bad time 'play+'"},
+             Case{"-1 back\n", "line 1: bad time '-1'"},
+             Case{"2.0\n", "line 1: expected a time and a command"},
+         }) {
+        const auto result = ParseScript(c.text);
+        EXPECT_NE(result.error.find(c.message), std::string::npos) << c.text << " -> " << result.error;
+        EXPECT_TRUE(result.lines.empty());
+    }
+    const auto ok = ParseScript("# all forms\nmenu+0.5 tap 240 400\nplay+2 swipe left # trailing\n"
+                                "3.5 double_tap\n4.2 press 100 400\n4.25 move 100 300\n4.3 release 100 300\n5 back");
+    EXPECT_EQ(ok.error, "");
+    EXPECT_EQ(ok.lines.size(), 7u);
+}
+
+// Collects what a player pushes into the input queue, frame by frame.
+struct Recorded { double at; engine::input::PointerAction action; glm::vec2 position; };
+std::vector<Recorded> Play(engine::input::ScriptPlayer& player, double seconds,
+                           const std::vector<std::pair<double, std::string>>& states, glm::vec2 screen = {480, 800}) {
+    std::vector<Recorded> out;
+    std::size_t nextState = 0;
+    std::string state = "none";
+    for (int frame = 0; frame <= static_cast<int>(seconds * 60); ++frame) {
+        const double now = frame / 60.0;
+        while (nextState < states.size() && states[nextState].first <= now) state = states[nextState++].second;
+        engine::input::BeginFrame();
+        player.ObserveState(state, now);
+        player.Pump(now, screen);
+        for (const auto& e : engine::input::Events()) out.push_back({now, e.action, e.position});
+    }
+    return out;
+}
+
+TEST(InputScript, AnchoredLinesFollowTheLatestEntryOfTheirState) {
+    auto parsed = ParseScript("menu+0.5 tap 240 400\nplay+1.0 press 10 10\nplay+1.5 release 10 10\n"
+                              "menu+0.5 press 20 20\nplay+1.0 release 20 20\n");
+    ASSERT_EQ(parsed.error, "");
+    engine::input::ScriptPlayer player(parsed.lines);
+    // menu at 0, play at 2, over at 4, menu again at 6, play again at 7.
+    const auto events = Play(player, 10, {{0, "menu"}, {2, "play"}, {4, "over"}, {6, "menu"}, {7, "play"}});
+    std::vector<double> times;
+    for (const auto& e : events) times.push_back(e.at);
+    const std::vector<double> expected{0.5, 0.5 + 2.0 / 60, 3.0, 3.5, 6.5, 8.0};
+    ASSERT_EQ(times.size(), expected.size());
+    for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], expected[i], 1.0 / 60 + 1e-9) << i;
+    EXPECT_TRUE(player.finished());
+}
+
+TEST(InputScript, SwipesDragFromTheCentreAndScaleWithTheScreen) {
+    auto parsed = ParseScript("1.0 swipe up\n");
+    engine::input::ScriptPlayer player(parsed.lines);
+    const auto events = Play(player, 2, {}, {960, 1600});
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.front().action, engine::input::PointerAction::Press);
+    EXPECT_EQ(events.front().position, glm::vec2(480, 800));
+    EXPECT_EQ(events.back().action, engine::input::PointerAction::Release);
+    EXPECT_EQ(events.back().position, glm::vec2(480, 800 + 240));  // 120 reference pixels up
+    EXPECT_NEAR(events.back().at - events.front().at, 0.05, 1.0 / 60);
+}
+
+} // namespace
