@@ -7,7 +7,11 @@ SKYLINE_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libspdlog-dev libfmt-dev libcli11-dev nlohmann-json3-dev libglm-dev
   libsqlite3-dev libbullet-dev libbox2d-dev
+  libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libopenal-dev libpng-dev
+  libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
+  fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
 )
 
 skyline_install_missing() {
