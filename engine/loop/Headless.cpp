@@ -12,6 +12,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/InputScript.h"
 #include "engine/loop/GameLoop.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace engine {
@@ -71,6 +72,7 @@ HeadlessResult RunHeadless(Scene& scene, KeyValueStore* store, const HeadlessOpt
     result.report = {{"seconds", std::round(clock.unscaledTime * 1e6) / 1e6}, {"steps", clock.stepCount},
                      {"frames", clock.frameCount}, {"status", stateName()}};
     if (game.reportFields) game.reportFields(result.report);
+    result.report["scene_hash"] = fmt::format("{:016x}", scene.TransformHash());
     result.report["wall_ms"] = wallMs;
     if (options.report) {
         std::ofstream out(*options.report, std::ios::trunc);

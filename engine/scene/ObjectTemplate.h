@@ -47,11 +47,9 @@ public:
     static ComponentRegistry& Global();
 
     template <typename T>
-    void Register(std::string type) {
-        factories_[std::move(type)] = [](GameObject& object, Params& params) {
-            AddConfigured<T>(object, params);
-        };
-        checks_[factories_.rbegin()->first] = [](Params& params) {
+    void Register(const std::string& type) {
+        factories_[type] = [](GameObject& object, Params& params) { AddConfigured<T>(object, params); };
+        checks_[type] = [](Params& params) {
             T probe;
             probe.Configure(params);
         };
