@@ -112,7 +112,22 @@ int GameObject::siblingIndex() const {
     return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
-void GameObject::MarkMoved() { ownVersion_ = ++gTransformClock; }
+void GameObject::MarkMoved() {
+    ownVersion_ = ++gTransformClock;
+    NoteChanged();
+}
+
+void GameObject::NoteChanged() {
+    if (noted_ || !scene_->trackChanges_) return;
+    noted_ = true;
+    scene_->changed_.push_back(this);
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    NoteChanged();
+}
 
 std::uint64_t GameObject::transformVersion() const {
     std::uint64_t v = ownVersion_;

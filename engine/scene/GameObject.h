@@ -36,7 +36,7 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer);
 
     // ---- activity ----
     bool activeSelf() const { return activeSelf_; }
@@ -112,6 +112,7 @@ private:
     Component* Attach(std::unique_ptr<Component> component, std::uint32_t phaseMask);
     void UpdateActiveInHierarchy(bool parentActive);
     void MarkMoved();
+    void NoteChanged();  // tells the scene this object moved or changed layer since the last step
     template <typename T>
     static std::uint32_t PhaseMaskOf();
 
@@ -122,6 +123,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    bool noted_ = false;  // already in the scene's list of changed objects
     const ObjectTemplate* template_ = nullptr;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

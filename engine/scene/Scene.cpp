@@ -328,6 +328,7 @@ void Scene::EndFrame() {
     for (auto& o : objects_)
         EraseIf(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     std::sort(graveyard_.begin(), graveyard_.end());
+    EraseIf(changed_, [&](GameObject* o) { return std::binary_search(graveyard_.begin(), graveyard_.end(), o); });
     EraseIf(objects_, [&](const std::unique_ptr<GameObject>& o) {
         return std::binary_search(graveyard_.begin(), graveyard_.end(), o.get());
     });
@@ -352,6 +353,14 @@ void Scene::DestroyNow(GameObject* object) {
     EraseIf(siblings, [&](GameObject* o) { return o == object; });
     EraseIf(kept_, [&](GameObject* o) { return o == object; });
     listsDirty_ = true;
+}
+
+std::vector<GameObject*> Scene::TakeChangedObjects() {
+    std::vector<GameObject*> changed;
+    changed.swap(changed_);
+    for (GameObject* o : changed) o->noted_ = false;
+    EraseIf(changed, [](GameObject* o) { return o->destroyed_; });
+    return changed;
 }
 
 // ---- determinism ----

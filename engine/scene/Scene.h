@@ -54,6 +54,11 @@ public:
     // Physics glue, if the scene has a physics world.
     void SetPhysics(PhysicsBridge* physics) { physics_ = physics; }
     PhysicsBridge* physics() const { return physics_; }
+    // Objects moved, re-parented or put on another layer since the last call, each once
+    // (for the physics glue, which turns collection on; it is off by default).
+    std::vector<GameObject*> TakeChangedObjects();
+    // While off, changes are not collected (the physics glue writing simulated poses back).
+    void SetTrackChanges(bool track) { trackChanges_ = track; }
 
     bool IsRunning(RoutineId id) const;
 
@@ -93,6 +98,8 @@ private:
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     std::uint64_t nextSequence_ = 1;
     PhysicsBridge* physics_ = nullptr;
+    std::vector<GameObject*> changed_;
+    bool trackChanges_ = false;
     bool listsDirty_ = false;
 };
 

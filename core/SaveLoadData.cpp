@@ -1,0 +1,147 @@
+#include "core/SaveLoadData.h"
+
+#include <array>
+#include <vector>
+
+#include "core/Modules.h"
+#include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+constexpr std::string_view kTwinSuffix = "mh";
+constexpr int kTableSize = static_cast<int>(SaveLoadData::banKyTu.size());
+// Completes a device identifier shorter than the key.
+constexpr std::string_view kKeyFiller = "SkLn7";
+static_assert(kTableSize == 67);
+static_assert(kKeyFiller.size() == SaveLoadData::kKeyLength);
+
+// Table index of every byte, -1 for bytes outside the table.
+constexpr std::array<int, 256> MakeIndexOf() {
+    std::array<int, 256> index{};
+    index.fill(-1);
+    for (int i = 0; i < kTableSize; ++i) {
+        const auto byte = static_cast<unsigned char>(SaveLoadData::banKyTu[static_cast<std::size_t>(i)]);
+        if (index[byte] == -1) index[byte] = i;
+    }
+    return index;
+}
+constexpr std::array<int, 256> kIndexOf = MakeIndexOf();
+
+constexpr bool TableHasNoRepeats() {
+    for (int i = 0; i < kTableSize; ++i)
+        if (kIndexOf[static_cast<unsigned char>(SaveLoadData::banKyTu[static_cast<std::size_t>(i)])] != i) return false;
+    return true;
+}
+static_assert(TableHasNoRepeats(), "every character of the table appears once");
+
+int IndexOf(char c) { return kIndexOf[static_cast<unsigned char>(c)]; }
+
+// The shift of every position of a text of length n: the key repeated (or cut) to length n,
+// each key character turned into its table index. Key characters outside the table give no
+// shift of their own: the later shifts move forward and the last positions stay 0.
+std::vector<int> ViTriPhanTuKhoa(std::size_t n, std::string_view khoa) {
+    std::vector<int> shifts(n, 0);
+    if (khoa.empty()) return shifts;
+    std::size_t filled = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int index = IndexOf(khoa[i % khoa.size()]);
+        if (index >= 0) shifts[filled++] = index;
+    }
+    return shifts;
+}
+
+std::string MaHoaVigenere(std::string_view banro, std::string_view khoa) {
+    const std::vector<int> shifts = ViTriPhanTuKhoa(banro.size(), khoa);
+    std::string result;
+    result.reserve(banro.size());
+    for (std::size_t i = 0; i < banro.size(); ++i) {
+        const int j = IndexOf(banro[i]);
+        if (j < 0) continue;
+        result += SaveLoadData::banKyTu[static_cast<std::size_t>((shifts[i] + j) % kTableSize)];
+    }
+    return result;
+}
+
+std::string GiaiMaVigenere(std::string_view banma, std::string_view khoa) {
+    const std::vector<int> shifts = ViTriPhanTuKhoa(banma.size(), khoa);
+    std::string result;
+    result.reserve(banma.size());
+    for (std::size_t i = 0; i < banma.size(); ++i) {
+        const int j = IndexOf(banma[i]);
+        if (j < 0) continue;
+        int d = j - shifts[i];
+        if (d < 0) d += kTableSize;
+        result += SaveLoadData::banKyTu[static_cast<std::size_t>(d)];
+    }
+    return result;
+}
+
+std::string TwinKey(std::string_view varName) { return std::string(varName) + std::string(kTwinSuffix); }
+
+engine::KeyValueStore* StoreOrLog(std::string_view varName) {
+    if (!Modules::store) engine::log::Error("save data: no store is open, \"{}\" is not read or written", varName);
+    return Modules::store;
+}
+
+} // namespace
+
+void SaveLoadData::SetKeyFromIdentifier(std::string_view identifier) {
+    khoaBiMat = std::string(identifier.substr(0, kKeyLength));
+    if (khoaBiMat.size() < kKeyLength) {
+        engine::log::Warn("save data: device identifier has {} characters, the cipher key is completed", khoaBiMat.size());
+        khoaBiMat += kKeyFiller.substr(khoaBiMat.size());
+    }
+}
+
+std::string SaveLoadData::CipherSafeText(std::string_view text) {
+    std::string safe;
+    safe.reserve(text.size());
+    for (char c : text)
+        if (IndexOf(c) >= 0) safe += c;
+    return safe;
+}
+
+void SaveLoadData::WriteData(std::string_view varName, std::string_view data) {
+    engine::KeyValueStore* store = StoreOrLog(varName);
+    if (!store) return;
+    const std::string safe = CipherSafeText(data);
+    if (safe.size() != data.size())
+        engine::log::Warn("save data: \"{}\" had {} characters the save cannot hold; they were left out", varName,
+                          data.size() - safe.size());
+    store->SetString(varName, safe);
+    store->SetString(TwinKey(varName), MaHoaVigenere(safe, khoaBiMat));
+}
+
+void SaveLoadData::SaveData(std::string_view varName, std::string_view data, bool MaHoa) {
+    engine::KeyValueStore* store = StoreOrLog(varName);
+    if (!store) return;
+    if (MaHoa)
+        WriteData(varName, data);
+    else
+        store->SetString(varName, data);
+    store->Flush();
+}
+
+std::string SaveLoadData::LoadData(std::string_view varName, bool MaHoa) {
+    engine::KeyValueStore* store = StoreOrLog(varName);
+    if (!store) return {};
+    std::string plain = store->GetString(varName);
+    if (!MaHoa) return plain;
+    const std::string twin = store->GetString(TwinKey(varName));
+    if (plain.empty() || twin.empty()) return {};
+    if (GiaiMaVigenere(twin, khoaBiMat) != plain) return {};
+    return plain;
+}
+
+void SaveLoadData::EraseData(std::string_view varName) {
+    engine::KeyValueStore* store = StoreOrLog(varName);
+    if (!store) return;
+    store->DeleteKey(varName);
+    store->DeleteKey(TwinKey(varName));
+}
+
+void SaveLoadData::DeleteVar(std::string_view varName) {
+    EraseData(varName);
+    if (Modules::store) Modules::store->Flush();
+}

@@ -1,0 +1,158 @@
+#include "engine/audio/SoundLibrary.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "engine/audio/synth/RecipeParse.h"
+#include "engine/audio/synth/Synth.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr std::string_view kSlotFile = "slots.json";
+constexpr std::size_t kMaxFileBytes = 1 << 20;  // recipes are small; anything bigger is a mistake
+
+// The file's JSON, or the message saying why not.
+std::optional<json> ReadJson(const fs::path& file, std::string& error) {
+    const std::string name = file.filename().string();
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec || size > kMaxFileBytes) {
+        error = fmt::format("{}: cannot be read or is larger than {} bytes", name, kMaxFileBytes);
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    try {
+        json node = json::parse(in);
+        if (!node.is_object()) throw std::invalid_argument("the top level must be an object");
+        return node;
+    } catch (const std::exception& e) {
+        error = fmt::format("{}: is not a valid recipe file ({})", name, e.what());
+        return std::nullopt;
+    }
+}
+
+bool IsSoundName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+// Sound name -> the file that defined it, to report a name used twice.
+using Origins = std::map<std::string, std::string, std::less<>>;
+
+std::string CheckName(const std::string& file, std::string_view group, const std::string& name, Origins& origins) {
+    if (!IsSoundName(name)) return fmt::format("{}: {}.{} must be a name of a-z, 0-9 and _", file, group, name);
+    if (const auto found = origins.find(name); found != origins.end())
+        return fmt::format("{}: {}.{} is already defined in {}", file, group, name, found->second);
+    origins.emplace(name, file);
+    return {};
+}
+
+} // namespace
+
+std::string SoundLibrary::LoadFolder(const fs::path& folder) {
+    Clear();
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json" && entry.path().filename() != kSlotFile) files.push_back(entry.path());
+    if (ec || files.empty()) return fmt::format("{}: holds no sound recipes", folder.string());
+    std::sort(files.begin(), files.end());
+
+    std::string error;
+    Origins origins;
+    auto fail = [this](std::string message) {
+        Clear();
+        return message;
+    };
+    for (const fs::path& path : files) {
+        const std::string file = path.filename().string();
+        std::optional<json> node = ReadJson(path, error);
+        if (!node) return fail(error);
+        for (const auto& [group, recipes] : node->items()) {
+            if (group != "effects" && group != "songs")
+                return fail(fmt::format("{}: {} is not a known field (effects, songs)", file, group));
+            if (!recipes.is_object()) return fail(fmt::format("{}: {} must be an object", file, group));
+            for (const auto& [name, recipe] : recipes.items()) {
+                if (error = CheckName(file, group, name, origins); !error.empty()) return fail(error);
+                const std::string context = fmt::format("{}: {}.{}", file, group, name);
+                std::vector<std::int16_t> samples;
+                if (group == "effects") {
+                    const std::optional<synth::Effect> effect = synth::ParseEffect(recipe, context, error);
+                    if (!effect) return fail(error);
+                    samples = synth::ToClipSamples(synth::RenderEffect(*effect), effect->peak);
+                } else {
+                    const std::optional<synth::Song> song = synth::ParseSong(recipe, context, error);
+                    if (!song) return fail(error);
+                    samples = synth::ToClipSamples(synth::RenderSong(*song), song->peak);
+                }
+                if (samples.empty()) return fail(context + " renders silence");
+                clips_.emplace(name, std::make_unique<AudioClip>(name, std::move(samples), audio::kSampleRate));
+            }
+        }
+    }
+
+    const fs::path slotPath = folder / kSlotFile;
+    const std::optional<json> slots = ReadJson(slotPath, error);
+    if (!slots) return fail(error);
+    std::map<std::string, std::string, std::less<>> slotGroupOf;
+    for (const auto& [group, table] : slots->items()) {
+        if (!table.is_object()) return fail(fmt::format("{}: {} must be an object", kSlotFile, group));
+        SlotTable& into = slotGroups_[group];
+        for (const auto& [slot, sound] : table.items()) {
+            const std::string where = fmt::format("{}: {}.{}", kSlotFile, group, slot);
+            if (!sound.is_string()) return fail(where + " must be a sound name");
+            if (!Find(sound.get<std::string>()))
+                return fail(fmt::format("{} names no sound '{}'", where, sound.get<std::string>()));
+            if (const auto [at, fresh] = slotGroupOf.emplace(slot, group); !fresh)
+                return fail(fmt::format("{} is already a slot of {}", where, at->second));
+            into.emplace(slot, sound.get<std::string>());
+        }
+    }
+    return {};
+}
+
+AudioClip* SoundLibrary::Find(std::string_view name) const {
+    const auto found = clips_.find(name);
+    return found == clips_.end() ? nullptr : found->second.get();
+}
+
+AudioClip* SoundLibrary::ForSlot(std::string_view slot) const {
+    for (const auto& [group, table] : slotGroups_)
+        if (const auto found = table.find(slot); found != table.end()) return Find(found->second);
+    return nullptr;
+}
+
+void SoundLibrary::Clear() {
+    clips_.clear();
+    slotGroups_.clear();
+}
+
+SoundLibrary& Sounds() {
+    static SoundLibrary library;
+    return library;
+}
+
+void ReadClip(Params& p, std::string_view key, AudioClip*& out) {
+    if (!p.Has(key)) return;
+    std::string name;
+    p.Read(key, name);
+    if (!p.ok()) return;
+    if (name.empty()) {
+        out = nullptr;
+        return;
+    }
+    AudioClip* clip = Sounds().Find(name);
+    if (!clip) return p.Fail(key, fmt::format("names no sound '{}'", name));
+    out = clip;
+}
+
+} // namespace engine
