@@ -1,7 +1,10 @@
 #include "app/GameSession.h"
 
 #include <iostream>
+#include <random>
 
+#include "app/Desktop.h"
+#include "app/GameSetup.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -19,15 +22,27 @@ constexpr engine::LocalDateTime kHeadlessStartDate{2026, 6, 1, 12, 0, 0};
 
 int RunSession(const SessionOptions& options) {
     engine::GameLoop::ResetClock();
-    engine::GameRandom().Seed(options.seed);
-    if (!options.headless) engine::log::Warn("this build has no window yet; running headless instead");
-    engine::SetFixedStart(kHeadlessStartDate);
+    const bool desktop = !options.headless && options.screenshot.empty();
+    // A player at the desktop gets a new track every launch unless a seed is asked for.
+    engine::GameRandom().Seed(desktop && !options.seedGiven ? std::random_device{}() : options.seed);
 
     std::unique_ptr<engine::KeyValueStore> store = engine::OpenSqliteStore(options.dataDir / "save.db");
-    engine::Scene scene;
-
-    engine::HeadlessGame game;
-    game.state = [] { return std::string("menu"); };
+    std::string contentError;
+    const std::unique_ptr<GameWorld> world =
+        StartGame(*store, !desktop, contentError);
+    if (!world) {
+        engine::log::Error("{}", contentError);
+        return 2;
+    }
+    engine::Scene& scene = world->scene;
+    engine::HeadlessGame& game = world->hooks;
+    if (desktop) {
+        const int code = RunDesktop(scene, store.get(), {game.stepPhysics});
+        if (code != kNoDesktop) return code;
+    }
+    engine::SetFixedStart(kHeadlessStartDate);
+    if (!options.screenshot.empty())
+        return RunScreenshot(scene, store.get(), options.screenshot, options.headlessRun, game);
     const engine::HeadlessResult result = engine::RunHeadless(scene, store.get(), options.headlessRun, game);
     if (!result.error.empty()) {
         engine::log::Error("{}", result.error);

@@ -12,8 +12,10 @@ struct SessionOptions {
     bool headless = false;
     bool verbose = false;
     std::uint64_t seed = 1;
+    bool seedGiven = false;  // --seed on the command line
     std::filesystem::path dataDir;
     engine::HeadlessOptions headlessRun;
+    std::filesystem::path screenshot;  // when set: a headless run whose last frame is saved as PNG
 };
 
 // Runs the session and returns the process exit code.

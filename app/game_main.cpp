@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     app::SessionOptions options;
     std::string dataDir, input, report, trace;
     cli.add_flag("--headless", options.headless, "run with no window, on a virtual clock");
-    cli.add_option("--seed", options.seed, "seed of the game's random numbers");
+    CLI::Option* seed = cli.add_option("--seed", options.seed, "seed of the game's random numbers");
     cli.add_option("--seconds", options.headlessRun.seconds, "simulated seconds of a headless run")
         ->check(CLI::PositiveNumber);
     cli.add_option("--input", input, "input script for a headless run")->check(CLI::ExistingFile);
@@ -33,11 +33,15 @@ int main(int argc, char** argv) {
     cli.add_option("--trace", trace, "write one JSON line per physics step to this file");
     cli.add_option("--data-dir", dataDir, "folder of the saved data (default: the user's data folder)");
     cli.add_flag("--verbose", options.verbose, "log debugging lines too");
+    std::string screenshot;
+    cli.add_option("--screenshot", screenshot, "run headless and save the last frame, 480 x 800, as this PNG file");
     CLI11_PARSE(cli, argc, argv);
 
+    options.seedGiven = seed->count() > 0;
     if (!input.empty()) options.headlessRun.input = input;
     if (!report.empty()) options.headlessRun.report = report;
     if (!trace.empty()) options.headlessRun.trace = trace;
+    options.screenshot = screenshot;
     options.dataDir = dataDir.empty() ? UserDataFolder() : std::filesystem::path(dataDir);
     engine::log::UseStandardError(options.verbose);
     return app::RunSession(options);

@@ -39,3 +39,7 @@ enum class TypeItems : std::int32_t {
     startTunner = 18,
     endTunner = 19,
 };
+
+// The state's name as the code writes it ("menu", "play", "flyScene", ...), for reports and
+// input-script anchors.
+const char* StatusGameName(StatusGame status);

@@ -172,8 +172,10 @@ void ScriptPlayer::Expand(const ScriptLine& line, double at) {
         case C::Swipe: {
             const glm::vec2 end = kCentre + line.swipe * kSwipeLength;
             pending_.push_back({at, press, kCentre});
+            // The last drag point lands exactly on the release time, never after it.
             for (int i = 1; i <= 3; ++i)
-                pending_.push_back({at + kSwipeSeconds * i / 3, move, kCentre + line.swipe * (kSwipeLength * i / 3)});
+                pending_.push_back({i == 3 ? at + kSwipeSeconds : at + kSwipeSeconds * i / 3, move,
+                                    kCentre + line.swipe * (kSwipeLength * i / 3)});
             pending_.push_back({at + kSwipeSeconds, release, end});
             break;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
@@ -46,6 +47,7 @@ void GameLoop::Frame(double unscaledDelta) {
     scene_.RunScheduled();
     scene_.RunLateUpdate();
     if (hooks_.render) hooks_.render();
+    audio::Advance(unscaledDelta);
     scene_.EndFrame();
     if (store_ && store_->HasPendingWrites()) store_->Flush();
 }

@@ -42,6 +42,7 @@ HeadlessResult RunHeadless(Scene& scene, KeyValueStore* store, const HeadlessOpt
     GameLoop loop(scene, store);
     LoopHooks& hooks = loop.hooks();
     hooks.stepPhysics = game.stepPhysics;
+    hooks.render = game.render;
     hooks.beforeFrame = [&] {
         if (!script) return;
         const device::ScreenSize screen = device::Screen();

@@ -27,6 +27,7 @@ struct HeadlessGame {
     std::function<void(nlohmann::json&)> traceFields;     // added to every trace row
     std::function<void(nlohmann::json&)> reportFields;    // added to the report
     std::function<void(float)> stepPhysics;               // the physics world's step
+    std::function<void()> render;                         // e.g. recording what would be drawn
     std::function<bool()> finished;                       // ends the run early when true
 };
 

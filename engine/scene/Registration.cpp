@@ -1,5 +1,7 @@
 #include "engine/scene/Registration.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/Physics.h"
 #include "engine/widgets/Widgets.h"
 
@@ -7,6 +9,8 @@ namespace engine {
 
 void RegisterEngineComponents() {
     RegisterPhysicsComponents();
+    RegisterAudioComponents();
+    render::RegisterRenderComponents();
     RegisterWidgetComponents();
 }
 

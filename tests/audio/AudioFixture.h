@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the audio tests: made-up clips, a pitch meter, and a scene whose sources
 // play through the memory mixer.
+#include "support/LogCapture.h"
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
@@ -60,17 +61,7 @@ inline double Rms(const std::vector<float>& s, std::size_t from = 0, std::size_t
     return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0;
 }
 
-// Routes log lines into memory while alive, then restores the previous logger.
-class LogCapture {
-public:
-    LogCapture() { spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink_)); }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-    std::vector<std::string> Lines() const { return sink_->last_formatted(); }
-
-private:
-    std::shared_ptr<spdlog::logger> previous_ = spdlog::default_logger();
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_ = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
-};
+using testsupport::LogCapture;
 
 // A fresh memory mixer at full volumes, an empty play log, and a scene for sources.
 class MixerTest : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "AudioFixture.h"
+#include "support/TempPath.h"
 #include "core/ModulesFieldsSlots.h"
 #include "core/ModulesTypes.h"
 #include "engine/audio/SoundLibrary.h"
@@ -129,7 +130,7 @@ protected:
     }
     void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
 
-    const fs::path folder = fs::path(::testing::TempDir()) / "skyline-sound-recipes";
+    const fs::path folder = testsupport::UniqueTempPath("skyline-sound-recipes");
     SoundLibrary library;
 };
 

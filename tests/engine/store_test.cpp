@@ -1,3 +1,4 @@
+#include "support/LogCapture.h"
 #include "engine/store/KeyValueStore.h"
 
 #include <gtest/gtest.h>
@@ -35,17 +36,7 @@ void WriteBytes(const fs::path& file, std::string_view bytes) {
 
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) { return file.string() + std::string(suffix); }
 
-// Routes log lines into memory while alive, then restores the previous logger.
-class LogCapture {
-public:
-    LogCapture() { spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink_)); }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-    std::vector<std::string> Lines() const { return sink_->last_formatted(); }
-
-private:
-    std::shared_ptr<spdlog::logger> previous_ = spdlog::default_logger();
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_ = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
-};
+using testsupport::LogCapture;
 
 // A second SQLite connection, for making files the store must cope with.
 class RawDatabase {

@@ -1,0 +1,78 @@
+#include "app/Desktop.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/device/Device.h"
+#include "engine/loop/GameLoop.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/window/GameArea.h"
+#include "engine/window/OffscreenTarget.h"
+#include "engine/window/Window.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::duration<double> kShortestFrame{1.0 / 60.0};
+
+} // namespace
+
+int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const DesktopGame& game) {
+    std::string whyNot;
+    std::unique_ptr<engine::window::Window> window = engine::window::Window::Open({}, whyNot);
+    if (!window) {
+        engine::log::Warn("no window: {}; the game runs headless", whyNot);
+        return kNoDesktop;
+    }
+    std::unique_ptr<engine::render::Renderer> renderer = engine::render::MakeGlRenderer();
+    if (!renderer) return kNoDesktop;  // its one line says why
+
+    engine::GameLoop loop(scene, store);
+    engine::LoopHooks& hooks = loop.hooks();
+    hooks.beforeFrame = [&] { window->PumpEvents(engine::Time().unscaledTime); };
+    hooks.stepPhysics = game.stepPhysics;
+    hooks.render = [&] {
+        window->BeginFrame();
+        renderer->Render(scene, window->drawArea());
+    };
+
+    // Real frame times, at most 60 frames a second: vsync where the driver has it, and a
+    // sleep for the rest of the frame where it does not.
+    Clock::time_point previous = Clock::now() - std::chrono::duration_cast<Clock::duration>(kShortestFrame);
+    while (!engine::device::QuitRequested()) {
+        const Clock::time_point start = Clock::now();
+        loop.Frame(std::chrono::duration<double>(start - previous).count());
+        previous = start;
+        window->Present();
+        const auto spent = Clock::now() - start;
+        if (spent < kShortestFrame) std::this_thread::sleep_for(kShortestFrame - spent);
+    }
+    return 0;
+}
+
+int RunScreenshot(engine::Scene& scene, engine::KeyValueStore* store, const std::filesystem::path& file,
+                  const engine::HeadlessOptions& options, const engine::HeadlessGame& game) {
+    // The context first: without one there is no point in running the game.
+    auto target = engine::window::OffscreenTarget::Open(engine::window::kReferenceWidth, engine::window::kReferenceHeight);
+    if (!target) return 3;
+    auto renderer = engine::render::MakeGlRenderer();
+    if (!renderer) return 3;
+    engine::device::SetScreen({engine::window::kReferenceWidth, engine::window::kReferenceHeight});
+
+    const engine::HeadlessResult result = engine::RunHeadless(scene, store, options, game);
+    if (!result.error.empty()) {
+        engine::log::Error("{}", result.error);
+        return 2;
+    }
+    renderer->Render(scene, target->viewport());
+    if (!engine::render::WritePng(file, target->Read())) return 2;
+    engine::log::Info("screenshot of {} s written to {} ({}, {} draw calls)", options.seconds, file.string(),
+                      target->backend(), renderer->lastFrame().drawCalls);
+    return 0;
+}
+
+} // namespace app

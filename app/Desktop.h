@@ -1,0 +1,33 @@
+#pragma once
+// The game on a desktop: the one game loop in a window with measured frame times, and
+// off-screen screenshots of a headless run.
+#include <filesystem>
+#include <functional>
+
+#include "engine/loop/Headless.h"
+
+namespace engine {
+class Scene;
+class KeyValueStore;
+}
+
+namespace app {
+
+// RunDesktop's answer when no window or no OpenGL can be had (it has logged one line saying
+// why): the session then runs headless.
+inline constexpr int kNoDesktop = -1;
+
+struct DesktopGame {
+    std::function<void(float)> stepPhysics;  // the physics world's step
+};
+
+// Opens the window and runs the loop until the player closes it. Returns the exit code, or
+// kNoDesktop (after one log line) when there is no display or no GL.
+int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const DesktopGame& game);
+
+// Runs the headless game for the options' seconds on the virtual clock, then draws its last
+// frame off screen at 480 x 800 and writes it as PNG. Returns the exit code.
+int RunScreenshot(engine::Scene& scene, engine::KeyValueStore* store, const std::filesystem::path& file,
+                  const engine::HeadlessOptions& options, const engine::HeadlessGame& game);
+
+} // namespace app

@@ -1,0 +1,37 @@
+#include "app/GameSetup.h"
+
+#include "core/ItemAddHero.h"
+#include "core/Modules.h"
+#include "core/Trace.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SoundLibrary.h"
+#include "engine/core/Content.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/scene/Registration.h"
+
+namespace app {
+
+GameWorld::~GameWorld() { engine::audio::Shutdown(); }
+
+std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless, std::string& error) {
+    engine::RegisterEngineComponents();
+    RegisterCoreComponents();
+    if (headless) engine::audio::UseMemoryMixer();
+    else engine::audio::UseDevice();
+    // Sounds and meshes first: templates name them.
+    error = engine::Sounds().LoadFolder(engine::content::Folder() / "sounds");
+    if (error.empty()) error = engine::render::Meshes().LoadFolder(engine::content::Folder() / "models");
+    if (!error.empty()) return nullptr;
+
+    Modules::store = &store;
+    Modules::LoadDataSave();
+
+    auto world = std::make_unique<GameWorld>();
+    GameWorld* w = world.get();
+    w->hooks.state = [] { return std::string(StatusGameName(Modules::statusGame)); };
+    w->hooks.traceFields = [](nlohmann::json& row) { WriteTraceFields(row); };
+    w->hooks.stepPhysics = [w](float dt) { w->physics.Step(dt); };
+    return world;
+}
+
+} // namespace app

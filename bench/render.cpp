@@ -1,0 +1,95 @@
+// Frame time of the showcase scene drawn off screen at 480 x 800 (Mesa's llvmpipe with two
+// threads unless LP_NUM_THREADS says otherwise): median and 99th percentile of whole frames
+// (draw list, GL submission and the wait for the picture), and draw calls per frame. The busy
+// variant adds 120 coins, 24 barriers and 4 trains further down the track.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/window/OffscreenTarget.h"
+#include "tests/render/ShowcaseScene.h"
+
+namespace {
+
+// A busy stretch of run: coin rows in every lane, a barrier or a train every few metres.
+void AddCrowd(engine::Scene& scene) {
+    for (int i = 0; i < 120; ++i)
+        showcase::Place(scene, "coin", {static_cast<float>(i % 3 - 1) * 5, 1, 70 + static_cast<float>(i / 3) * 2.4f},
+                        showcase::kItemLayer);
+    for (int i = 0; i < 24; ++i)
+        showcase::Place(scene, i % 2 ? "barrier_low" : "barrier_high",
+                        {static_cast<float>(i % 3 - 1) * 5, 0, 72 + static_cast<float>(i) * 4}, showcase::kObstacleLayer);
+    for (int i = 0; i < 4; ++i)
+        showcase::Place(scene, "train", {i % 2 ? 5.0f : -5.0f, 0, 90 + static_cast<float>(i) * 25}, showcase::kObstacleLayer);
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+// Arguments: multisampling (1 or 4), busy (0 or 1).
+void BM_ShowcaseFrame(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "2", 0);
+    auto target = engine::window::OffscreenTarget::Open(480, 800, static_cast<int>(state.range(0)));
+    if (!target) return state.SkipWithError("no off-screen OpenGL");
+    if (const std::string error = showcase::LoadMeshes(); !error.empty()) return state.SkipWithError(error.c_str());
+    engine::Scene scene;
+    showcase::Showcase s = showcase::Build(scene);
+    if (state.range(1)) AddCrowd(scene);
+    auto renderer = engine::render::MakeGlRenderer();
+    if (!renderer) return state.SkipWithError("the shaders do not build");
+
+    std::vector<double> frameMs;
+    float sky = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        // The camera sways a little so no frame is a copy of the last.
+        sky += 0.5f;
+        engine::render::Settings().skyRotation = sky;
+        s.camera->SetPosition({0.2f * std::sin(sky), 6.2f, -8.5f});
+        renderer->Render(scene, target->viewport());
+        target->Finish();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        frameMs.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["median_ms"] = Percentile(frameMs, 0.5);
+    state.counters["p99_ms"] = Percentile(frameMs, 0.99);
+    state.counters["draw_calls"] = renderer->lastFrame().drawCalls;
+    state.counters["objects"] = renderer->lastFrame().visibleObjects;
+    state.SetLabel(std::string(target->backend()) + ", LP_NUM_THREADS=" + std::getenv("LP_NUM_THREADS"));
+}
+BENCHMARK(BM_ShowcaseFrame)
+    ->ArgNames({"samples", "busy"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({4, 0})
+    ->Args({4, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+
+// The headless backend's work per frame: culling and grouping the busy scene.
+void BM_HeadlessDrawList(benchmark::State& state) {
+    if (const std::string error = showcase::LoadMeshes(); !error.empty()) return state.SkipWithError(error.c_str());
+    engine::Scene scene;
+    showcase::Build(scene);
+    AddCrowd(scene);
+    auto renderer = engine::render::MakeHeadlessRenderer();
+    for (auto _ : state) {
+        renderer->Render(scene, {0, 0, 480, 800});
+        benchmark::DoNotOptimize(renderer->lastFrame().drawCalls);
+    }
+    state.counters["objects"] = renderer->lastFrame().visibleObjects;
+}
+BENCHMARK(BM_HeadlessDrawList)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

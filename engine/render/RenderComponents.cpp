@@ -1,0 +1,61 @@
+#include "engine/render/RenderComponents.h"
+
+#include "engine/render/MeshLibrary.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/ObjectTemplate.h"
+
+namespace engine::render {
+namespace {
+
+void ReadColor(Params& p, const char* key, glm::vec4& color) {
+    std::vector<float> rgba;
+    p.ReadOptional(key, rgba);
+    if (rgba.empty()) return;
+    if (rgba.size() != 3 && rgba.size() != 4) return p.Fail(key, "is not three or four numbers");
+    color = {rgba[0], rgba[1], rgba[2], rgba.size() == 4 ? rgba[3] : 1.0f};
+}
+
+} // namespace
+
+void MeshRenderer::Configure(Params& p) {
+    p.Read("mesh", mesh);
+    ReadColor(p, "color", color);
+}
+
+int MeshRenderer::MeshId() const {
+    const MeshLibrary& library = Meshes();
+    if (resolvedGeneration_ != library.generation() || resolvedName_ != mesh) {
+        meshId_ = library.Find(mesh);
+        resolvedName_ = mesh;
+        resolvedGeneration_ = library.generation();
+    }
+    return meshId_;
+}
+
+void Camera::Configure(Params& p) {
+    p.ReadOptional("fieldOfView", fieldOfView);
+    p.ReadOptional("near", nearClip);
+    p.ReadOptional("far", farClip);
+    p.ReadOptional("clearToSky", clearToSky);
+    ReadColor(p, "clearColor", clearColor);
+    p.ReadOptional("depth", depth);
+    if (p.Has("layers")) {
+        std::vector<std::string> layers;
+        p.Read("layers", layers);
+        cullingMask = 0;
+        for (const std::string& name : layers) {
+            const int layer = NameToLayer(name);
+            if (layer < 0) return p.Fail("layers", "names an unknown layer");
+            cullingMask |= 1u << layer;
+        }
+    }
+    if (!(fieldOfView > 1 && fieldOfView < 179)) p.Fail("fieldOfView", "is not between 1 and 179 degrees");
+    if (!(nearClip > 0 && farClip > nearClip)) p.Fail("far", "is not beyond near, which must be above 0");
+}
+
+void RegisterRenderComponents() {
+    ComponentRegistry::Global().Register<MeshRenderer>("MeshRenderer");
+    ComponentRegistry::Global().Register<Camera>("Camera");
+}
+
+} // namespace engine::render

@@ -1,0 +1,289 @@
+// The OpenGL backend: every mesh of the library in one vertex and index buffer, the frame's
+// instances in one stream buffer, one instanced draw per batch; the sky fills what the opaque
+// meshes left, then the blended meshes go on top.
+#include <epoxy/gl.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstddef>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/Shaders.h"
+
+namespace engine::render {
+namespace {
+
+// Reads a shader's or a program's status and, when it failed, its log into `error`.
+template <typename GetStatus, typename GetLog>
+bool Succeeded(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, std::string& error) {
+    GLint ok = GL_FALSE;
+    getStatus(object, status, &ok);
+    if (ok) return true;
+    char log[1024] = {};
+    getLog(object, sizeof log, nullptr, log);
+    error = log;
+    return false;
+}
+
+GLuint Compile(GLenum stage, const char* body, std::string& error) {
+    const GLuint shader = glCreateShader(stage);
+    const char* sources[] = {gl::ShaderHeader(), body};
+    glShaderSource(shader, 2, sources, nullptr);
+    glCompileShader(shader);
+    if (Succeeded(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, error)) return shader;
+    glDeleteShader(shader);
+    return 0;
+}
+
+GLuint Link(const char* vertexBody, const char* fragmentBody, std::string& error) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexBody, error);
+    const GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, fragmentBody, error) : 0;
+    if (!fragment) {
+        glDeleteShader(vertex);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    if (Succeeded(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, error)) return program;
+    glDeleteProgram(program);
+    return 0;
+}
+
+// Where one mesh lies in the shared index buffer.
+struct MeshRange {
+    GLsizei indexCount = 0;
+    std::size_t firstIndex = 0;
+};
+
+class GlRenderer final : public Renderer {
+public:
+    bool Init() {
+        std::string error;
+        meshProgram_ = Link(gl::kMeshVertex, gl::kMeshFragment, error);
+        if (meshProgram_) skyProgram_ = Link(gl::kSkyVertex, gl::kSkyFragment, error);
+        if (!skyProgram_) {
+            log::Error("the renderer's shaders do not build on this GL: {}", error);
+            return false;
+        }
+        glGenVertexArrays(1, &meshVao_);
+        glGenVertexArrays(1, &skyVao_);
+        glGenBuffers(1, &vertexBuffer_);
+        glGenBuffers(1, &indexBuffer_);
+        glGenBuffers(1, &instanceBuffer_);
+
+        glBindVertexArray(meshVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        constexpr GLsizei kStride = sizeof(Vertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(offsetof(Vertex, glow)));
+        for (GLuint i = 4; i <= 8; ++i) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribDivisor(i, 1);
+        }
+        glBindVertexArray(0);
+
+        auto at = [&](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
+        uView_ = at(meshProgram_, "uView");
+        uProjection_ = at(meshProgram_, "uProjection");
+        uBend_ = at(meshProgram_, "uBend");
+        uToSun_ = at(meshProgram_, "uToSun");
+        uSunColor_ = at(meshProgram_, "uSunColor");
+        uAmbientSky_ = at(meshProgram_, "uAmbientSky");
+        uAmbientGround_ = at(meshProgram_, "uAmbientGround");
+        uFogColor_ = at(meshProgram_, "uFogColor");
+        uFogRange_ = at(meshProgram_, "uFogRange");
+        uRayFromNdc_ = at(skyProgram_, "uRayFromNdc");
+        uTop_ = at(skyProgram_, "uTop");
+        uHorizon_ = at(skyProgram_, "uHorizon");
+        uBottom_ = at(skyProgram_, "uBottom");
+        uCloud_ = at(skyProgram_, "uCloud");
+        uBackdrop_ = at(skyProgram_, "uBackdrop");
+        uRotation_ = at(skyProgram_, "uRotation");
+        return true;
+    }
+
+    ~GlRenderer() override {
+        glDeleteProgram(meshProgram_);
+        glDeleteProgram(skyProgram_);
+        glDeleteVertexArrays(1, &meshVao_);
+        glDeleteVertexArrays(1, &skyVao_);
+        glDeleteBuffers(1, &vertexBuffer_);
+        glDeleteBuffers(1, &indexBuffer_);
+        glDeleteBuffers(1, &instanceBuffer_);
+    }
+
+    void Render(const Scene& scene, const Viewport& viewport) override {
+        drawList_.Build(scene, static_cast<float>(viewport.width) / static_cast<float>(std::max(viewport.height, 1)));
+        if (uploaded_ != Meshes().generation()) Upload();
+
+        glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+        glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        const glm::vec4 clear = drawList_.view().clearColor;
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (drawList_.record().hasCamera) {
+            DrawBatches(BlendMode::Opaque);
+            if (drawList_.record().sky) DrawSky();
+            DrawBatches(BlendMode::Alpha);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+private:
+    void Upload() {
+        const MeshLibrary& library = Meshes();
+        std::vector<Vertex> vertices;
+        std::vector<std::uint32_t> indices;
+        ranges_.assign(static_cast<std::size_t>(library.size()), {});
+        for (int id = 0; id < library.size(); ++id) {
+            const MeshData& mesh = library.Get(id);
+            const auto base = static_cast<std::uint32_t>(vertices.size());
+            ranges_[static_cast<std::size_t>(id)] = {static_cast<GLsizei>(mesh.indices.size()), indices.size()};
+            vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+            for (std::uint32_t index : mesh.indices) indices.push_back(base + index);
+        }
+        glBindVertexArray(meshVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        uploaded_ = library.generation();
+    }
+
+    void DrawSky() {
+        const RenderSettings& s = Settings();
+        const glm::mat4 rotationOnly = glm::mat4(glm::mat3(drawList_.view().view));
+        const glm::mat4 rayFromNdc = glm::inverse(drawList_.view().projection * rotationOnly);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(skyProgram_);
+        glUniformMatrix4fv(uRayFromNdc_, 1, GL_FALSE, glm::value_ptr(rayFromNdc));
+        glUniform3fv(uTop_, 1, glm::value_ptr(s.skyTop));
+        glUniform3fv(uHorizon_, 1, glm::value_ptr(s.skyHorizon));
+        glUniform3fv(uBottom_, 1, glm::value_ptr(s.skyBottom));
+        glUniform3fv(uCloud_, 1, glm::value_ptr(s.cloudColor));
+        glUniform4fv(uBackdrop_, 1, glm::value_ptr(s.backdropColor));
+        glUniform1f(uRotation_, glm::radians(s.skyRotation));
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+    }
+
+    // Instances go to the GPU once a frame, with the opaque pass.
+    void DrawBatches(BlendMode pass) {
+        const auto& instances = drawList_.instances();
+        if (instances.empty()) return;
+        const RenderSettings& s = Settings();
+        const View& view = drawList_.view();
+        glUseProgram(meshProgram_);
+        glUniformMatrix4fv(uView_, 1, GL_FALSE, glm::value_ptr(view.view));
+        glUniformMatrix4fv(uProjection_, 1, GL_FALSE, glm::value_ptr(view.projection));
+        glUniform4f(uBend_, s.bend.x, s.bend.y, s.bias.x, s.bias.y);
+        const glm::vec3 toSun = -glm::normalize(s.sunDirection);
+        glUniform3fv(uToSun_, 1, glm::value_ptr(toSun));
+        glUniform3fv(uSunColor_, 1, glm::value_ptr(s.sunColor));
+        glUniform3fv(uAmbientSky_, 1, glm::value_ptr(s.ambientSky));
+        glUniform3fv(uAmbientGround_, 1, glm::value_ptr(s.ambientGround));
+        glUniform3fv(uFogColor_, 1, glm::value_ptr(s.fogColor));
+        const float fogSpan = std::max(s.fogEnd - s.fogStart, 0.001f);
+        glUniform2f(uFogRange_, s.fog ? s.fogStart : 0.0f, s.fog ? 1.0f / fogSpan : 0.0f);
+
+        glBindVertexArray(meshVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        if (pass == BlendMode::Opaque) {
+            const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(Instance));
+            glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan last frame's data
+            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
+        }
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // outward faces wind clockwise on screen in the left-handed world
+        if (pass == BlendMode::Alpha) {
+            glEnable(GL_BLEND);
+            // Colour blends; the target's alpha stays opaque for screenshots.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        for (const Batch& batch : drawList_.batches()) {
+            if (batch.blend != pass) continue;
+            constexpr GLsizei kStride = sizeof(Instance);
+            const std::size_t base = batch.first * sizeof(Instance);
+            for (GLuint column = 0; column < 4; ++column)
+                glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, kStride,
+                                      reinterpret_cast<void*>(base + offsetof(Instance, model) + column * sizeof(glm::vec4)));
+            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(base + offsetof(Instance, tint)));
+            const MeshRange& range = ranges_[static_cast<std::size_t>(batch.mesh)];
+            glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(range.firstIndex * sizeof(std::uint32_t)),
+                                    static_cast<GLsizei>(batch.count));
+        }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+    }
+
+    GLuint meshProgram_ = 0, skyProgram_ = 0;
+    GLuint meshVao_ = 0, skyVao_ = 0;
+    GLuint vertexBuffer_ = 0, indexBuffer_ = 0, instanceBuffer_ = 0;
+    std::vector<MeshRange> ranges_;
+    std::uint64_t uploaded_ = ~0ull;
+    GLint uView_ = -1, uProjection_ = -1, uBend_ = -1, uToSun_ = -1, uSunColor_ = -1, uAmbientSky_ = -1,
+          uAmbientGround_ = -1, uFogColor_ = -1, uFogRange_ = -1;
+    GLint uRayFromNdc_ = -1, uTop_ = -1, uHorizon_ = -1, uBottom_ = -1, uCloud_ = -1, uBackdrop_ = -1, uRotation_ = -1;
+};
+
+} // namespace
+
+std::unique_ptr<Renderer> MakeGlRenderer() {
+    auto renderer = std::make_unique<GlRenderer>();
+    if (!renderer->Init()) return nullptr;
+    return renderer;
+}
+
+Image ReadPixels(const Viewport& area) {
+    Image image;
+    image.width = area.width;
+    image.height = area.height;
+    const std::size_t rowBytes = static_cast<std::size_t>(area.width) * 4;
+    std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(area.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.rgba.resize(bottomUp.size());
+    for (int y = 0; y < area.height; ++y)
+        std::copy_n(bottomUp.data() + static_cast<std::size_t>(area.height - 1 - y) * rowBytes, rowBytes,
+                    image.rgba.data() + static_cast<std::size_t>(y) * rowBytes);
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+} // namespace engine::render

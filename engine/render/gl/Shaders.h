@@ -1,0 +1,17 @@
+#pragma once
+// Shader sources, written in the subset shared by GLSL 3.30 core and GLSL ES 3.00, so the same
+// bodies serve the desktop and, later, phones: only the first line differs.
+namespace engine::render::gl {
+
+// The version line (and precision for ES) put before every body.
+const char* ShaderHeader();
+
+// Lit, vertex-coloured, instanced meshes with the curved-world bend and linear fog.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+// A screen-filling triangle on the far plane: sky gradient, drifting clouds and far city
+// silhouettes. Drawn after the opaque meshes, so only the pixels they left are shaded.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+
+} // namespace engine::render::gl

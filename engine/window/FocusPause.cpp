@@ -1,0 +1,20 @@
+#include "engine/window/FocusPause.h"
+
+#include "engine/core/Time.h"
+
+namespace engine::window {
+
+void FocusPause::FocusLost() {
+    if (paused_) return;
+    saved_ = Time().timeScale;
+    Time().timeScale = 0;
+    paused_ = true;
+}
+
+void FocusPause::FocusGained() {
+    if (!paused_) return;
+    if (Time().timeScale == 0) Time().timeScale = saved_;
+    paused_ = false;
+}
+
+} // namespace engine::window

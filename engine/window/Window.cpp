@@ -1,0 +1,201 @@
+#include "engine/window/Window.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/render/Image.h"
+#include "engine/window/GameArea.h"
+#include "engine/window/Pictures.h"
+
+namespace engine::window {
+namespace {
+
+constexpr int kPress = 0, kMove = 1, kRelease = 2;
+
+std::optional<KeyGesture> GestureOfKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT: case SDLK_a: return KeyGesture::SwipeLeft;
+        case SDLK_RIGHT: case SDLK_d: return KeyGesture::SwipeRight;
+        case SDLK_UP: case SDLK_w: return KeyGesture::SwipeUp;
+        case SDLK_DOWN: case SDLK_s: return KeyGesture::SwipeDown;
+        case SDLK_SPACE: return KeyGesture::DoubleTap;
+        default: return std::nullopt;
+    }
+}
+
+bool IsSoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view renderer = name ? name : "";
+    return renderer.find("llvmpipe") != std::string_view::npos || renderer.find("softpipe") != std::string_view::npos;
+}
+
+} // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& whyNot) {
+    // Touches are handled as touches; SDL must not also turn them into mouse events or back.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // With no desktop session there is nothing to show a window on (SDL would quietly pick its
+    // invisible offscreen driver); SDL_VIDEODRIVER still lets a player choose one.
+    const auto set = [](const char* variable) { return std::getenv(variable) && *std::getenv(variable); };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        whyNot = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
+    // An off-screen EGL context still current on this thread would make the window's GLX
+    // context fail to become current; the window's context takes over.
+    if (eglGetCurrentContext() != EGL_NO_CONTEXT)
+        eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        whyNot = SDL_GetError();
+        return nullptr;
+    }
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if (driver == "offscreen" || driver == "dummy") {
+        whyNot = fmt::format("SDL found no display, only its {} driver", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);  // multisampling happens in our own picture
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    w->window_ = SDL_CreateWindow(options.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
+    if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        whyNot = fmt::format("OpenGL 3.3 core is not available ({})", SDL_GetError());
+        return nullptr;
+    }
+    // Software rasterisers pay for every sample: multisampling would halve the frame rate.
+    w->samples_ = IsSoftwareRenderer() ? 0 : options.samples;
+    // Vsync where the driver has it; the loop also sleeps to cap the frame rate.
+    SDL_GL_SetSwapInterval(1);
+    w->UpdateGameArea();
+    return w;
+}
+
+Window::~Window() {
+    picture_.Release();  // while the context is still there
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::UpdateGameArea() {
+    int pointsWide = 0, pointsHigh = 0;
+    SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    pixelsPerPoint_ = pointsWide > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(pointsWide) : 1.0f;
+    area_ = FitGameArea(drawableWidth_, drawableHeight_);
+    device::SetScreen({area_.width, area_.height});
+    if (samples_ > 1 && !picture_.Make(area_.width, area_.height, samples_)) {
+        samples_ = 0;  // the GL cannot: draw straight into the window
+        picture_.Release();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Window::Pointer(int action, glm::vec2 fromTopLeftInWindow) {
+    const glm::vec2 p = ToGamePoint(area_, drawableHeight_, fromTopLeftInWindow * pixelsPerPoint_);
+    if (action == kPress) {
+        if (pointerHeld_ || !InsideGame(area_, p)) return;  // a press in the bars is no press
+        pointerHeld_ = true;
+        input::Push(input::PointerAction::Press, p);
+    } else if (pointerHeld_) {
+        // Drags that leave the picture keep going along its edge.
+        pointerHeld_ = action != kRelease;
+        input::Push(action == kRelease ? input::PointerAction::Release : input::PointerAction::Move, ClampToGame(area_, p));
+    }
+}
+
+void Window::PumpEvents(double now) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: device::Quit(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateGameArea();
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_.FocusLost();
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focus_.FocusGained();
+                break;
+            case SDL_KEYDOWN: {
+                if (e.key.repeat) break;
+                const SDL_Keycode key = e.key.keysym.sym;
+                const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) ToggleFullscreen();
+                else if (key == SDLK_F12) screenshotRequested_ = true;
+                else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) input::PushBack();
+                else if (const auto gesture = GestureOfKey(key)) gestures_.Queue(*gesture);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    Pointer(e.type == SDL_MOUSEBUTTONDOWN ? kPress : kRelease,
+                            {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                Pointer(kMove, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Finger positions are fractions of the window; the first finger down is the pointer.
+                if (e.type == SDL_FINGERDOWN && finger_ < 0) finger_ = static_cast<long long>(e.tfinger.fingerId);
+                if (static_cast<long long>(e.tfinger.fingerId) != finger_) break;
+                int pointsWide = 0, pointsHigh = 0;
+                SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+                const glm::vec2 at{e.tfinger.x * static_cast<float>(pointsWide), e.tfinger.y * static_cast<float>(pointsHigh)};
+                Pointer(e.type == SDL_FINGERDOWN ? kPress : e.type == SDL_FINGERUP ? kRelease : kMove, at);
+                if (e.type == SDL_FINGERUP) finger_ = -1;
+                break;
+            }
+            default: break;
+        }
+    }
+    gestures_.Pump(now, {static_cast<float>(area_.width), static_cast<float>(area_.height)});
+}
+
+render::Viewport Window::drawArea() const {
+    return samples_ > 1 ? render::Viewport{0, 0, area_.width, area_.height} : area_;
+}
+
+void Window::BeginFrame() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawableWidth_, drawableHeight_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (samples_ > 1) picture_.Bind();
+}
+
+void Window::Present() {
+    if (samples_ > 1) picture_.ResolveInto(0, area_);
+    if (screenshotRequested_) {
+        screenshotRequested_ = false;
+        const std::filesystem::path file = NextScreenshotFile();
+        if (render::WritePng(file, render::ReadPixels(area_))) log::Info("screenshot saved to {}", file.string());
+    }
+    SDL_GL_SwapWindow(window_);
+}
+
+void Window::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateGameArea();
+}
+
+} // namespace engine::window

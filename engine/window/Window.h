@@ -1,0 +1,67 @@
+#pragma once
+// The desktop window: SDL2 with an OpenGL 3.3 core context, portrait 480 x 800, resizable
+// (the picture keeps the reference shape, with bars), F11 or Alt+Enter for full screen.
+// Its events become the game's input: mouse and touch as the pointer, arrows or WASD as
+// swipes, space as a double tap, Escape as the back key. Losing the focus pauses the game;
+// F12 saves a screenshot in the user's pictures folder.
+#include <memory>
+#include <string>
+
+#include "engine/render/DrawList.h"
+#include "engine/window/FocusPause.h"
+#include "engine/window/Framebuffer.h"
+#include "engine/window/KeyGestures.h"
+
+struct SDL_Window;
+
+namespace engine::window {
+
+struct WindowOptions {
+    const char* title = "Skyline Sprint";
+    int width = 480;
+    int height = 800;
+    int samples = 4;  // multisampling of the window's picture, when the GL offers it (not on
+                      // software rasterisers, where it would halve the frame rate)
+};
+
+class Window {
+public:
+    // Nothing, with the reason in `whyNot`, when there is no display or no OpenGL 3.3.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& whyNot);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles every pending event; `now` is the loop's unscaled time (for key gestures).
+    // A close request asks the loop to quit.
+    void PumpEvents(double now);
+    // The game's rectangle of the window's framebuffer (the rest are bars).
+    const render::Viewport& gameArea() const { return area_; }
+    // Where the renderer draws this frame: the game area, or all of the multisampled picture.
+    render::Viewport drawArea() const;
+    // Clears the bars and makes the picture the drawing target.
+    void BeginFrame();
+    // Puts the picture on screen; on F12 it is first saved in the user's pictures folder.
+    void Present();
+
+private:
+    Window() = default;
+    void UpdateGameArea();
+    void ToggleFullscreen();
+    void Pointer(int action, glm::vec2 fromTopLeftInWindow);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    render::Viewport area_;
+    int drawableWidth_ = 0, drawableHeight_ = 0;
+    float pixelsPerPoint_ = 1;
+    bool pointerHeld_ = false;
+    long long finger_ = -1;  // the touch that acts as the pointer
+    bool screenshotRequested_ = false;
+    int samples_ = 0;      // multisampling of the picture; 0 draws straight into the window
+    Framebuffer picture_;  // the multisampled picture, when samples_ > 1
+    KeyGestures gestures_;
+    FocusPause focus_;
+};
+
+} // namespace engine::window

@@ -1,0 +1,115 @@
+#pragma once
+// A small run-like scene made of the content's models, for the renderer's tests and
+// benchmark until the track and the hero exist: ground segments in a row, fences, buildings
+// and trees on both sides, barriers, a train with its ramp, coins and pickups, the hero with
+// his blob shadow, the chaser, and the camera behind and above the hero.
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Content.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
+
+namespace showcase {
+
+inline constexpr int kTrackLayer = 8, kObstacleLayer = 9, kItemLayer = 10, kHeroLayer = 11, kSceneryLayer = 12;
+inline constexpr float kSegmentLength = 30;
+
+struct Showcase {
+    engine::GameObject* camera = nullptr;
+    engine::GameObject* hero = nullptr;
+    engine::GameObject* lowBarrier = nullptr;   // lane -1, in front of the hero
+    engine::GameObject* highBarrier = nullptr;  // lane 0, further on
+    std::vector<engine::GameObject*> coins;     // a row in the hero's lane
+};
+
+// Loads the content's models into the mesh library; the error line, or empty.
+inline std::string LoadMeshes() {
+    engine::render::Meshes().Clear();
+    return engine::render::Meshes().LoadFolder(engine::content::Folder() / "models");
+}
+
+// A sunny harbour-town look with a gentle bend that drops the horizon and turns it right.
+inline void ApplyTheme() {
+    engine::render::RenderSettings s;
+    s.skyTop = {0.27f, 0.56f, 0.92f};
+    s.skyHorizon = {0.82f, 0.91f, 0.98f};
+    s.skyBottom = {0.75f, 0.85f, 0.94f};
+    s.fogColor = s.skyHorizon;
+    s.fogStart = 45;
+    s.fogEnd = 170;
+    s.backdropColor = {0.60f, 0.72f, 0.87f, 1};
+    s.bend = {0.00035f, -0.0009f};
+    s.bias = {12, 12};
+    engine::render::Settings() = s;
+}
+
+inline engine::GameObject* Place(engine::Scene& scene, const char* mesh, glm::vec3 at, int layer,
+                                 glm::vec3 rotation = glm::vec3(0), engine::GameObject* parent = nullptr) {
+    engine::GameObject* o = scene.CreateObject(mesh, parent);
+    o->SetLayer(layer);
+    o->SetLocalPosition(at);
+    o->SetLocalEulerAngles(rotation);
+    o->AddComponent<engine::render::MeshRenderer>()->mesh = mesh;
+    return o;
+}
+
+inline Showcase Build(engine::Scene& scene) {
+    for (auto [layer, name] : {std::pair{kTrackLayer, "Track"}, {kObstacleLayer, "Obstacle"}, {kItemLayer, "Item"},
+                               {kHeroLayer, "Hero"}, {kSceneryLayer, "Scenery"}})
+        engine::SetLayerName(layer, name);
+    ApplyTheme();
+    Showcase s;
+
+    const char* buildings[] = {"building_block", "building_tower", "building_house", "building_tower", "building_block"};
+    for (int k = 0; k < 7; ++k) {
+        const float z = -kSegmentLength + kSegmentLength * static_cast<float>(k);
+        Place(scene, "ground_segment", {0, 0, z}, kTrackLayer);
+        Place(scene, "side_fence", {-12.3f, 0.22f, z}, kSceneryLayer);
+        Place(scene, "side_wall", {12.4f, 0.22f, z}, kSceneryLayer);
+        for (int side = 0; side < 2; ++side) {
+            const float x = side ? 19.5f : -19.5f;
+            const char* building = buildings[(k * 2 + side * 3) % 5];
+            Place(scene, building, {x, 0, z + 8}, kSceneryLayer, {0, side ? 0.0f : 180.0f, 0});
+            Place(scene, buildings[(k * 2 + side * 3 + 2) % 5], {x - (side ? -1.0f : 1.0f), 0, z + 22}, kSceneryLayer,
+                  {0, side ? 0.0f : 180.0f, 0});
+            Place(scene, "tree", {side ? 14.2f : -14.2f, 0.22f, z + 15}, kSceneryLayer);
+            Place(scene, "street_lamp", {side ? 13.6f : -13.6f, 0.22f, z + 3}, kSceneryLayer, {0, side ? 0.0f : 180.0f, 0});
+        }
+    }
+
+    s.lowBarrier = Place(scene, "barrier_low", {-5, 0, 16}, kObstacleLayer);
+    s.highBarrier = Place(scene, "barrier_high", {0, 0, 34}, kObstacleLayer);
+    Place(scene, "ramp", {5, 0, 17.5f}, kObstacleLayer);
+    Place(scene, "train", {5, 0, 32}, kObstacleLayer);
+    Place(scene, "train", {-5, 0, 58}, kObstacleLayer);
+    Place(scene, "barrier_low", {0, 0, 66}, kObstacleLayer);
+    for (int i = 0; i < 6; ++i) s.coins.push_back(Place(scene, "coin", {0, 0.9f, 7 + 2.6f * static_cast<float>(i)}, kItemLayer));
+    for (int i = 0; i < 5; ++i) s.coins.push_back(Place(scene, "coin", {-5, 0.9f, 24 + 2.6f * static_cast<float>(i)}, kItemLayer));
+    for (int i = 0; i < 5; ++i) s.coins.push_back(Place(scene, "coin", {5, 5.3f, 25 + 2.6f * static_cast<float>(i)}, kItemLayer));
+    Place(scene, "key", {0, 1.1f, 46}, kItemLayer);
+    Place(scene, "powerup_box", {5, 0.9f, 48}, kItemLayer, {0, 30, 0});
+    Place(scene, "letter_tile", {0, 1.1f, 54}, kItemLayer);
+    Place(scene, "mystery_box", {5, 0.9f, 62}, kItemLayer, {0, 20, 0});
+
+    s.hero = Place(scene, "hero", {0, 0, 0}, kHeroLayer);
+    Place(scene, "blob_shadow", {0, 0.03f, 0}, kHeroLayer, glm::vec3(0), s.hero);
+    engine::GameObject* chaser = Place(scene, "chaser", {-1.5f, 0, -2.4f}, kHeroLayer);
+    Place(scene, "blob_shadow", {0, 0.03f, 0}, kHeroLayer, glm::vec3(0), chaser);
+
+    s.camera = scene.CreateObject("Camera");
+    s.camera->SetPosition({0, 6.2f, -8.5f});
+    s.camera->SetEulerAngles({17, 0, 0});
+    auto* camera = s.camera->AddComponent<engine::render::Camera>();
+    camera->fieldOfView = 58;
+    camera->farClip = 260;
+    return s;
+}
+
+} // namespace showcase

@@ -1,0 +1,123 @@
+// Off-screen pictures of the showcase scene: the picture has its sky, ground and hero where
+// they belong, hazards and rewards stay apart in greyscale, and the same scene gives the
+// same picture.
+#include "support/TempPath.h"
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/loop/GameLoop.h"
+#include "tests/render/RenderFixture.h"
+
+namespace {
+
+using rendertest::kHeight;
+using rendertest::kWidth;
+using rendertest::MeanAround;
+using rendertest::PixelOf;
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!rendertest::Target()) GTEST_SKIP() << "no off-screen OpenGL on this machine";
+        rendertest::Target()->MakeCurrent();
+        ASSERT_EQ(showcase::LoadMeshes(), "");
+        scene_ = showcase::Build(scene);
+        renderer = engine::render::MakeGlRenderer();
+        ASSERT_NE(renderer, nullptr);
+    }
+    engine::render::Image Draw() {
+        renderer->Render(scene, rendertest::Target()->viewport());
+        return rendertest::Target()->Read();
+    }
+    engine::Scene scene;
+    showcase::Showcase scene_;
+    std::unique_ptr<engine::render::Renderer> renderer;
+};
+
+TEST_F(ScreenshotTest, SkyGroundAndHeroHaveTheirColours) {
+    const engine::render::Image image = Draw();
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    const std::filesystem::path file = testsupport::UniqueTempPath("showcase.png");
+    ASSERT_TRUE(engine::render::WritePng(file, image));
+    engine::log::Info("showcase picture: {}", file.string());
+
+    const auto& view = renderer->lastFrame();
+    ASSERT_TRUE(view.hasCamera);
+    // Sky: the top rows are a light blue.
+    const rendertest::Rgb sky = MeanAround(image, {kWidth / 2.0f, 20}, 200, 15);
+    EXPECT_GT(sky.b, sky.r + 30);
+    EXPECT_GT(sky.b, 170);
+    // Hero: his orange hoodie (beside the backpack) in the lower part of the picture.
+    const glm::vec2 torso = PixelOf(renderer->lastView(), {0.52f, 1.3f, 0});
+    EXPECT_GT(torso.y, kHeight * 0.55f) << "the hero stands in the lower part of the picture";
+    const rendertest::Rgb hero = MeanAround(image, torso, 4, 4);
+    EXPECT_GT(hero.r, 200);
+    EXPECT_GT(hero.r, hero.b + 100);
+    // Ground: a calm mid grey between the hero and the first barrier.
+    const rendertest::Rgb ground = MeanAround(image, PixelOf(renderer->lastView(), {2.5f + 1.2f, 0, 4}), 3, 3);
+    EXPECT_NEAR(ground.r, ground.b, 30);
+    EXPECT_GT(ground.luminance(), 70);
+    EXPECT_LT(ground.luminance(), 190);
+}
+
+} // namespace
+
+namespace {
+
+// The rectangle a world box covers in the picture: its centre and half sizes in pixels.
+struct PixelBox {
+    glm::vec2 centre;
+    int halfWidth, halfHeight;
+};
+PixelBox BoxOf(const engine::render::View& view, glm::vec3 lo, glm::vec3 hi) {
+    glm::vec2 a{1e9f}, b{-1e9f};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec2 p = PixelOf(view, {corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z});
+        a = glm::min(a, p);
+        b = glm::max(b, p);
+    }
+    return {(a + b) * 0.5f, static_cast<int>((b.x - a.x) * 0.4f), static_cast<int>((b.y - a.y) * 0.4f)};
+}
+
+// In greyscale the striped barriers and the gold coins must stay apart: the barrier's board
+// carries a strong light/dark pattern and its mean brightness differs from the coin's.
+// Thresholds, in levels of 0..255 luminance: mean difference at least 40, and the board's
+// spread at least 3 times the coin's.
+TEST_F(ScreenshotTest, BarriersAndCoinsStayApartInGreyscale) {
+    const engine::render::Image image = Draw();
+    const auto& view = renderer->lastView();
+    const glm::vec3 barrier = scene_.lowBarrier->position();
+    const PixelBox board = BoxOf(view, barrier + glm::vec3(-1.9f, 0.55f, -0.2f), barrier + glm::vec3(1.9f, 1.05f, 0.1f));
+    const glm::vec3 coin = scene_.coins.front()->position();
+    const PixelBox face = BoxOf(view, coin - glm::vec3(0.3f, 0.3f, 0), coin + glm::vec3(0.3f, 0.3f, 0));
+    ASSERT_GE(board.halfWidth, 10);
+    ASSERT_GE(face.halfWidth, 3);
+
+    const float boardMean = MeanAround(image, board.centre, board.halfWidth, board.halfHeight).luminance();
+    const float coinMean = MeanAround(image, face.centre, face.halfWidth, face.halfHeight).luminance();
+    const float boardSpread = rendertest::LuminanceSpread(image, board.centre, board.halfWidth, board.halfHeight);
+    const float coinSpread = rendertest::LuminanceSpread(image, face.centre, face.halfWidth, face.halfHeight);
+    engine::log::Info("greyscale: board mean {:.0f} spread {:.0f}, coin mean {:.0f} spread {:.0f}", boardMean, boardSpread,
+                      coinMean, coinSpread);
+    EXPECT_GE(std::abs(boardMean - coinMean), 40);
+    EXPECT_GE(boardSpread, 3 * coinSpread);
+}
+
+TEST_F(ScreenshotTest, TheSameSceneGivesTheSamePicture) {
+    const engine::render::Image first = Draw();
+    const engine::render::Image again = Draw();
+    EXPECT_TRUE(first.rgba == again.rgba);
+
+    // A second scene built the same way, drawn by a new renderer.
+    engine::Scene other;
+    showcase::Build(other);
+    auto otherRenderer = engine::render::MakeGlRenderer();
+    otherRenderer->Render(other, rendertest::Target()->viewport());
+    EXPECT_TRUE(rendertest::Target()->Read().rgba == first.rgba);
+
+    // And the picture is not one flat colour.
+    EXPECT_GT(rendertest::LuminanceSpread(first, {kWidth / 2.0f, kHeight / 2.0f}, kWidth / 2, kHeight / 2), 20);
+}
+
+} // namespace
