@@ -8,10 +8,13 @@
 #include "engine/core/Content.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/scene/Registration.h"
+#include "track/TrackContent.h"
 
 namespace app {
 
-GameWorld::~GameWorld() { engine::audio::Shutdown(); }
+GameWorld::~GameWorld() {
+    engine::audio::Shutdown();
+}
 
 std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless, std::string& error) {
     engine::RegisterEngineComponents();
@@ -28,6 +31,9 @@ std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless
 
     auto world = std::make_unique<GameWorld>();
     GameWorld* w = world.get();
+    w->track = LoadTrackContent(engine::content::Folder() / "track", error);
+    if (!w->track) return nullptr;
+    SeparateTrackLayers(w->physics.world());
     w->hooks.state = [] { return std::string(StatusGameName(Modules::statusGame)); };
     w->hooks.traceFields = [](nlohmann::json& row) { WriteTraceFields(row); };
     w->hooks.stepPhysics = [w](float dt) { w->physics.Step(dt); };

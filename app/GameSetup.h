@@ -11,11 +11,13 @@
 namespace engine {
 class KeyValueStore;
 }
+struct TrackContent;
 
 namespace app {
 
 struct GameWorld {
     ~GameWorld();  // closes the sound device
+    std::unique_ptr<TrackContent> track;  // segment templates and scenes, checked at start-up
     engine::Scene scene;
     engine::PhysicsBridge physics{scene};
     engine::HeadlessGame hooks;  // the game's state, trace fields and physics step

@@ -1,0 +1,290 @@
+#include "track/SegmentBuilder.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/scene/ObjectTemplate.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Reads the fields of one description object, remembering the first problem with its path.
+class Fields {
+public:
+    Fields(const json& node, std::string path, std::string& error) : node_(node), path_(std::move(path)), error_(error) {
+        if (!node_.is_object()) Fail("", "is not an object");
+    }
+    bool ok() const { return error_.empty(); }
+    bool Has(const char* key) const { return node_.is_object() && node_.contains(key); }
+    void Fail(std::string_view key, std::string_view why) {
+        if (error_.empty()) error_ = fmt::format("{}{}{} {}", path_, key.empty() ? "" : ".", key, why);
+    }
+    float Number(const char* key, float fallback, bool required = false) {
+        if (!Has(key)) return required ? (Fail(key, "is missing"), fallback) : fallback;
+        if (!node_[key].is_number()) return Fail(key, "is not a number"), fallback;
+        return node_[key].get<float>();
+    }
+    int Integer(const char* key, int fallback, bool required = false) {
+        if (!Has(key)) return required ? (Fail(key, "is missing"), fallback) : fallback;
+        if (!node_[key].is_number_integer()) return Fail(key, "is not a whole number"), fallback;
+        return node_[key].get<int>();
+    }
+    bool Flag(const char* key, bool fallback) {
+        if (!Has(key)) return fallback;
+        if (!node_[key].is_boolean()) return Fail(key, "is not true or false"), fallback;
+        return node_[key].get<bool>();
+    }
+    std::string Text(const char* key, const std::string& fallback, bool required = false) {
+        if (!Has(key)) return required ? (Fail(key, "is missing"), fallback) : fallback;
+        if (!node_[key].is_string()) return Fail(key, "is not a text"), fallback;
+        return node_[key].get<std::string>();
+    }
+    const json& List(const char* key) {
+        static const json empty = json::array();
+        if (!Has(key)) return empty;
+        if (!node_[key].is_array()) return Fail(key, "is not a list"), empty;
+        return node_[key];
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    const json& node_;
+    std::string path_;
+    std::string& error_;
+};
+
+json Colour(const glm::vec4& c) { return json::array({c.r, c.g, c.b, c.a}); }
+
+// A solid box: a unit BoxCollider scaled to size, so the contact rules can read an obstacle's
+// height from its scale.
+json Solid(const std::string& name, const std::string& layer, std::array<float, 3> position,
+           std::array<float, 3> scale) {
+    return {{"name", name}, {"layer", layer}, {"position", position}, {"scale", scale},
+            {"components", json::array({{{"type", "BoxCollider"}}})}};
+}
+
+json Visual(const std::string& name, const std::string& mesh, std::array<float, 3> position,
+            std::array<float, 3> scale, const glm::vec4& colour) {
+    return {{"name", name}, {"position", position}, {"scale", scale},
+            {"components", json::array({{{"type", "MeshRenderer"}, {"mesh", mesh}, {"color", Colour(colour)}}})}};
+}
+
+json Group(const std::string& name) { return {{"name", name}, {"children", json::array()}}; }
+
+bool ValidLane(int lane) { return lane >= -1 && lane <= 1; }
+
+// The track models are authored 30 units long, starting at z = 0.
+constexpr float kModelLength = 30.0f;
+
+json Ground(Fields& f, const json& description, float length, const SceneLook& look, const std::string& path,
+            std::string& error) {
+    json ground = Group("Ground");
+    json& parts = ground["children"];
+    if (!f.Has("ground")) {
+        for (int lane = -1; lane <= 1; ++lane)
+            parts.push_back(Solid(fmt::format("Lane{}", lane), "MCG-Terrain", {lane * kLaneWidth, -0.5f, 0},
+                                  {kLaneWidth, 1, length}));
+        parts.push_back(Visual("Surface", "ground_segment", {0, 0, -length * 0.5f}, {1, 1, length / kModelLength},
+                               look.ground));
+        return ground;
+    }
+    Fields g(description["ground"], path + ".ground", error);
+    const float tile = g.Number("tiles", 0, true);
+    if (!g.ok()) return ground;
+    const int count = static_cast<int>(length / tile + 0.5f);
+    if (!(tile > 0) || std::abs(static_cast<float>(count) * tile - length) > 1e-3f) {
+        g.Fail("tiles", "does not divide the length into whole tiles");
+        return ground;
+    }
+    std::set<std::pair<int, int>> traps;
+    const json& trapList = g.List("traps");
+    for (std::size_t i = 0; i < trapList.size() && g.ok(); ++i) {
+        const json& t = trapList[i];
+        if (!t.is_array() || t.size() != 2 || !t[0].is_number_integer() || !t[1].is_number_integer() ||
+            !ValidLane(t[0].get<int>()) || t[1].get<int>() < 0 || t[1].get<int>() >= count)
+            g.Fail(fmt::format("traps[{}]", i), "is not [lane -1..1, tile index]");
+        else traps.insert({t[0].get<int>(), t[1].get<int>()});
+    }
+    for (int lane = -1; lane <= 1; ++lane) {
+        for (int i = 0; i < count; ++i) {
+            const float z = -length * 0.5f + (static_cast<float>(i) + 0.5f) * tile;
+            json piece = Solid(fmt::format("Lane{}-{}", lane, i), "MCG-Terrain", {lane * kLaneWidth, -0.5f, z},
+                               {kLaneWidth, 1, tile});
+            const bool trap = traps.count({lane, i}) != 0;
+            piece["components"].push_back({{"type", "MeshRenderer"},
+                                           {"mesh", "track_tile"},
+                                           {"color", Colour(trap || (lane + i) % 2 ? look.ground : look.laneMiddle)}});
+            if (trap) piece["components"].push_back({{"type", "BonusRoadDown"}, {"parentTran", "."}});
+            parts.push_back(std::move(piece));
+        }
+    }
+    return ground;
+}
+
+json Wall(bool left, float length, const SceneLook& look) {
+    const float x = (left ? -1.0f : 1.0f) * (kTrackHalfWidth + 0.5f);
+    json wall = Group(left ? "WallLeft" : "WallRight");
+    json body = Solid("Body", "MCG-Barrier", {x, 1.25f, 0}, {1, 2.5f, length});
+    body["components"].push_back({{"type", "BarrierInformation"},
+                                  {"supportSkis", true},
+                                  {"neverDestroy", true},
+                                  {left ? "isWallLeft" : "isWallRight", true}});
+    wall["children"].push_back(std::move(body));
+    wall["children"].push_back(
+        Visual("Mesh", "side_wall", {x, 0, -length * 0.5f}, {1, 1, length / kModelLength}, look.wall));
+    return wall;
+}
+
+// Buildings along both sides, in a pattern that follows from the segment's length.
+json TwoSide(float length, const SceneLook& look) {
+    static constexpr std::array<const char*, 3> kBuildings = {"building_block", "building_tower", "building_house"};
+    json decor = Group("TwoSide");
+    const int count = std::max(1, static_cast<int>(length / 14.0f));
+    const float step = length / static_cast<float>(count);
+    for (int side = -1; side <= 1; side += 2)
+        for (int i = 0; i < count; ++i) {
+            const float z = -length * 0.5f + (static_cast<float>(i) + 0.5f) * step;
+            decor["children"].push_back(Visual(fmt::format("Building{}{}", side < 0 ? "L" : "R", i),
+                                               kBuildings[static_cast<std::size_t>(i * 2 + (side + 1) / 2) % 3],
+                                               {side * 17.0f, 0, z}, {1, 1, 1}, look.decor));
+        }
+    return decor;
+}
+
+// One piece placed in a lane: a copy of the library's template, moved and renamed, with the
+// requested component fields overridden.
+json Piece(Fields& f, const json& node, const PieceLibrary& pieces, int index) {
+    const std::string name = f.Text("piece", "", true);
+    const int lane = f.Integer("lane", 0);
+    const float z = f.Number("z", 0, true);
+    const float y = f.Number("y", 0);
+    if (!f.ok()) return {};
+    if (!ValidLane(lane)) return f.Fail("lane", "is not -1, 0 or 1"), json();
+    const auto it = pieces.find(name);
+    if (it == pieces.end()) return f.Fail("piece", fmt::format("names no piece '{}'", name)), json();
+    json piece = it->second;
+    const json offset = piece.value("position", json::array({0, 0, 0}));
+    piece["name"] = f.Text("name", fmt::format("{}-{}", name, index));
+    piece["position"] = {offset[0].get<float>() + lane * kLaneWidth, offset[1].get<float>() + y,
+                         offset[2].get<float>() + z};
+    if (node.contains("set")) {
+        if (!node["set"].is_object()) return f.Fail("set", "is not an object"), json();
+        for (const auto& [type, values] : node["set"].items()) {
+            json* spec = nullptr;
+            for (json& c : piece["components"])
+                if (c.value("type", "") == type) spec = &c;
+            if (!spec || !values.is_object())
+                return f.Fail("set." + type, "names no component of the piece, or is not an object"), json();
+            for (const auto& [key, value] : values.items()) (*spec)[key] = value;
+        }
+    }
+    return piece;
+}
+
+json CoinGroup(Fields& f, const PieceLibrary& pieces, int index) {
+    const int lane = f.Integer("lane", 0);
+    const float z = f.Number("z", 0, true);
+    const float y = f.Number("y", 0);
+    json group = Group(f.Text("name", fmt::format("Group{}", index)));
+    const auto coin = pieces.find("Coin");
+    if (coin == pieces.end()) return f.Fail("", "needs the piece 'Coin'"), group;
+    if (!ValidLane(lane)) return f.Fail("lane", "is not -1, 0 or 1"), group;
+    const bool arc = f.Has("arc");
+    const int count = arc ? f.Integer("arc", 0) : f.Integer("line", 0, true);
+    if (!f.ok()) return group;
+    if (count < 1) return f.Fail(arc ? "arc" : "line", "is not a count above 0"), group;
+    const float step = f.Number("step", 3);
+    const float length = arc ? f.Number("length", 0, true) : step * static_cast<float>(count - 1);
+    const float height = arc ? f.Number("height", 0, true) : 0;
+    const json offset = coin->second.value("position", json::array({0, 0, 0}));
+    for (int i = 0; i < count; ++i) {
+        const float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.0f;
+        json c = coin->second;
+        c["name"] = fmt::format("Coin{}", i);
+        c["position"] = {offset[0].get<float>() + lane * kLaneWidth,
+                         offset[1].get<float>() + y + height * 4 * t * (1 - t),
+                         offset[2].get<float>() + z + length * t};
+        group["children"].push_back(std::move(c));
+    }
+    return group;
+}
+
+} // namespace
+
+std::optional<json> BuildSegmentTemplate(const json& description, const PieceLibrary& pieces, const SceneLook& look,
+                                         const std::string& where, std::string& error) {
+    error.clear();
+    Fields f(description, where, error);
+    const std::string code = f.Text("code", "", true);
+    const float length = f.Number("length", 0, true);
+    if (!f.ok()) return std::nullopt;
+    if (!(length > 0)) return f.Fail("length", "is not above 0"), std::nullopt;
+
+    json info = {{"type", "TerrainInformation"},
+                 {"codeTerrain", code},
+                 {"lengthTerrain", length},
+                 {"listTerrainRan", description.value("listTerrainRan", json::array())},
+                 {"percentRan", description.value("percentRan", json(0))},
+                 {"supportMenu", description.value("supportMenu", json(true))},
+                 {"objectTwoSide", "TwoSide"},
+                 {"containDisplays", "Displays"},
+                 {"containInsteads", "Insteads"},
+                 {"coinDisplays", "Coins"},
+                 {"coinInsteads", "CoinsInstead"}};
+    // One kinematic body: every collider below it is a part of it, so the segment slides as one.
+    const json body = {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}};
+    json segment = {{"name", code}, {"components", json::array({body, info})}, {"children", json::array()}};
+    json& children = segment["children"];
+    children.push_back(Ground(f, description, length, look, where, error));
+    children.push_back(Wall(true, length, look));
+    children.push_back(Wall(false, length, look));
+    children.push_back(TwoSide(length, look));
+
+    json displays = Group("Displays"), insteads = Group("Insteads");
+    const json& pieceList = f.List("pieces");
+    for (std::size_t i = 0; i < pieceList.size() && f.ok(); ++i) {
+        Fields p(pieceList[i], fmt::format("{}.pieces[{}]", where, i), error);
+        if (!p.ok()) break;
+        json piece = Piece(p, pieceList[i], pieces, static_cast<int>(i));
+        if (!p.ok()) break;
+        (p.Flag("instead", false) ? insteads : displays)["children"].push_back(std::move(piece));
+    }
+    json coins = Group("Coins"), coinsInstead = Group("CoinsInstead");
+    for (const auto& [key, target] : {std::pair<const char*, json*>{"coins", &coins}, {"coinsInstead", &coinsInstead}}) {
+        const json& list = f.List(key);
+        for (std::size_t i = 0; i < list.size() && f.ok(); ++i) {
+            Fields c(list[i], fmt::format("{}.{}[{}]", where, key, i), error);
+            if (!c.ok()) break;
+            json group = CoinGroup(c, pieces, static_cast<int>(i));
+            (*target)["children"].push_back(std::move(group));
+        }
+    }
+    if (!f.ok()) return std::nullopt;
+    children.push_back(std::move(displays));
+    children.push_back(std::move(insteads));
+    children.push_back(std::move(coins));
+    children.push_back(std::move(coinsInstead));
+    DropComponentsNotYetRegistered(segment);
+    return segment;
+}
+
+void DropComponentsNotYetRegistered(json& node) {
+    static const std::set<std::string, std::less<>> kRegisteredElsewhere = {"MeshRenderer", "ItemInformation"};
+    static std::set<std::string, std::less<>> reported;
+    if (node.contains("components") && node["components"].is_array()) {
+        json& list = node["components"];
+        for (std::size_t i = list.size(); i-- > 0;) {
+            const std::string type = list[i].is_object() ? list[i].value("type", "") : "";
+            if (!kRegisteredElsewhere.count(type) || engine::ComponentRegistry::Global().Has(type)) continue;
+            if (reported.insert(type).second)
+                engine::log::Info("track content: '{}' is not registered yet; its entries wait in the content", type);
+            list.erase(i);
+        }
+    }
+    if (node.contains("children") && node["children"].is_array())
+        for (json& child : node["children"]) DropComponentsNotYetRegistered(child);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The pieces a track segment carries (barriers and pickups) and how content names scene
+// objects inside a segment.
+//
+// Segments are built once and placed again and again; at every placement the segment puts
+// each shown piece back where it was authored and re-arms it through CallStart, so the piece
+// can decide afresh whether it shows and clear what the last run left on it.
+#include <string_view>
+
+#include "engine/scene/Component.h"
+
+class SegmentPiece : public engine::Component {
+public:
+    virtual void CallStart() = 0;
+};
+
+// The object a content path names, starting at `from`: names go down to a child, ".." goes up
+// to the parent ("../Insteads/Coins", "Lights"). nullptr when a step finds nothing.
+engine::GameObject* FindByPath(engine::GameObject& from, std::string_view path);
