@@ -142,11 +142,11 @@ void ScriptPlayer::ObserveState(std::string_view state, double now) {
     entries_.emplace_back(currentState_, now);
 }
 
-std::optional<double> ScriptPlayer::FireTime(const ScriptLine& line) const {
-    if (line.anchorState.empty()) return std::max(line.seconds, previousFire_);
+std::optional<ScriptPlayer::Firing> ScriptPlayer::FireTime(const ScriptLine& line) const {
+    if (line.anchorState.empty()) return Firing{std::max(line.seconds, previousFire_), anchorFloor_};
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
         if (it->second < anchorFloor_) break;
-        if (it->first == line.anchorState) return std::max(it->second + line.seconds, previousFire_);
+        if (it->first == line.anchorState) return Firing{std::max(it->second + line.seconds, previousFire_), it->second};
     }
     return std::nullopt;  // the state has not been entered (again) yet
 }
@@ -187,11 +187,11 @@ void ScriptPlayer::Pump(double now, glm::vec2 screenSize) {
     constexpr double kEpsilon = 1e-9;
     while (next_ < lines_.size()) {
         const ScriptLine& line = lines_[next_];
-        const std::optional<double> at = FireTime(line);
-        if (!at || *at > now + kEpsilon) break;
-        if (!line.anchorState.empty()) anchorFloor_ = *at - line.seconds;
-        previousFire_ = *at;
-        Expand(line, *at);
+        const std::optional<Firing> firing = FireTime(line);
+        if (!firing || firing->at > now + kEpsilon) break;
+        anchorFloor_ = firing->entry;
+        previousFire_ = firing->at;
+        Expand(line, firing->at);
         ++next_;
     }
     const glm::vec2 scale = screenSize / kReferenceScreen;

@@ -54,7 +54,8 @@ public:
 
 private:
     struct Timed { double at; int action; glm::vec2 position; };
-    std::optional<double> FireTime(const ScriptLine& line) const;
+    struct Firing { double at; double entry; };  // when a line fires, and the entry it follows
+    std::optional<Firing> FireTime(const ScriptLine& line) const;
     void Expand(const ScriptLine& line, double at);
 
     std::vector<ScriptLine> lines_;

@@ -62,6 +62,15 @@ TEST(InputScript, AnchoredLinesFollowTheLatestEntryOfTheirState) {
     EXPECT_TRUE(player.finished());
 }
 
+TEST(InputScript, ManyLinesMayFollowOneEntry) {
+    // Entry times that are not exact in binary must not push the anchor past the entry.
+    auto parsed = ParseScript("play+0.5 tap 1 1\nplay+1.5 tap 2 2\nplay+2.5 tap 3 3\n");
+    engine::input::ScriptPlayer player(parsed.lines);
+    const auto events = Play(player, 6, {{0, "menu"}, {0.7, "play"}});
+    EXPECT_EQ(events.size(), 6u);
+    EXPECT_TRUE(player.finished());
+}
+
 TEST(InputScript, SwipesDragFromTheCentreAndScaleWithTheScreen) {
     auto parsed = ParseScript("1.0 swipe up\n");
     engine::input::ScriptPlayer player(parsed.lines);
