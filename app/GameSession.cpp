@@ -5,6 +5,7 @@
 
 #include "app/Desktop.h"
 #include "app/GameSetup.h"
+#include "core/SceneFlow.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -26,6 +27,7 @@ int RunSession(const SessionOptions& options) {
     // A player at the desktop gets a new track every launch unless a seed is asked for.
     engine::GameRandom().Seed(desktop && !options.seedGiven ? std::random_device{}() : options.seed);
 
+    scene_flow::SetAcceptForPlayer(options.acceptPrivacy);
     std::unique_ptr<engine::KeyValueStore> store = engine::OpenSqliteStore(options.dataDir / "save.db");
     std::string contentError;
     const std::unique_ptr<GameWorld> world =
@@ -48,6 +50,9 @@ int RunSession(const SessionOptions& options) {
         engine::log::Error("{}", result.error);
         return 2;
     }
+    if (result.report["status"] == "consent")
+        engine::log::Warn("the run ended at the consent screen: nobody accepted the privacy notice "
+                          "(--accept-privacy accepts it on the player's behalf)");
     std::cout << result.report.dump(2) << std::endl;
     return 0;
 }

@@ -13,6 +13,7 @@ struct SessionOptions {
     bool verbose = false;
     std::uint64_t seed = 1;
     bool seedGiven = false;  // --seed on the command line
+    bool acceptPrivacy = false;  // --accept-privacy: the consent screen accepts for the player
     std::filesystem::path dataDir;
     engine::HeadlessOptions headlessRun;
     std::filesystem::path screenshot;  // when set: a headless run whose last frame is saved as PNG

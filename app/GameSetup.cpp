@@ -2,12 +2,16 @@
 
 #include "core/ItemAddHero.h"
 #include "core/Modules.h"
+#include "core/SceneFlow.h"
+#include "core/StartUpRegistration.h"
 #include "core/Trace.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/Content.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/scene/Registration.h"
+#include "run/RunRegistration.h"
+#include "run/RunTrace.h"
 #include "track/TrackContent.h"
 
 namespace app {
@@ -19,6 +23,8 @@ GameWorld::~GameWorld() {
 std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless, std::string& error) {
     engine::RegisterEngineComponents();
     RegisterCoreComponents();
+    RegisterStartUpComponents();
+    RegisterRunComponents();
     if (headless) engine::audio::UseMemoryMixer();
     else engine::audio::UseDevice();
     // Sounds and meshes first: templates name them.
@@ -27,16 +33,21 @@ std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless
     if (!error.empty()) return nullptr;
 
     Modules::store = &store;
-    Modules::LoadDataSave();
-
     auto world = std::make_unique<GameWorld>();
     GameWorld* w = world.get();
     w->track = LoadTrackContent(engine::content::Folder() / "track", error);
     if (!w->track) return nullptr;
+    w->screens = LoadScreenTemplates(engine::content::Folder() / "ui", error);
+    if (!w->screens) return nullptr;
     SeparateTrackLayers(w->physics.world());
-    w->hooks.state = [] { return std::string(StatusGameName(Modules::statusGame)); };
-    w->hooks.traceFields = [](nlohmann::json& row) { WriteTraceFields(row); };
+    w->hooks.state = [] { return scene_flow::StatusName(); };
+    w->hooks.traceFields = [](nlohmann::json& row) {
+        WriteTraceFields(row);
+        WriteRunTraceFields(row);
+    };
+    w->hooks.reportFields = [](nlohmann::json& report) { report["scene"] = scene_flow::ActiveScene(); };
     w->hooks.stepPhysics = [w](float dt) { w->physics.Step(dt); };
+    scene_flow::Start(w->scene, w->scenes, {w->screens.get(), w->track.get()});
     return world;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // The game in its scene: what every session (window, headless, screenshot) starts the same
-// way. Members are declared so that the physics glue goes before the scene it serves.
+// way. Members are declared so that the content goes before the scene that copies it and the
+// physics glue before the scene it serves.
 #include <memory>
 #include <string>
 
 #include "engine/loop/Headless.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Physics.h"
 #include "engine/scene/Scene.h"
+#include "engine/scenes/SceneLoader.h"
 
 namespace engine {
 class KeyValueStore;
@@ -17,15 +20,19 @@ namespace app {
 
 struct GameWorld {
     ~GameWorld();  // closes the sound device
-    std::unique_ptr<TrackContent> track;  // segment templates and scenes, checked at start-up
+    std::unique_ptr<TrackContent> track;                // segment templates and scenes, checked at start-up
+    std::unique_ptr<engine::TemplateLibrary> screens;  // the scenes' screens (content/ui)
     engine::Scene scene;
     engine::PhysicsBridge physics{scene};
-    engine::HeadlessGame hooks;  // the game's state, trace fields and physics step
+    engine::SceneLoader scenes{scene};
+    engine::HeadlessGame hooks;  // the game's state, trace and report fields, physics step
 };
 
-// Registers the component types, makes the sounds, loads the saved data from `store` into
-// the game state and builds the game's scene. `headless` picks the in-memory sound mixer
-// instead of a device. Broken content gives nothing, with `error` naming file and field.
+// Registers the component types, makes the sounds, reads the content and opens the game at
+// its gate scene, which goes on to the consent screen or the loading screen at the first
+// frame. The saved data is loaded from `store` when the game scene starts. `headless` picks
+// the in-memory sound mixer instead of a device. Broken content gives nothing, with `error`
+// naming file and field.
 std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless, std::string& error);
 
 } // namespace app

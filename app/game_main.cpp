@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     cli.add_option("--trace", trace, "write one JSON line per physics step to this file");
     cli.add_option("--data-dir", dataDir, "folder of the saved data (default: the user's data folder)");
     cli.add_flag("--verbose", options.verbose, "log debugging lines too");
+    cli.add_flag("--accept-privacy", options.acceptPrivacy,
+                 "accept the privacy notice on the player's behalf (the consent screen moves on at once)");
     std::string screenshot;
     cli.add_option("--screenshot", screenshot, "run headless and save the last frame, 480 x 800, as this PNG file");
     CLI11_PARSE(cli, argc, argv);

@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 run() {  # run <binary> <name>
   local data="$work/data-$2"
   cp -r "$here/../fixtures/determinism-data" "$data"
-  "$1" --headless --seed 7 --seconds 20 --input "$here/../fixtures/determinism.input" \
+  "$1" --headless --accept-privacy --seed 7 --seconds 20 --input "$here/../fixtures/determinism.input" \
        --data-dir "$data" --report "$work/$2.json" --trace "$work/$2.trace" >/dev/null
   grep -v '"wall_ms"' "$work/$2.json" > "$work/$2.report"
 }

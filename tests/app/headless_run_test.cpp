@@ -1,4 +1,6 @@
 // The game binary as a tool sees it: flags, reports, bad input scripts and a broken store.
+// Every run accepts the privacy notice for the player, so it goes on into the game, which it
+// reaches after the loading screen (about 3.5 s).
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -18,7 +20,7 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::string& arguments) {
-    const std::string command = std::string(SKYLINE_BIN_DIR) + "/skyline-sprint --headless " + arguments + " 2>&1";
+    const std::string command = std::string(SKYLINE_BIN_DIR) + "/skyline-sprint --headless --accept-privacy " + arguments + " 2>&1";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -46,13 +48,13 @@ protected:
 
 TEST_F(HeadlessRun, WritesAReportWithTheRunsCounts) {
     const std::string report = (folder / "report.json").string();
-    const GameRun run = RunGame("--seconds 2 --seed 3 --data-dir " + (folder / "data").string() + " --report " + report);
+    const GameRun run = RunGame("--seconds 5 --seed 3 --data-dir " + (folder / "data").string() + " --report " + report);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(report);
     const auto json = nlohmann::json::parse(in);
-    EXPECT_EQ(json["frames"], 120);
-    EXPECT_EQ(json["steps"], 100);
-    EXPECT_EQ(json["seconds"], 2.0);
+    EXPECT_EQ(json["frames"], 300);
+    EXPECT_EQ(json["steps"], 250);
+    EXPECT_EQ(json["seconds"], 5.0);
     EXPECT_EQ(json["status"], "menu");
     EXPECT_TRUE(json.contains("wall_ms"));
     EXPECT_TRUE(json.contains("scene_hash"));
@@ -70,7 +72,7 @@ TEST_F(HeadlessRun, AStoreThatIsNotADatabaseIsKeptAsideAndTheGameStartsFresh) {
     const std::string garbage = "this is not a database, but it is somebody's file\n";
     std::ofstream(folder / "data" / "save.db") << garbage;
     const std::string report = (folder / "report.json").string();
-    const GameRun run = RunGame("--seconds 1 --data-dir " + (folder / "data").string() + " --report " + report);
+    const GameRun run = RunGame("--seconds 5 --data-dir " + (folder / "data").string() + " --report " + report);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("moved it aside"), std::string::npos) << run.output;
     std::ifstream aside(folder / "data" / "save.db.corrupt-1");

@@ -1,0 +1,87 @@
+// The run's banners (bonus road, race won or lost) and the first-play bonus.
+#include <algorithm>
+
+#include "core/LocalTexts.h"
+#include "core/Modules.h"
+#include "core/SlotHelpers.h"
+#include "engine/anim/Animator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/widgets/Widgets.h"
+
+namespace {
+
+constexpr Colour kBonusRoadColour{1.0f, 0.59f, 0.0f, 1.0f};
+constexpr Colour kLoseColour{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr Colour kWinColour{0.0f, 1.0f, 0.0f, 1.0f};
+
+// A banner's text lines sit under its second child, in order.
+engine::GameObject* BannerLine(engine::GameObject& banner, std::size_t line) {
+    if (banner.children().size() < 2) return nullptr;
+    const auto& lines = banner.children()[1]->children();
+    return line < lines.size() ? lines[line] : nullptr;
+}
+
+engine::Label* LineLabel(engine::GameObject& banner, std::size_t line) {
+    engine::GameObject* object = BannerLine(banner, line);
+    return object ? object->GetComponent<engine::Label>() : nullptr;
+}
+
+// A line's text in the language's title font; the colour, when given, is the first colour
+// of the line's gradient.
+void SetLine(engine::GameObject& banner, std::size_t line, const std::string& text, const Colour* colour = nullptr) {
+    engine::Label* label = LineLabel(banner, line);
+    if (!label) return;
+    label->text = text;
+    label->font = languages::LocalFont('A');
+    if (colour) label->color = *colour;
+}
+
+void PlayState(engine::GameObject& banner, std::string_view state) {
+    if (auto* animator = banner.GetComponent<engine::Animator>()) animator->Play(state);
+}
+
+} // namespace
+
+void Modules::ShowBonusFirst() {
+    totalCoin += 5000;
+    SaveCoin();
+    if (std::find(listSkisUnlock.begin(), listSkisUnlock.end(), codeSkisReward) == listSkisUnlock.end()) {
+        listSkisUnlock.push_back(codeSkisReward);
+        SaveListSkisUnlock();
+    }
+    bonusFirst = 1;
+    SaveBonusWinFirst();
+    slots::SetShown(bonusFirstBox, true);
+    slots::FireTrigger(bonusFirstBox, "TriOpen");
+}
+
+void Modules::ShowMessageBonusRoad(int typeMessage) {
+    engine::GameObject* banner = panelTextEffectBonus;
+    if (!banner) return;
+    if (banner->activeSelf() && (oldTypeMessage == 0 || oldTypeMessage == 1)) return;
+    banner->SetActive(true);
+    SetLine(*banner, 0, languages::LocalText("playBonus"), &kBonusRoadColour);
+    SetLine(*banner, 1, languages::LocalText("playRoad"), &kBonusRoadColour);
+    PlayState(*banner, "TextEffectBonusRoadRun");
+    oldTypeMessage = typeMessage;
+}
+
+void Modules::ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus) {
+    engine::GameObject* banner = panelTextEffectWinLose;
+    if (!banner) return;
+    banner->SetActive(true);
+    if (typeMessage == 1) SetLine(*banner, 0, languages::LocalText("playYouLose"), &kLoseColour);
+    else if (typeMessage == 0) SetLine(*banner, 0, languages::LocalText("playYouWin"), &kWinColour);
+    else if (engine::Label* title = LineLabel(*banner, 0)) title->font = languages::LocalFont('A');
+
+    const bool paid = valueBonus >= 1 && !textTitle.empty();
+    for (std::size_t line : {1u, 2u})
+        if (engine::GameObject* object = BannerLine(*banner, line)) object->SetActive(paid);
+    if (paid) {
+        SetLine(*banner, 1, textTitle);
+        SetLine(*banner, 2, "+" + std::to_string(valueBonus) + " " + languages::LocalText("playCoins"));
+        totalCoin += valueBonus;
+        SaveCoin();
+    }
+    PlayState(*banner, "TextEffectWinLoseRun");
+}

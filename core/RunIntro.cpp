@@ -1,0 +1,88 @@
+#include "core/RunIntro.h"
+
+#include <glm/geometric.hpp>
+
+#include "core/LocalTexts.h"
+#include "core/Modules.h"
+#include "core/SlotHelpers.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/sdk/ServiceCalls.h"
+#include "engine/widgets/Widgets.h"
+#include "run/EnemyController.h"
+#include "run/HeroController.h"
+
+namespace {
+
+// A straight step towards the target of at most `step` units.
+glm::vec3 StepTowards(glm::vec3 from, glm::vec3 to, float step) {
+    const glm::vec3 way = to - from;
+    const float length = glm::length(way);
+    return length <= step || length == 0 ? to : from + way * (step / length);
+}
+
+} // namespace
+
+void RunIntro::StartMainGame() {
+    Modules::statusGame = StatusGame::start;
+    Modules::PlayAudioClipFree(Modules::audioSurprise, false);
+    if (HeroController* hero = MainHero()) {
+        engine::GameObject& body = hero->gameObject();
+        Modules::RemoveModelUseItem(&body, "Skis");
+        pointHeroTarget = body.position();
+        body.SetPosition({hero->pointShowHero.x, Modules::pointHeroTerrain, hero->pointShowHero.z});
+        for (engine::GameObject* part : hero->listObjectHide)
+            if (part) part->SetActive(false);
+        timeAniStart = hero->CallAniMenu(hero->aniOhNoMenu, 1.0f, false);
+    } else {
+        timeAniStart = 0;
+    }
+    if (EnemyController* chaser = FindChaser(scene())) {
+        chaser->CallAniMenu(chaser->aniRun, 1.0f);
+        pointEnemyLeftTarget = {chaser->pointX, chaser->gameObject().position().y, chaser->pointZNear};
+    }
+    runTimeAniStart = 0;
+    mesAniStart = true;
+}
+
+void RunIntro::Update() {
+    if (!mesAniStart) return;
+    if (runTimeAniStart >= timeAniStart) return FinishIntro();
+    const float dt = engine::Time().deltaTime;
+    const float step = kMoveSpeed * dt;
+    if (HeroController* hero = MainHero())
+        hero->gameObject().SetPosition(StepTowards(hero->gameObject().position(), pointHeroTarget, step));
+    if (EnemyController* chaser = FindChaser(scene()))
+        chaser->gameObject().SetPosition(StepTowards(chaser->gameObject().position(), pointEnemyLeftTarget, step));
+    runTimeAniStart += dt;
+}
+
+void RunIntro::FinishIntro() {
+    mesAniStart = false;
+    HeroController* hero = MainHero();
+    if (hero) hero->gameObject().SetPosition(pointHeroTarget);
+    Modules::statusGame = StatusGame::play;
+    engine::services::Call("PageMainGame", "CreateButtonItemBuys");
+    if (hero) {
+        hero->SetupShowMenu(0);
+        hero->ReStart();
+    }
+    if (EnemyController* chaser = FindChaser(scene())) chaser->ReStart(false);
+    engine::services::Call("Opponents", "CheckAvatarEnemy");
+    slots::SetShown(Modules::panelMissions, false);
+    slots::SetShown(Modules::panelChallenge, false);
+    if (Modules::gameGuide != "YES") {
+        engine::services::Call("PageMainGame", "ShowMissionsChallenge");
+        return;
+    }
+    // A race has no time for the guide: it is over for good.
+    if (Modules::startViewOnline) {
+        Modules::gameGuide = "NO";
+        return;
+    }
+    Modules::SetAllowHoverbike(false);
+    slots::SetShown(Modules::panelGameGuide, true);
+    if (engine::Label* text = slots::ChildLabel(Modules::panelGameGuide, "TextGuide"))
+        text->text = languages::LocalText("playSwipeLeft");
+    Modules::distanceEnemy = 2;
+}

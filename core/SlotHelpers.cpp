@@ -1,0 +1,36 @@
+#include "core/SlotHelpers.h"
+
+#include "core/Modules.h"
+#include "engine/anim/Animator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/widgets/Widgets.h"
+
+namespace slots {
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void FireTrigger(engine::GameObject* object, std::string_view trigger) {
+    if (!object) return;
+    if (auto* animator = object->GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
+}
+
+engine::Label* ChildLabel(engine::GameObject* object, std::string_view child) {
+    engine::GameObject* found = Modules::GetChildGameObject(object, child);
+    return found ? found->GetComponent<engine::Label>() : nullptr;
+}
+
+engine::Image* ChildImage(engine::GameObject* object, std::string_view child) {
+    engine::GameObject* found = Modules::GetChildGameObject(object, child);
+    return found ? found->GetComponent<engine::Image>() : nullptr;
+}
+
+engine::Scene* GameScene() {
+    for (engine::GameObject* object :
+         {Modules::mainCharacter, Modules::containMainGame, Modules::poolTerrains, Modules::listResources})
+        if (object) return &object->scene();
+    return nullptr;
+}
+
+} // namespace slots

@@ -1,0 +1,25 @@
+#pragma once
+// Small null-safe steps on the game state's scene-object slots: an empty slot (a scene that
+// lacks the object) makes the step do nothing instead of failing.
+#include <string_view>
+
+namespace engine {
+class GameObject;
+class Label;
+class Image;
+class Scene;
+} // namespace engine
+
+namespace slots {
+
+void SetShown(engine::GameObject* object, bool shown);
+// Fires an animation trigger ("TriOpen", "TriClose") on the object's Animator, if it has one.
+void FireTrigger(engine::GameObject* object, std::string_view trigger);
+// The Label / Image of the descendant named `child`; nullptr when either is missing.
+engine::Label* ChildLabel(engine::GameObject* object, std::string_view child);
+engine::Image* ChildImage(engine::GameObject* object, std::string_view child);
+// The scene the game's shared objects live in, found through the first filled slot; nullptr
+// before any is filled.
+engine::Scene* GameScene();
+
+} // namespace slots

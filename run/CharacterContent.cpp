@@ -1,0 +1,129 @@
+#include "run/CharacterContent.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+
+#include "engine/scene/Layers.h"
+#include "run/HeroAnimation.h"
+#include "run/RunRegistration.h"
+#include "track/SegmentBuilder.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::string_view kHeroLayer = "MCG-Hero";
+
+bool NameHeroLayer(const json& doc, const std::string& where, std::string& error) {
+    if (!doc.contains("heroLayer") || !doc["heroLayer"].is_number_integer())
+        return error = where + ": heroLayer is missing or not a layer number", false;
+    const int number = doc["heroLayer"].get<int>();
+    const int existing = engine::NameToLayer(kHeroLayer);
+    if (existing == number) return true;
+    if (existing >= 0 || number < 0 || number >= engine::kLayerCount || !engine::LayerToName(number).empty())
+        return error = fmt::format("{}: heroLayer {} clashes with the layers already named", where, number), false;
+    engine::SetLayerName(number, std::string(kHeroLayer));
+    return true;
+}
+
+bool ReadLengths(const json& clips, const std::string& where, json& lengths, std::string& error) {
+    if (!clips.is_object()) return error = where + " is not an object of clip lengths", false;
+    for (const auto& [name, length] : clips.items()) {
+        if (!length.is_number() || !(length.get<float>() > 0))
+            return error = fmt::format("{}.{} is not a length in seconds", where, name), false;
+        lengths[name] = length;
+    }
+    return true;
+}
+
+json* ComponentOf(json& node, std::string_view type) {
+    if (!node.contains("components") || !node["components"].is_array()) return nullptr;
+    for (json& component : node["components"])
+        if (component.is_object() && component.value("type", "") == type) return &component;
+    return nullptr;
+}
+
+// Every clip a hero's fields name must have a length; the lengths become the template's lists.
+bool CheckAndListClips(json& controller, const json& lengths, const std::string& where, std::string& error) {
+    const auto known = [&](const json& name) { return name.is_string() && lengths.contains(name.get<std::string>()); };
+    std::vector<std::string> fields = {"aniActionMenu", "aniOhNoMenu"};
+    for (int i = 1; i < kAniKindCount; ++i) fields.emplace_back(AniKindOf(static_cast<TypeAniRun>(i)).clipField);
+    for (const std::string& field : fields) {
+        if (!controller.contains(field)) continue;
+        const json& value = controller[field];
+        const bool ok = value.is_array() ? std::all_of(value.begin(), value.end(), known) : known(value);
+        if (!ok) return error = fmt::format("{}.{} names a clip without a length", where, field), false;
+    }
+    json names = json::array(), seconds = json::array();
+    for (const auto& [name, length] : lengths.items()) {
+        names.push_back(name);
+        seconds.push_back(length);
+    }
+    controller["clipNames"] = names;
+    controller["clipLengths"] = seconds;
+    return true;
+}
+
+std::optional<json> BuildHero(const json& base, const json& lengths, const json& entry, const std::string& where,
+                              std::string& error) {
+    if (!entry.is_object() || !entry.contains("idHero") || !entry["idHero"].is_string())
+        return error = where + ".idHero is missing or not a text", std::nullopt;
+    json hero = base;
+    hero["name"] = "Hero" + entry["idHero"].get<std::string>();
+    json* controller = ComponentOf(hero, "HeroController");
+    if (!controller) return error = where + ": the shared hero has no HeroController", std::nullopt;
+    for (const char* key : {"idHero", "codeBody", "costHero", "noteHero"})
+        if (entry.contains(key)) (*controller)[key] = entry[key];
+    if (entry.contains("tuning")) {
+        if (!entry["tuning"].is_object()) return error = where + ".tuning is not an object", std::nullopt;
+        controller->merge_patch(entry["tuning"]);
+    }
+    json own = lengths;
+    if (entry.contains("clips") && !ReadLengths(entry["clips"], where + ".clips", own, error)) return std::nullopt;
+    if (!CheckAndListClips(*controller, own, where, error)) return std::nullopt;
+    return hero;
+}
+
+const engine::ObjectTemplate* AddTemplate(CharacterContent& content, json node, const std::string& name,
+                                          const std::string& where, std::string& error) {
+    node["name"] = name;
+    DropComponentsNotYetRegistered(node);
+    error = content.library.Add(node, where);
+    return error.empty() ? content.library.Find(name) : nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<CharacterContent> LoadCharacterContent(const std::filesystem::path& file, std::string& error) {
+    RegisterRunComponents();
+    const std::string where = file.string();
+    std::ifstream in(file);
+    if (!in) return error = where + ": cannot be read", nullptr;
+    const json doc = json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return error = where + ": is not a JSON object", nullptr;
+    if (!NameHeroLayer(doc, where, error)) return nullptr;
+    for (const char* key : {"clips", "hero", "heroes", "chaser", "carPolice"})
+        if (!doc.contains(key)) return error = fmt::format("{}: {} is missing", where, key), nullptr;
+    if (!doc["heroes"].is_array()) return error = where + ": heroes is not a list", nullptr;
+
+    json lengths = json::object();
+    if (!ReadLengths(doc["clips"], where + ": clips", lengths, error)) return nullptr;
+    auto content = std::make_unique<CharacterContent>();
+    for (std::size_t i = 0; i < doc["heroes"].size(); ++i) {
+        const std::string here = fmt::format("{}: heroes[{}]", where, i);
+        auto hero = BuildHero(doc["hero"], lengths, doc["heroes"][i], here, error);
+        if (!hero) return nullptr;
+        const std::string name = (*hero)["name"];
+        const engine::ObjectTemplate* made = AddTemplate(*content, *hero, name, here, error);
+        if (!made) return nullptr;
+        content->heroes.push_back(made);
+    }
+    content->chaser = AddTemplate(*content, doc["chaser"], "Chaser", where + ": chaser", error);
+    if (!content->chaser) return nullptr;
+    content->carPolice = AddTemplate(*content, doc["carPolice"], "CarPolice", where + ": carPolice", error);
+    if (!content->carPolice) return nullptr;
+    return content;
+}

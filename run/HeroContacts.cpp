@@ -1,0 +1,266 @@
+// The hero's contacts: which side of the hero a touch came from and what kind of obstacle it
+// was, and the five outcomes (landing, side bump, wall ride, slow-down, crash) with what follows
+// a crash: the death clip, the crack in the glass, the save-me offer.
+#include <cmath>
+
+#include "core/Modules.h"
+#include "engine/anim/Animation.h"
+#include "engine/scene/Physics.h"
+#include "engine/scene/Scene.h"
+#include "run/BarrierController.h"
+#include "run/CameraController.h"
+#include "run/EnemyController.h"
+#include "run/HeroController.h"
+#include "run/PendingCalls.h"
+
+namespace {
+
+bool Flying() { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
+
+// The obstacle stands in the lane the hero came from.
+bool InLaneLeft(const engine::GameObject& other, const glm::vec3& oldPoint) {
+    return std::abs(other.position().x - oldPoint.x) < 1.5f;
+}
+
+struct CrashKind {
+    StatusHero status;
+    TypeAniRun clip;
+    float saveMeDelay;  // seconds before the save-me offer
+};
+
+CrashKind CrashOf(TypeFalling typeDie) {
+    switch (typeDie) {
+        case TypeFalling::front: return {StatusHero::fallA, TypeAniRun::dieFront, 1.0f};
+        case TypeFalling::back: return {StatusHero::fallA, TypeAniRun::dieBack, 1.0f};
+        case TypeFalling::backScene: return {StatusHero::fallB, TypeAniRun::dieBackScene, 2.0f};
+        case TypeFalling::policeCatch: return {StatusHero::fallC, TypeAniRun::dieCatch, 3.0f};
+    }
+    return {StatusHero::fallA, TypeAniRun::dieBack, 1.0f};
+}
+
+} // namespace
+
+TypeCollider HeroController::ClassifyContact(const engine::Collision& collision, const BarrierInformation* barrier) {
+    const engine::GameObject& other = *collision.other;
+    TypeCollider side = TypeCollider::front;
+    if (!collision.contacts.empty() && myCollider) {
+        const glm::vec3 point = collision.contacts.back().point;
+        const glm::vec3 local = myCollider->InverseTransformPoint(point);
+        const float floor = isDown ? -0.1f : -0.4f;
+        if (local.y < floor) {
+            side = TypeCollider::bottom;
+            // Far below the obstacle's top (its height is its scale): hit head-on, not landed on.
+            const float top = other.localScale().y * 0.5f + other.position().y;
+            if (barrier && barrier->typeBarrier != TypeBarrier::neverFall && point.y < top - 1.5f)
+                side = TypeCollider::front;
+        } else if (local.x < -0.05f || local.x > 0.05f) {
+            side = local.x < 0 ? TypeCollider::left : TypeCollider::right;
+            if (InLaneLeft(other, oldPointBefore)) side = TypeCollider::front;
+        } else if (other.position().z < gameObject().position().z ||
+                   (barrier && barrier->typeBarrier == TypeBarrier::neverFall && InLaneLeft(other, oldPointBefore))) {
+            side = TypeCollider::bottom;
+        }
+    }
+
+    const auto wallCheck = [&] {
+        if (barrier->isWallLeft) side = TypeCollider::left;
+        else if (barrier->isWallRight) side = TypeCollider::right;
+        else if (side == TypeCollider::bottom) checkEnterExitCol = &other;
+    };
+    if (!barrier) {
+        if (side == TypeCollider::bottom) checkEnterExitCol = &other;
+        return side;
+    }
+    switch (barrier->typeBarrier) {
+        case TypeBarrier::slowSpeed: return TypeCollider::slower;
+        case TypeBarrier::alwaysFall:
+            side = TypeCollider::front;
+            wallCheck();
+            return side;
+        case TypeBarrier::normal:
+        case TypeBarrier::neverFall:
+            if (side == TypeCollider::bottom || side == TypeCollider::front) wallCheck();
+            return side;
+    }
+    return side;
+}
+
+void HeroController::OnCollisionEnter(const engine::Collision& collision) {
+    if (onlyShowMenu > 0) return;
+    const StatusGame status = Modules::statusGame;
+    if (status != StatusGame::play && status != StatusGame::flyScene) {
+        checkEnterExitCol = collision.other;
+        return;
+    }
+    doneJumpHero = true;
+    // The run clip comes back when the current clip ends.
+    if (status != StatusGame::flyScene && handleJumpSkisWall == 0) mesAniRunNow = TypeAniRun::none;
+    const auto* barrier = collision.other->GetComponent<BarrierInformation>();
+    typeCollider = ClassifyContact(collision, barrier);
+    if (Flying()) return;
+
+    switch (typeCollider) {
+        case TypeCollider::bottom:
+            if (!checkFalling) return;
+            if (status == StatusGame::flyScene) {
+                if (mesAniRunNow == TypeAniRun::balloonDriver) pending::PowerUp("BalloonLanding");
+                return;
+            }
+            HandleOnTerrain();
+            if (!isDown) SetReturnRunBasic(false);
+            AutoControlLast();
+            return;
+        case TypeCollider::left:
+        case TypeCollider::right:
+            if (!doneBackHero) {
+                if (Modules::useSkis) RebornSkis();
+                else ColliderWithBarrier(TypeFalling::backScene);
+            } else if (handleJumpSkisWall != 0) {
+                return;
+            } else if (barrier && barrier->supportSkis && Modules::useSkis) {
+                StartWallRide(typeCollider == TypeCollider::left);
+            } else {
+                ColliderObjectSlowSpeed();
+                GetCollWhenBack();
+                HandleBackHero(1.0f);
+            }
+            return;
+        case TypeCollider::front:
+            if (Modules::useSkis) {
+                RebornSkis();
+            } else if (barrier) {
+                Modules::PlayAudioClipFree(Modules::audioCollider, false);
+                ColliderWithBarrier(barrier->typeFalling);
+            }
+            return;
+        case TypeCollider::slower: ColliderObjectSlowSpeed(); return;
+        case TypeCollider::top: return;
+    }
+}
+
+void HeroController::OnCollisionExit(const engine::Collision& collision) {
+    if (onlyShowMenu > 0 || Modules::statusGame != StatusGame::play) return;
+    // Running off the edge of the last ground touched.
+    if (collision.other != checkEnterExitCol || !doneMoveLeftRight || !doneJumpHero || !doneBackHero) return;
+    SetRigibodyNormal();
+    AddForceHero(7);
+    if (isDown || CheckNearGround(5.5f)) return;
+    checkFalling = true;
+    SetAniFalling();
+    ResetCameraFollow();
+}
+
+void HeroController::StartWallRide(bool left) {
+    JumpHero();
+    handleJumpSkisWall = left ? 1 : 2;
+    const bool magnet = Modules::useMagnet;
+    if (left) PlayKind(magnet ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallLeftSkis);
+    else PlayKind(magnet ? TypeAniRun::wallRightSkisMagnet : TypeAniRun::wallRightSkis);
+    if (skisNow) pending::PlayParticle(skisNow);  // the board's sparks on the wall's side
+    doneMoveLeftRight = true;
+    stopMoveLeftRight = true;
+}
+
+void HeroController::ColliderObjectSlowSpeed() {
+    if (Modules::statusGame != StatusGame::play || Modules::gameGuide == "YES") return;
+    Modules::distanceEnemy -= 1;
+    if (Modules::distanceEnemy <= 0) {
+        if (Modules::useSkis) {
+            EndHoverboard();
+            Modules::distanceEnemy = 2;
+            statusHero = StatusHero::run;
+        } else {
+            ColliderWithBarrier(TypeFalling::policeCatch);
+        }
+    } else if (!Flying()) {
+        Modules::speedAddMoreUse = Modules::speedSlowCollider;
+        Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
+    }
+    Modules::PlayAudioClipFree(Modules::audioCollider, false);
+}
+
+void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
+    // A run that has already ended neither crashes again nor re-times its save-me offer.
+    if (Modules::statusGame == StatusGame::stop || Modules::statusGame == StatusGame::over) return;
+    if (Modules::useBonus) {
+        pending::PowerUp("SetDownBonusRoad");
+        return;
+    }
+    mesStartJump = false;
+    doneJumpHero = true;
+    SetBackObjectFollow();
+    HandleBackHero(1.0f);
+    CancelInvoke();
+
+    const CrashKind crash = CrashOf(typeDie);
+    statusHero = crash.status;
+    PlayKind(crash.clip);
+    if (typeDie == TypeFalling::backScene) {
+        if (CameraController* camera = Camera()) camera->timeFollow = 0.01f;
+    } else if (typeDie == TypeFalling::policeCatch) {
+        Modules::distanceEnemy = 0;
+        if (EnemyController* chaser = FindChaser(scene())) chaser->SetNearFarPoint(false);
+    }
+    if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
+    Modules::statusGame = StatusGame::over;
+    Invoke("ShowBoxSaveMe", crash.saveMeDelay);
+}
+
+void HeroController::RebornSkis() {
+    pending::PlayParticle(Modules::parSkisCollider);
+    Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
+    engine::PhysicsBridge* physics = Physics();
+    if (physics && Modules::mainCharacter) {
+        const glm::vec3 centre = Modules::mainCharacter->position();
+        for (engine::GameObject* object : physics->OverlapSphere(centre, Modules::rangeReborn * Modules::speedGame)) {
+            const auto* barrier = object->GetComponent<BarrierInformation>();
+            if (!barrier || !barrier->parentBarrier || barrier->neverDestroy) continue;
+            // A parent without its controller is still hidden.
+            if (auto* controller = barrier->parentBarrier->GetComponent<BarrierController>()) controller->ResetBarrier();
+            barrier->parentBarrier->SetActive(false);
+        }
+    }
+    EndHoverboard();
+    Modules::distanceEnemy = 2;
+    statusHero = StatusHero::run;
+}
+
+void HeroController::ShowPanelCrack() {
+    engine::GameObject* crack = Modules::panelCrackGlass;
+    if (!crack || crack->activeSelf()) return;
+    crack->SetActive(true);
+    Modules::PlayAudioClipFree(Modules::audioBrokenGlass, false);
+    ResetCameraFollow();
+}
+
+void HeroController::ShowBoxSaveMe() {
+    if (Modules::statusGame == StatusGame::stop) return;
+    pending::StopRecording();
+    if (Modules::startViewOnline) {
+        pending::CancelRoom();
+        return;
+    }
+    if (Modules::statusGame != StatusGame::over) return;
+    ShowAndOpen(Modules::mesSaveMeBox);
+    pending::StartSaveMe();
+}
+
+void HeroController::SetStopGame() {
+    SetRigibodyNormal();
+    CallAniNew(TypeAniRun::idleMenu, true, 1.0f, 0, 1.0f);
+    statusHero = StatusHero::fallB;
+    Modules::statusGame = StatusGame::stop;
+    pending::StopRecording();
+    CancelInvoke();
+}
+
+void HeroController::SetBackObjectFollow() {
+    if (CameraController* camera = Camera()) {
+        camera->ResetTimeFollow();
+        camera->SetObjectFollow(Modules::mainCharacter);
+    }
+    if (itemCamera) {
+        scene().Destroy(itemCamera);
+        itemCamera = nullptr;
+    }
+}

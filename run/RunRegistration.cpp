@@ -1,0 +1,13 @@
+#include "run/RunRegistration.h"
+
+#include "engine/scene/ObjectTemplate.h"
+#include "run/CameraController.h"
+#include "run/EnemyController.h"
+#include "run/HeroController.h"
+
+void RegisterRunComponents() {
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+    registry.Register<HeroController>("HeroController");
+    registry.Register<EnemyController>("EnemyController");
+    registry.Register<CameraController>("CameraController");
+}

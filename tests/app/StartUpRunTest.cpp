@@ -1,0 +1,87 @@
+// The game binary's way in, headless: it waits at the consent screen unless told to accept
+// for the player, remembers an acceptance, and takes a scripted tap on the notice's buttons.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/TempPath.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartUpRun : public ::testing::Test {
+protected:
+    StartUpRun() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~StartUpRun() override { fs::remove_all(dir); }
+
+    // Runs the game headless on the test's data folder; returns the report, stderr in `log`.
+    nlohmann::json Run(const std::string& arguments) {
+        const fs::path report = dir / "report.json";
+        fs::remove(report);
+        const std::string command = std::string(SKYLINE_BIN_DIR) + "/skyline-sprint --headless --data-dir " +
+                                    (dir / "data").string() + " --report " + report.string() + " " + arguments +
+                                    " > /dev/null 2> " + (dir / "err").string();
+        const int status = std::system(command.c_str());
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ostringstream text;
+        text << std::ifstream(dir / "err").rdbuf();
+        log = text.str();
+        std::ifstream in(report);
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+    std::string Script(const std::string& text) {
+        std::ofstream(dir / "script.input") << text;
+        return (dir / "script.input").string();
+    }
+
+    const fs::path dir = testsupport::UniqueTempPath("startup-run");
+    int exitCode = -1;
+    std::string log;
+};
+
+TEST_F(StartUpRun, WithoutAcceptanceItWaitsAtTheConsentScreenAndSaysSo) {
+    const nlohmann::json report = Run("--seconds 2");
+    ASSERT_EQ(exitCode, 0) << log;
+    EXPECT_EQ(report["status"], "consent");
+    EXPECT_EQ(report["scene"], "Consent");
+    EXPECT_EQ(report["frames"], 120) << "the run goes on for its seconds, waiting";
+    EXPECT_NE(log.find("--accept-privacy"), std::string::npos) << log;
+}
+
+TEST_F(StartUpRun, AcceptingForThePlayerReachesTheGameAndIsRememberedNextTime) {
+    nlohmann::json report = Run("--accept-privacy --seconds 5");
+    ASSERT_EQ(exitCode, 0) << log;
+    EXPECT_EQ(report["status"], "menu");
+    EXPECT_EQ(report["scene"], "MainGame");
+
+    report = Run("--seconds 5");
+    ASSERT_EQ(exitCode, 0) << log;
+    EXPECT_EQ(report["status"], "menu") << "the stored acceptance opens the game without the flag";
+    EXPECT_EQ(log.find("consent"), std::string::npos) << log;
+}
+
+TEST_F(StartUpRun, AScriptedTapOnAcceptOpensTheGame) {
+    const nlohmann::json report = Run("--seconds 5 --input " + Script("consent+0.5 tap 240 200\n"));
+    ASSERT_EQ(exitCode, 0) << log;
+    EXPECT_EQ(report["status"], "menu");
+}
+
+TEST_F(StartUpRun, AScriptedTapOnRefuseEndsTheGame) {
+    const nlohmann::json report = Run("--seconds 5 --input " + Script("consent+0.5 tap 240 90\n"));
+    ASSERT_EQ(exitCode, 0) << log;
+    EXPECT_EQ(report["status"], "consent");
+    EXPECT_LT(report["frames"].get<int>(), 60) << "the game quit soon after the tap";
+}
+
+} // namespace

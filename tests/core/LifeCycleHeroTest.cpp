@@ -1,0 +1,146 @@
+// The life cycle with the game's own hero and chaser: the intro moves them into place for the
+// length of the hero's surprised clip, then hands the run over to play; a revival restarts
+// them both.
+#include <gmock/gmock.h>
+
+#include "LifeCycleFixture.h"
+#include "core/RunIntro.h"
+#include "engine/core/Content.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Layers.h"
+#include "run/CharacterContent.h"
+#include "run/EnemyController.h"
+#include "run/HeroController.h"
+
+namespace lifecycletest {
+namespace {
+
+const CharacterContent& Characters() {
+    static const std::unique_ptr<CharacterContent> content = [] {
+        std::string error;
+        auto loaded = LoadCharacterContent(engine::content::Folder() / "characters" / "characters.json", error);
+        EXPECT_TRUE(loaded) << error;
+        return loaded;
+    }();
+    if (!content) throw std::runtime_error("no character content");
+    return *content;
+}
+
+class WithHero : public LifeCycleTest {
+protected:
+    WithHero() {
+        const CharacterContent& characters = Characters();
+        if (engine::NameToLayer("MCG-Terrain") < 0) engine::SetLayerName(12, "MCG-Terrain");
+        engine::GameObject* ground = scene.CreateObject("Ground");
+        ground->SetLayer(engine::NameToLayer("MCG-Terrain"));
+        ground->SetPosition({0, -0.5f, 0});
+        ground->SetLocalScale({15, 1, 200});
+        ground->AddComponent<engine::BoxCollider>();
+        engine::GameObject* heroObject = scene.Instantiate(*characters.heroes.front());
+        heroObject->SetPosition({0, 0.05f, 0});
+        Modules::mainCharacter = heroObject;
+        hero = heroObject->GetComponent<HeroController>();
+        chaser = scene.Instantiate(*characters.chaser)->GetComponent<EnemyController>();
+        chaser->gameObject().SetPosition({0, 0, -10});
+        Modules::panelMissions = scene.CreateObject("Missions");
+        Modules::panelGameGuide = scene.CreateObject("GameGuide");
+        LabelObject("TextGuide", Modules::panelGameGuide);
+        Modules::panelGameGuide->SetActive(false);
+        intro = scene.CreateObject("MainPage")->AddComponent<RunIntro>();
+        RunFrames(1);
+    }
+    HeroController* hero = nullptr;
+    EnemyController* chaser = nullptr;
+    RunIntro* intro = nullptr;
+};
+
+TEST_F(WithHero, TheIntroLastsTheSurprisedClipAndEndsWithHeroAndChaserInPlace) {
+    Modules::gameGuide = "NO";
+    const glm::vec3 heroPlace = hero->gameObject().position();
+    intro->StartMainGame();
+    EXPECT_EQ(Modules::statusGame, StatusGame::start);
+    EXPECT_FLOAT_EQ(hero->gameObject().position().z, -6.0f) << "the hero starts at its show point";
+    ASSERT_GT(intro->timeAniStart, 0.0f);
+    const double started = engine::Time().time;
+    int frames = 0;
+    while (Modules::statusGame == StatusGame::start && frames < 600) {
+        RunFrames(1);
+        ++frames;
+    }
+    ASSERT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_NEAR(engine::Time().time - started, intro->timeAniStart, 2.5 / 60) << "the intro lasts its clip";
+    EXPECT_NEAR(hero->gameObject().position().x, heroPlace.x, 1e-4f);
+    EXPECT_NEAR(hero->gameObject().position().z, heroPlace.z, 1e-4f);
+    EXPECT_EQ(hero->statusHero, StatusHero::run);
+    EXPECT_FLOAT_EQ(chaser->gameObject().position().z, chaser->pointZNear);
+    EXPECT_FALSE(Modules::panelMissions->activeSelf());
+    EXPECT_EQ(Calls("PageMainGame", "CreateButtonItemBuys"), 1);
+    EXPECT_EQ(Calls("PageMainGame", "ShowMissionsChallenge"), 1);
+    EXPECT_FALSE(Modules::panelGameGuide->activeSelf());
+}
+
+TEST_F(WithHero, TheChaserRunsIntoPlaceAtSevenAndAHalfUnitsASecond) {
+    Modules::gameGuide = "NO";
+    intro->StartMainGame();
+    glm::vec3 last = chaser->gameObject().position();
+    std::vector<float> steps;
+    for (int frame = 0; frame < 30; ++frame) {
+        RunFrames(1);
+        if (Modules::statusGame != StatusGame::start) break;  // the end puts everyone in place at once
+        const glm::vec3 now = chaser->gameObject().position();
+        steps.push_back(now.z - last.z);
+        last = now;
+    }
+    ASSERT_FALSE(steps.empty());
+    for (float step : steps) EXPECT_NEAR(step, 7.5f / 60, 1e-4f);
+}
+
+struct GuideCase {
+    const char* guide;
+    bool race;
+    const char* guideAfter;
+    bool guideShown;
+    bool hoverbikeAllowed;
+    int banners;
+};
+
+class IntroGuide : public WithHero, public ::testing::WithParamInterface<GuideCase> {};
+
+TEST_P(IntroGuide, ThePendingGuideBeginsUnlessARaceRuns) {
+    Modules::gameGuide = GetParam().guide;
+    Modules::startViewOnline = GetParam().race;
+    intro->StartMainGame();
+    for (int frame = 0; frame < 600 && Modules::statusGame == StatusGame::start; ++frame) RunFrames(1);
+    ASSERT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::gameGuide, GetParam().guideAfter);
+    EXPECT_EQ(Modules::panelGameGuide->activeSelf(), GetParam().guideShown);
+    EXPECT_EQ(Modules::allowUseHoverbike, GetParam().hoverbikeAllowed);
+    EXPECT_EQ(Calls("PageMainGame", "ShowMissionsChallenge"), GetParam().banners);
+    if (GetParam().guideShown) {
+        EXPECT_EQ(TextOf(Modules::panelGameGuide->Find("TextGuide")), "Swipe left");
+        EXPECT_EQ(Modules::distanceEnemy, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IntroGuide,
+                         ::testing::Values(GuideCase{"YES", false, "YES", true, false, 0},
+                                           GuideCase{"YES", true, "NO", false, true, 0},
+                                           GuideCase{"NO", false, "NO", false, true, 1}));
+
+TEST_F(WithHero, ARevivalDropsThePowerUpsAndRestartsHeroAndChaser) {
+    static engine::GameObject* dropped = nullptr;
+    LifeCycleHooks().resetItemUse = [](engine::GameObject& body) { dropped = &body; };
+    Modules::totalKey = 1;
+    Modules::statusGame = StatusGame::over;
+    hero->statusHero = StatusHero::fallA;
+    chaser->stepHero.assign(5, glm::vec3(0));
+    ASSERT_TRUE(Modules::HandleReborn());
+    EXPECT_EQ(dropped, &hero->gameObject());
+    EXPECT_EQ(hero->statusHero, StatusHero::run);
+    EXPECT_TRUE(hero->IsInvoking("CheckCeintBlock")) << "the hero restarted its run";
+    EXPECT_TRUE(chaser->stepHero.empty()) << "the chaser restarted";
+    EXPECT_FLOAT_EQ(chaser->gameObject().position().z, chaser->pointZFar) << "a revival puts the chaser far";
+}
+
+} // namespace
+} // namespace lifecycletest
