@@ -1,42 +1,26 @@
 #pragma once
-// Interface widgets' state, as game code sets it: what a label says and in which font and
-// colour, how full an image is, whether a button can be pressed. Showing and hiding a widget
-// is its object's active flag. The interface toolkit lays these out and draws them; headless
-// runs keep the same state, so tests read what the player would see.
-#include <glm/vec4.hpp>
-
-#include <string>
-
-#include "engine/scene/Component.h"
+// The interface toolkit in one include: a Canvas at the root of each interface, objects with
+// RectTransforms below it, and on them labels, images, buttons, toggles, sliders, input fields,
+// scroll views, layout groups and effects. Game code sets the widgets' fields; the canvas lays
+// them out in reference pixels of a 480 x 800 screen, hands them the pointer and draws them.
+// Showing and hiding a page or dialog is its object's active flag; headless runs keep the same
+// layout and draw list, with no pixels.
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/DialogAnimation.h"
+#include "engine/widgets/Effects.h"
+#include "engine/widgets/Graphics.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/LayoutGroups.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/ScrollView.h"
+#include "engine/widgets/Selectables.h"
+#include "engine/widgets/Sprites.h"
 
 namespace engine {
 
-class Label : public Component {
-public:
-    std::string text;
-    std::string font;            // font list name ("A" titles and captions, "B" running text)
-    glm::vec4 color{1, 1, 1, 1};
-    float fontSize = 24;         // reference pixels
-    void Configure(Params& p) override;
-};
-
-class Image : public Component {
-public:
-    enum class Fill { None, Horizontal, Radial };
-    std::string sprite;
-    glm::vec4 color{1, 1, 1, 1};
-    Fill fill = Fill::None;
-    float fillAmount = 1;        // 0..1 of the image shown
-    void Configure(Params& p) override;
-};
-
-class Button : public Component {
-public:
-    bool interactable = true;
-    void Configure(Params& p) override;
-};
-
-// Lets templates name "Label", "Image" and "Button".
+// Lets templates name the widget components: "Canvas", "RectTransform", "Label", "Image",
+// "Button", "Toggle", "Slider", "InputField", "ScrollView", "VerticalLayout",
+// "HorizontalLayout", "GridLayout", "LayoutElement", "PanelShadow", "VertexGradient".
 void RegisterWidgetComponents();
 
 } // namespace engine

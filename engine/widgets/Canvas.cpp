@@ -1,0 +1,354 @@
+#include "engine/widgets/Canvas.h"
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/device/Device.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/widgets/Effects.h"
+#include "engine/widgets/Graphics.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/LayoutGroups.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/ScrollView.h"
+#include "engine/widgets/Selectables.h"
+#include "engine/widgets/WidgetParts.h"
+
+namespace engine {
+
+// One laid-out object, in draw order.
+struct Canvas::Node {
+    GameObject* object = nullptr;
+    Rect rect;          // own space
+    Affine2 toCanvas;
+    glm::vec4 tint{1};  // looks and fades of it and its parents (alpha carries the fades)
+    bool clipped = false;
+    Rect clip;          // canvas space
+    bool hittable = false;
+};
+
+// The pointer while it is down.
+struct Canvas::Press {
+    glm::vec2 pressPosition{0}, last{0};
+    Component* pressWidget = nullptr;
+    PointerTarget* pressTarget = nullptr;
+    Component* dragWidget = nullptr;
+    PointerTarget* dragTarget = nullptr;
+    bool dragging = false, cancelled = false;
+};
+
+namespace {
+
+constexpr float kInvisible = 0.002f;  // faded below this: neither drawn nor hit
+
+std::vector<Canvas*>& LiveCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Canvases of a scene from the bottom of the drawing to the top.
+std::vector<Canvas*> CanvasesOf(const Scene& scene) {
+    std::vector<Canvas*> out;
+    for (Canvas* c : LiveCanvases())
+        if (&c->scene() == &scene && c->IsActiveAndEnabled()) out.push_back(c);
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->creationOrder() < b->creationOrder();
+    });
+    return out;
+}
+
+} // namespace
+
+Canvas::Canvas() {
+    static std::uint64_t next = 1;
+    serial_ = next++;
+}
+
+Canvas::~Canvas() { std::erase(LiveCanvases(), this); }
+
+void Canvas::Awake() {
+    if (std::find(LiveCanvases().begin(), LiveCanvases().end(), this) == LiveCanvases().end()) LiveCanvases().push_back(this);
+}
+
+void Canvas::Configure(Params& p) {
+    p.ReadOptional("referenceSize", referenceSize);
+    p.ReadOptional("matchWidthOrHeight", matchWidthOrHeight);
+    p.ReadOptional("sortOrder", sortOrder);
+    p.ReadOptional("dragThreshold", dragThreshold);
+}
+
+// ---- layout ----
+
+void Canvas::Layout() {
+    const device::ScreenSize screen = device::Screen();
+    const glm::vec2 pixels{std::max(screen.width, 1), std::max(screen.height, 1)};
+    const glm::vec2 ratio = pixels / glm::max(referenceSize, glm::vec2(1));
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    scale_ = std::exp(std::log(ratio.x) * (1 - match) + std::log(ratio.y) * match);
+    size_ = pixels / scale_;
+    nodes_.clear();
+    const Rect whole{glm::vec2(0), size_};
+    for (GameObject* child : gameObject().children()) Visit(*child, whole, Affine2{}, glm::vec4(1), 1, nullptr);
+}
+
+void Canvas::Visit(GameObject& o, const Rect& parentRect, const Affine2& parentToCanvas, glm::vec4 tint, float alpha,
+                   const Rect* clip) {
+    if (!o.activeSelf()) return;
+    RectTransform* rt = nullptr;
+    LayoutGroup* group = nullptr;
+    Selectable* selectable = nullptr;
+    const Animator* animator = nullptr;
+    ScrollView* scroll = nullptr;
+    bool takesPointer = false;
+    for (const auto& c : o.components()) {
+        const std::uint32_t kinds = KindsOf(*c);
+        if (!kinds) continue;
+        if (kinds & kCanvas) return;  // a canvas of its own: it lays out and draws its objects itself
+        if (kinds & kRectTransform) rt = rt ? rt : static_cast<RectTransform*>(c.get());
+        if (!c->enabled()) continue;
+        if (kinds & kLayoutGroup) group = group ? group : static_cast<LayoutGroup*>(c.get());
+        if (kinds & kSelectable) selectable = selectable ? selectable : static_cast<Selectable*>(c.get());
+        if (kinds & kAnimator) animator = animator ? animator : static_cast<const Animator*>(c.get());
+        if (kinds & kScrollView) scroll = scroll ? scroll : static_cast<ScrollView*>(c.get());
+        takesPointer = takesPointer || (kinds & kPointerTarget) || ((kinds & kGraphic) && static_cast<const Graphic*>(c.get())->raycastTarget);
+    }
+    Rect rect{parentRect.min - parentRect.center(), parentRect.max - parentRect.center()};
+    glm::vec2 pivotAt = parentRect.center();  // no RectTransform: fills the parent
+    if (rt) pivotAt = rt->Resolve(parentRect, rect);
+    if (group && group->fitContent && rt) {
+        const glm::vec2 want = group->PreferredSize(rect.size().x, scale_);
+        const glm::bvec2 axes = group->FitAxes();
+        for (int axis = 0; axis < 2; ++axis)
+            if (axes[axis]) rt->sizeDelta[axis] = want[axis] - (rt->anchorMax[axis] - rt->anchorMin[axis]) * parentRect.size()[axis];
+        pivotAt = rt->Resolve(parentRect, rect);
+    }
+
+    // The object's own transform as seen from the front: rotation about z, scale in the plane.
+    const glm::quat& q = o.localRotation();
+    const glm::vec2 scale(o.localScale());
+    Affine2 local = Affine2::Translation(pivotAt + glm::vec2(o.localPosition()));
+    local.x = q == glm::quat(1, 0, 0, 0) ? glm::vec2(scale.x, 0) : glm::vec2(q * glm::vec3(scale.x, 0, 0));
+    local.y = q == glm::quat(1, 0, 0, 0) ? glm::vec2(0, scale.y) : glm::vec2(q * glm::vec3(0, scale.y, 0));
+    if (selectable) {
+        selectable->Sync();
+        tint *= selectable->LookTint();
+        local = local * Affine2::Scale(glm::vec2(selectable->LookScale()));
+    }
+    if (animator) alpha *= animator->opacity();
+    const Affine2 toCanvas = parentToCanvas * local;
+    if (rt) rt->Store(rect, toCanvas);
+    const float area = std::abs(toCanvas.x.x * toCanvas.y.y - toCanvas.y.x * toCanvas.x.y);
+    if (alpha * tint.a <= kInvisible || area < 1e-8f) return;
+
+    nodes_.push_back({&o, rect, toCanvas, glm::vec4(glm::vec3(tint), tint.a * alpha), clip != nullptr, clip ? *clip : Rect{},
+                      takesPointer});
+    if (group) group->Arrange(rect.size(), scale_);
+    Rect viewport;
+    if (scroll) {
+        viewport = Bounds(toCanvas, rect);
+        if (clip) viewport = viewport.Intersect(*clip);
+    }
+    for (GameObject* child : o.children()) Visit(*child, rect, toCanvas, tint, alpha, scroll ? &viewport : clip);
+    if (scroll)
+        if (const RectTransform* content = scroll->content())
+            scroll->Measured(rect, Bounds(toCanvas.Inverse() * content->toCanvas(), content->rect()));
+}
+
+GameObject* Canvas::HitTest(glm::vec2 p) const {
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        if (!it->hittable || (it->clipped && !it->clip.Contains(p))) continue;
+        if (it->rect.Contains(it->toCanvas.Inverse().Apply(p))) return it->object;
+    }
+    return nullptr;
+}
+
+// ---- input ----
+
+namespace {
+
+// The nearest widget at or above `o` (up to the canvas) that takes presses, or drags.
+template <typename Wants>
+std::pair<Component*, PointerTarget*> FindUp(GameObject* o, const GameObject& canvas, Wants wants) {
+    for (; o && o != &canvas; o = o->parent())
+        for (const auto& c : o->components())
+            if (auto* target = dynamic_cast<PointerTarget*>(c.get()); target && c->enabled() && wants(*target))
+                return {c.get(), target};
+    return {nullptr, nullptr};
+}
+
+} // namespace
+
+bool Canvas::Covers(glm::vec2 p, const Component* widget) const {
+    if (!widget) return false;
+    for (GameObject* o = HitTest(p); o && o != &gameObject(); o = o->parent())
+        if (o == &widget->gameObject()) return true;
+    return false;
+}
+
+bool Canvas::AnotherCanvasOnTop(glm::vec2 screenPoint) const {
+    for (Canvas* other : CanvasesOf(scene())) {
+        if (other == this) continue;
+        const bool above = other->sortOrder != sortOrder ? other->sortOrder > sortOrder : other->serial_ > serial_;
+        if (!above) continue;
+        other->Layout();  // it may not have run this frame yet
+        if (other->HitTest(other->ScreenToCanvas(screenPoint))) return true;
+    }
+    return false;
+}
+
+void Canvas::HandlePointer(const input::PointerEvent& event) {
+    const glm::vec2 p = ScreenToCanvas(event.position);
+    PointerInfo info{p, press_ ? press_->pressPosition : p, press_ ? p - press_->last : glm::vec2(0), true};
+    switch (event.action) {
+        case input::PointerAction::Press: {
+            if (press_) HandlePointer({input::PointerAction::Release, event.position});  // a release that never came
+            Layout();  // what the last events' handlers changed
+            GameObject* hit = AnotherCanvasOnTop(event.position) ? nullptr : HitTest(p);
+            const auto [pressWidget, pressTarget] = FindUp(hit, gameObject(), [](const PointerTarget& t) { return t.TakesPress(); });
+            const auto [dragWidget, dragTarget] = FindUp(hit, gameObject(), [](const PointerTarget& t) { return t.TakesDrag(); });
+            if (focused_ && pressWidget != focused_) focused_->Unfocus();
+            if (!pressTarget && !dragTarget) return;
+            press_ = std::make_unique<Press>(Press{p, p, pressWidget, pressTarget, dragWidget, dragTarget});
+            if (pressTarget) pressTarget->OnPointerDown(info);
+            // A widget that takes both (a slider) drags from the first touch.
+            if (press_ && dragTarget && dragWidget == pressWidget) {
+                press_->dragging = true;
+                dragTarget->OnBeginDrag(info);
+            }
+            break;
+        }
+        case input::PointerAction::Move: {
+            if (!press_) return;
+            Press& press = *press_;
+            press.last = p;
+            if (press.dragging) {
+                if (press.dragTarget) press.dragTarget->OnDrag(info);
+            } else if (press.dragTarget && glm::distance(p, press.pressPosition) >= dragThreshold) {
+                if (press.pressTarget) press.pressTarget->OnPressCancelled();
+                press.cancelled = true;
+                press.dragging = true;
+                press.dragTarget->OnBeginDrag({press.pressPosition, press.pressPosition, glm::vec2(0), true});
+                if (press.dragTarget) press.dragTarget->OnDrag(info);
+            } else if (press.pressTarget) {
+                info.inside = Covers(p, press.pressWidget);
+                press.pressTarget->OnPointerMove(info);
+            }
+            break;
+        }
+        case input::PointerAction::Release: {
+            if (!press_) return;
+            Press& press = *press_;
+            if (press.dragging && press.dragTarget) press.dragTarget->OnEndDrag(info);
+            if (press.pressTarget && !press.cancelled) {
+                info.inside = Covers(p, press.pressWidget);
+                press.pressTarget->OnPointerUp(info);
+            }
+            press_.reset();
+            break;
+        }
+    }
+}
+
+void Canvas::Update() {
+    Layout();
+    for (const input::PointerEvent& event : input::Events()) HandlePointer(event);
+}
+
+void Canvas::TypeText(std::string_view utf8) {
+    if (focused_) focused_->InsertText(utf8);
+}
+
+void Canvas::Compose(std::string_view utf8) {
+    if (focused_) focused_->SetComposition(utf8);
+}
+
+void Canvas::PressKey(EditKey key) {
+    if (focused_) focused_->PressKey(key);
+}
+
+void Canvas::SetFocus(InputField* field) {
+    if (focused_ == field) return;
+    InputField* previous = focused_;
+    focused_ = field;
+    if (previous) previous->Unfocus();
+}
+
+void Canvas::ClearFocus(const InputField* field) {
+    if (focused_ == field) focused_ = nullptr;
+}
+
+void Canvas::Forget(const Component& widget) {
+    if (press_ && press_->pressWidget == &widget) press_->pressWidget = nullptr, press_->pressTarget = nullptr;
+    if (press_ && press_->dragWidget == &widget) press_->dragWidget = nullptr, press_->dragTarget = nullptr;
+    if (focused_ == &widget) focused_ = nullptr;
+}
+
+void ForgetWidget(const Component& widget) {
+    for (Canvas* canvas : LiveCanvases()) canvas->Forget(widget);
+}
+
+// ---- drawing ----
+
+void Canvas::Build(UiDrawList& out) {
+    Layout();
+    const Affine2 toScreen = Affine2::Scale(glm::vec2(scale_));
+    for (const Node& node : nodes_) {
+        const WidgetFrame frame{node.rect, toScreen * node.toCanvas, scale_, node.tint};
+        const UiClip clip{node.clipped, {node.clip.min * scale_, node.clip.max * scale_}};
+        if (clip.enabled && !Overlap(Bounds(frame.toScreen, node.rect), clip.rect)) continue;
+        out.SetClip(clip);
+        const GameObject& o = *node.object;
+        for (const auto& c : o.components())
+            if ((KindsOf(*c) & kPanelShadow) && c->enabled()) {
+                const std::uint32_t first = out.vertexCount();
+                static_cast<const PanelShadow*>(c.get())->Emit(out, frame);
+                out.Note(o, DrawnWidget::Kind::Shadow, first);
+            }
+        const VertexGradient* gradient = FindPart<VertexGradient>(o, kVertexGradient);
+        for (const auto& c : o.components()) {
+            const std::uint32_t kinds = KindsOf(*c);
+            if (!(kinds & kGraphic) || !c->enabled()) continue;
+            auto* graphic = static_cast<Graphic*>(c.get());
+            const std::uint32_t first = out.vertexCount();
+            graphic->Emit(out, frame);
+            if (gradient) gradient->Apply(out, first, frame);
+            if (kinds & kLabel) {
+                auto* label = static_cast<Label*>(graphic);
+                out.Note(o, DrawnWidget::Kind::Text, first, label->text);
+                // An input field shows its text in a child label named "Text"; its caret goes on top.
+                if (o.name() == "Text")
+                    for (const GameObject* up = o.parent(); up; up = up->parent())
+                        if (const auto* field = FindPart<InputField>(*up, kInputField); field && field->textLabel() == label) {
+                            field->EmitCaret(out, frame, *label);
+                            break;
+                        }
+            } else {
+                out.Note(o, DrawnWidget::Kind::Image, first);
+            }
+        }
+    }
+    out.SetClip({});
+}
+
+void BuildInterface(const Scene& scene, UiDrawList& out) {
+    out.Clear();
+    for (Canvas* canvas : CanvasesOf(scene)) canvas->Build(out);
+}
+
+GameObject* WidgetAt(const Scene& scene, glm::vec2 screenPoint) {
+    const std::vector<Canvas*> canvases = CanvasesOf(scene);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        if (GameObject* hit = (*it)->HitTest((*it)->ScreenToCanvas(screenPoint))) return hit;
+    return nullptr;
+}
+
+} // namespace engine
