@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/Smoothing.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Params.h"
 #include "engine/scene/Scene.h"
@@ -38,24 +39,6 @@ float DeltaDegrees(float from, float to) {
 }
 
 } // namespace
-
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
-    if (deltaTime <= 0) return current;
-    smoothTime = std::max(smoothTime, 1e-4f);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * decay;
-    float result = target + (change + temp) * decay;
-    // Never past the target.
-    if ((target - current > 0) == (result > target)) {
-        result = target;
-        velocity = 0;
-    }
-    return result;
-}
 
 CameraController* FindRunCamera(engine::Scene& scene) {
     engine::GameObject* camera = scene.FindWithTag("MainCamera");
@@ -158,7 +141,7 @@ void CameraController::Update() {
 
     const glm::vec3 target = objectFollow->position() + OffsetNow();
     glm::vec3 p = self.position();
-    for (int i = 0; i < 3; ++i) p[i] = SmoothDamp(p[i], target[i], velocityPoint[i], smoothTime, dt);
+    for (int i = 0; i < 3; ++i) p[i] = engine::SmoothDamp(p[i], target[i], velocityPoint[i], smoothTime, dt);
     self.SetPosition(p);
 
     // Euler angles read back in [0, 360): damp each along the short way round, so a target of
@@ -167,7 +150,7 @@ void CameraController::Update() {
     glm::vec3 angles = self.eulerAngles();
     for (int i = 0; i < 3; ++i) {
         const float goal = angles[i] + DeltaDegrees(angles[i], targetAngles[i]);
-        angles[i] = SmoothDamp(angles[i], goal, velocityRotate[i], smoothTime, dt);
+        angles[i] = engine::SmoothDamp(angles[i], goal, velocityRotate[i], smoothTime, dt);
     }
     self.SetEulerAngles(angles);
 }

@@ -1,3 +1,4 @@
+#include "engine/core/Smoothing.h"
 #include "engine/widgets/ScrollView.h"
 
 #include <glm/common.hpp>
@@ -17,24 +18,6 @@ namespace {
 float Rubber(float overshoot, float viewSize) {
     if (viewSize <= 0) return 0;
     return (1 - 1 / (std::abs(overshoot) * 0.55f / viewSize + 1)) * viewSize * (overshoot < 0 ? -1.0f : 1.0f);
-}
-
-// A critically damped spring towards `target` that settles in about `smoothTime` seconds
-// (the exponential is approximated by its rational form).
-float SmoothDamp(float current, float target, float& speed, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2 / smoothTime, x = omega * dt;
-    const float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (speed + omega * change) * dt;
-    speed = (speed - omega * temp) * decay;
-    float result = target + (change + temp) * decay;
-    // Never past the target.
-    if ((target - current > 0) == (result > target)) {
-        result = target;
-        speed = 0;
-    }
-    return result;
 }
 
 } // namespace
