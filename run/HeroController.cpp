@@ -171,8 +171,11 @@ void HeroController::Update() {
     RunJumpHero();
     RunBackHero();
     if (body_ && body_->IsSleeping()) body_->WakeUp();
-    // Contacts with the sliding track may nudge the hero along z: it stays on its line.
-    if (gameObject().position().z != 0) {
+    // Contacts with the sliding track may nudge the hero along z: while the run moves it stays
+    // on its line (the intro of a run walks it in from behind, so not before).
+    const bool running = Modules::statusGame == StatusGame::play || Modules::statusGame == StatusGame::flyScene ||
+                         Modules::statusGame == StatusGame::bonusEffect;
+    if (running && gameObject().position().z != 0) {
         SetPosition(gameObject().position());
         if (body_) body_->SetVelocity(body_->velocity() * glm::vec3(1, 1, 0));
     }

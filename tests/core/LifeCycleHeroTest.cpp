@@ -79,20 +79,26 @@ TEST_F(WithHero, TheIntroLastsTheSurprisedClipAndEndsWithHeroAndChaserInPlace) {
     EXPECT_FALSE(Modules::panelGameGuide->activeSelf());
 }
 
-TEST_F(WithHero, TheChaserRunsIntoPlaceAtSevenAndAHalfUnitsASecond) {
+TEST_F(WithHero, HeroAndChaserRunIntoPlaceAtSevenAndAHalfUnitsASecond) {
     Modules::gameGuide = "NO";
     intro->StartMainGame();
-    glm::vec3 last = chaser->gameObject().position();
-    std::vector<float> steps;
+    glm::vec3 lastChaser = chaser->gameObject().position();
+    glm::vec3 lastHero = hero->gameObject().position();
+    std::vector<float> chaserSteps, heroSteps;
     for (int frame = 0; frame < 30; ++frame) {
         RunFrames(1);
         if (Modules::statusGame != StatusGame::start) break;  // the end puts everyone in place at once
-        const glm::vec3 now = chaser->gameObject().position();
-        steps.push_back(now.z - last.z);
-        last = now;
+        const glm::vec3 chaserNow = chaser->gameObject().position();
+        const glm::vec3 heroNow = hero->gameObject().position();
+        chaserSteps.push_back(chaserNow.z - lastChaser.z);
+        heroSteps.push_back(heroNow.z - lastHero.z);
+        lastChaser = chaserNow;
+        lastHero = heroNow;
     }
-    ASSERT_FALSE(steps.empty());
-    for (float step : steps) EXPECT_NEAR(step, 7.5f / 60, 1e-4f);
+    ASSERT_FALSE(chaserSteps.empty());
+    for (float step : chaserSteps) EXPECT_NEAR(step, 7.5f / 60, 1e-4f);
+    // The hero is not held on its line while the intro walks it in.
+    for (float step : heroSteps) EXPECT_NEAR(step, 7.5f / 60, 1e-4f);
 }
 
 struct GuideCase {
