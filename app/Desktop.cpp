@@ -9,6 +9,8 @@
 #include "engine/loop/GameLoop.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/UiRenderer.h"
 #include "engine/window/GameArea.h"
 #include "engine/window/OffscreenTarget.h"
 #include "engine/window/Window.h"
@@ -19,6 +21,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::duration<double> kShortestFrame{1.0 / 60.0};
 
+// The 3D picture, then the interface over it.
+struct FrameDrawer {
+    std::unique_ptr<engine::render::Renderer> world = engine::render::MakeGlRenderer();
+    std::unique_ptr<engine::UiRenderer> interface = world ? engine::MakeGlUiRenderer() : nullptr;
+    engine::UiDrawList list;
+
+    void Draw(const engine::Scene& scene, const engine::render::Viewport& viewport) {
+        world->Render(scene, viewport);
+        if (!interface) return;
+        list = {};
+        engine::BuildInterface(scene, list);
+        interface->Draw(list, viewport);
+    }
+};
+
 } // namespace
 
 int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const DesktopGame& game) {
@@ -28,8 +45,8 @@ int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const Desktop
         engine::log::Warn("no window: {}; the game runs headless", whyNot);
         return kNoDesktop;
     }
-    std::unique_ptr<engine::render::Renderer> renderer = engine::render::MakeGlRenderer();
-    if (!renderer) return kNoDesktop;  // its one line says why
+    FrameDrawer drawer;
+    if (!drawer.world) return kNoDesktop;  // its one line says why
 
     engine::GameLoop loop(scene, store);
     engine::LoopHooks& hooks = loop.hooks();
@@ -37,7 +54,7 @@ int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const Desktop
     hooks.stepPhysics = game.stepPhysics;
     hooks.render = [&] {
         window->BeginFrame();
-        renderer->Render(scene, window->drawArea());
+        drawer.Draw(scene, window->drawArea());
     };
 
     // Real frame times, at most 60 frames a second: vsync where the driver has it, and a
@@ -59,8 +76,8 @@ int RunScreenshot(engine::Scene& scene, engine::KeyValueStore* store, const std:
     // The context first: without one there is no point in running the game.
     auto target = engine::window::OffscreenTarget::Open(engine::window::kReferenceWidth, engine::window::kReferenceHeight);
     if (!target) return 3;
-    auto renderer = engine::render::MakeGlRenderer();
-    if (!renderer) return 3;
+    FrameDrawer drawer;
+    if (!drawer.world) return 3;
     engine::device::SetScreen({engine::window::kReferenceWidth, engine::window::kReferenceHeight});
 
     const engine::HeadlessResult result = engine::RunHeadless(scene, store, options, game);
@@ -68,10 +85,10 @@ int RunScreenshot(engine::Scene& scene, engine::KeyValueStore* store, const std:
         engine::log::Error("{}", result.error);
         return 2;
     }
-    renderer->Render(scene, target->viewport());
+    drawer.Draw(scene, target->viewport());
     if (!engine::render::WritePng(file, target->Read())) return 2;
     engine::log::Info("screenshot of {} s written to {} ({}, {} draw calls)", options.seconds, file.string(),
-                      target->backend(), renderer->lastFrame().drawCalls);
+                      target->backend(), drawer.world->lastFrame().drawCalls);
     return 0;
 }
 
