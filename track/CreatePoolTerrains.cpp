@@ -7,10 +7,10 @@
 #include "track/TerrainInformation.h"
 
 std::string SegmentCode(const engine::ObjectTemplate& segment) {
-    for (const engine::ComponentSpec& spec : segment.components) {
-        if (spec.type != "TerrainInformation") continue;
-        const auto it = spec.params.find("codeTerrain");
-        return it != spec.params.end() && it->is_string() ? it->get<std::string>() : std::string("A00");
+    for (const engine::ComponentSpec& entry : segment.components) {
+        if (entry.type != "TerrainInformation") continue;
+        const auto it = entry.params.find("codeTerrain");
+        return it != entry.params.end() && it->is_string() ? it->get<std::string>() : std::string("A00");
     }
     return {};
 }

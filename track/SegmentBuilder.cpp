@@ -174,12 +174,12 @@ json Piece(Fields& f, const json& node, const PieceLibrary& pieces, int index) {
     if (node.contains("set")) {
         if (!node["set"].is_object()) return f.Fail("set", "is not an object"), json();
         for (const auto& [type, values] : node["set"].items()) {
-            json* spec = nullptr;
+            json* entry = nullptr;
             for (json& c : piece["components"])
-                if (c.value("type", "") == type) spec = &c;
-            if (!spec || !values.is_object())
+                if (c.value("type", "") == type) entry = &c;
+            if (!entry || !values.is_object())
                 return f.Fail("set." + type, "names no component of the piece, or is not an object"), json();
-            for (const auto& [key, value] : values.items()) (*spec)[key] = value;
+            for (const auto& [key, value] : values.items()) (*entry)[key] = value;
         }
     }
     return piece;

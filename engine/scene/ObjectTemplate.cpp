@@ -78,10 +78,10 @@ std::optional<ObjectTemplate> Parse(const nlohmann::json& node, const std::strin
     if (!ReadVec3(node, "scale", t.scale)) return fail(here + ".scale", "is not three numbers");
     if (node.contains("components")) {
         if (!node["components"].is_array()) return fail(here + ".components", "is not a list");
-        for (const auto& spec : node["components"]) {
-            if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+        for (const auto& entry : node["components"]) {
+            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
                 return fail(here + ".components", "has an entry without a type");
-            ComponentSpec c{spec["type"].get<std::string>(), spec};
+            ComponentSpec c{entry["type"].get<std::string>(), entry};
             if (!ComponentRegistry::Global().Has(c.type)) return fail(here + "." + c.type, "is not a known component");
             Params params(c.params, here + "." + c.type);
             if (!ComponentRegistry::Global().Check(c.type, params)) {
@@ -152,9 +152,9 @@ void Build(Scene& scene, const ObjectTemplate& t, GameObject& object) {
 }
 
 void AddComponents(const ObjectTemplate& t, GameObject& object, const std::string& path) {
-    for (const ComponentSpec& spec : t.components) {
-        Params params(spec.params, path + "." + spec.type);
-        ComponentRegistry::Global().Create(spec.type, object, params);
+    for (const ComponentSpec& entry : t.components) {
+        Params params(entry.params, path + "." + entry.type);
+        ComponentRegistry::Global().Create(entry.type, object, params);
     }
     for (std::size_t i = 0; i < t.children.size(); ++i)
         AddComponents(t.children[i], *object.children()[i], path + "/" + t.children[i].name);

@@ -56,9 +56,9 @@ TEST(TrackContent, HasEnoughSegmentsAndEveryListedCodeHasATemplate) {
             EXPECT_TRUE(codes.count(code)) << code;
             const engine::ObjectTemplate* t = content.library.Find(code);
             if (!t) continue;
-            for (const auto& spec : t->components) {
-                if (spec.type != "TerrainInformation") continue;
-                for (const auto& ran : spec.params.value("listTerrainRan", nlohmann::json::array()))
+            for (const auto& entry : t->components) {
+                if (entry.type != "TerrainInformation") continue;
+                for (const auto& ran : entry.params.value("listTerrainRan", nlohmann::json::array()))
                     EXPECT_TRUE(own.count(ran.get<std::string>())) << code << " replaced by " << ran;
             }
         }
@@ -185,10 +185,10 @@ TEST(TrackContent, EveryMeshNamedExists) {
     ASSERT_EQ(meshes.LoadFile(engine::content::Folder() / "track" / "models.json"), "");
     int renderers = 0;
     std::function<void(const engine::ObjectTemplate&)> visit = [&](const engine::ObjectTemplate& t) {
-        for (const auto& spec : t.components)
-            if (spec.type == "MeshRenderer") {
+        for (const auto& entry : t.components)
+            if (entry.type == "MeshRenderer") {
                 ++renderers;
-                EXPECT_GE(meshes.Find(spec.params.value("mesh", "")), 0) << t.name;
+                EXPECT_GE(meshes.Find(entry.params.value("mesh", "")), 0) << t.name;
             }
         for (const auto& child : t.children) visit(child);
     };

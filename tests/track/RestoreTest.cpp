@@ -98,10 +98,10 @@ TEST_F(RestoreTest, TwentyFiveShownAndFourAlternativesComeBackOverFourFrames) {
 
 TEST_F(RestoreTest, GroupsGiveTheirChildrenAndTheDecorationFollowsTheEffectLevel) {
     nlohmann::json segment = SegmentJson("A", 30);
-    auto& spec = segment["components"][0];
-    spec["coinDisplays"] = "Coins";
-    spec["listObjectChilds"] = {"Group", "Single"};
-    spec["objectTwoSide"] = "TwoSide";
+    auto& entry = segment["components"][0];
+    entry["coinDisplays"] = "Coins";
+    entry["listObjectChilds"] = {"Group", "Single"};
+    entry["objectTwoSide"] = "TwoSide";
     segment["children"] = {{{"name", "Coins"},
                             {"children", {{{"name", "Line0"}, {"children", Children("Coin", 3, false)}},
                                           {{"name", "Line1"}, {"children", Children("Coin", 2, false)}}}}},
