@@ -8,7 +8,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/Content.h"
-#include "engine/render/MeshLibrary.h"
+#include "engine/render/RenderContent.h"
+#include "engine/render/world/WorldInputs.h"
 #include "engine/scene/Registration.h"
 #include "run/RunRegistration.h"
 #include "run/RunTrace.h"
@@ -29,8 +30,20 @@ std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless
     else engine::audio::UseDevice();
     // Sounds and meshes first: templates name them.
     error = engine::Sounds().LoadFolder(engine::content::Folder() / "sounds");
-    if (error.empty()) error = engine::render::Meshes().LoadFolder(engine::content::Folder() / "models");
+    if (error.empty()) error = engine::render::LoadRenderContent(engine::content::Folder());
     if (!error.empty()) return nullptr;
+
+    // What the world's presentation reads of the game state, and how its effects sound.
+    engine::render::SetWorldSource([](engine::render::WorldInputs& w) {
+        w.phase = static_cast<engine::render::WorldPhase>(Modules::statusGame);
+        w.worldSpeed = Modules::speedGame;
+        w.effectsLevel = Modules::reducedEffect;
+        w.curvedWorld = Modules::curvedWorld != 0;
+        w.hero = Modules::mainCharacter;
+        w.mainRoot = Modules::containMainGame;
+        w.highScoreRoot = Modules::containHighScore;
+    });
+    engine::render::SetEffectSoundPlayer([](engine::AudioClip& clip, bool coin) { Modules::PlayAudioClipFree(&clip, coin); });
 
     Modules::store = &store;
     auto world = std::make_unique<GameWorld>();

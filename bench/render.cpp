@@ -1,7 +1,9 @@
 // Frame time of the showcase scene drawn off screen at 480 x 800 (Mesa's llvmpipe with two
 // threads unless LP_NUM_THREADS says otherwise): median and 99th percentile of whole frames
-// (draw list, GL submission and the wait for the picture), and draw calls per frame. The busy
-// variant adds 120 coins, 24 barriers and 4 trains further down the track.
+// (posing the figures, moving the particles, draw list, GL submission and the wait for the
+// picture), and draw calls per frame. The busy variant adds 120 coins, 24 barriers and 4
+// trains further down the track, and a lively moment's effects around the hero. Also: reading
+// and building the render content, as start-up does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/render/Particles.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/OffscreenTarget.h"
 #include "tests/render/ShowcaseScene.h"
@@ -25,6 +28,27 @@ void AddCrowd(engine::Scene& scene) {
                         {static_cast<float>(i % 3 - 1) * 5, 0, 72 + static_cast<float>(i) * 4}, showcase::kObstacleLayer);
     for (int i = 0; i < 4; ++i)
         showcase::Place(scene, "train", {i % 2 ? 5.0f : -5.0f, 0, 90 + static_cast<float>(i) * 25}, showcase::kObstacleLayer);
+    // The effects of a lively moment: a chain of coin sparkles, the landing dust and the
+    // stumble stars, the two jetpack flames and the magnet's shimmer.
+    const std::pair<const char*, glm::vec3> effects[] = {
+        {"coin_sparkle", {0, 1, 4}},    {"coin_sparkle", {0, 1, 6.5f}}, {"coin_sparkle", {0, 1, 9}},
+        {"landing_dust", {0, 0, 2}},    {"stumble_stars", {0, 2.4f, 0}}, {"jetpack_flame", {-0.2f, 1.1f, -0.5f}},
+        {"jetpack_flame", {0.2f, 1.1f, -0.5f}}, {"magnet_shimmer", {0, 1.2f, 0}}};
+    for (const auto& [kind, at] : effects) showcase::Effect(scene, kind, at, 0.25f, showcase::kHeroLayer);
+}
+
+// Everything that moves each frame besides the camera: clips, poses and particles.
+void Animate(engine::Scene& scene, float seconds) {
+    for (engine::GameObject* root : scene.roots()) {
+        if (auto* animation = root->GetComponent<engine::Animation>()) {
+            animation->Advance(seconds);
+            for (auto* skin : root->GetComponentsInChildren<engine::render::SkinnedMeshRenderer>()) skin->ApplyPose(*animation);
+        }
+        for (auto* particles : root->GetComponentsInChildren<engine::render::ParticleSystem>()) {
+            particles->Advance(seconds);
+            if (!particles->IsAlive()) particles->Play();  // one-shot effects keep coming
+        }
+    }
 }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -38,7 +62,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     setenv("LP_NUM_THREADS", "2", 0);
     auto target = engine::window::OffscreenTarget::Open(480, 800, static_cast<int>(state.range(0)));
     if (!target) return state.SkipWithError("no off-screen OpenGL");
-    if (const std::string error = showcase::LoadMeshes(); !error.empty()) return state.SkipWithError(error.c_str());
+    if (const std::string error = showcase::LoadContent(); !error.empty()) return state.SkipWithError(error.c_str());
     engine::Scene scene;
     showcase::Showcase s = showcase::Build(scene);
     if (state.range(1)) AddCrowd(scene);
@@ -53,6 +77,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
         sky += 0.5f;
         engine::render::Settings().skyRotation = sky;
         s.camera->SetPosition({0.2f * std::sin(sky), 6.2f, -8.5f});
+        Animate(scene, 1.0f / 60);
         renderer->Render(scene, target->viewport());
         target->Finish();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -77,7 +102,7 @@ BENCHMARK(BM_ShowcaseFrame)
 
 // The headless backend's work per frame: culling and grouping the busy scene.
 void BM_HeadlessDrawList(benchmark::State& state) {
-    if (const std::string error = showcase::LoadMeshes(); !error.empty()) return state.SkipWithError(error.c_str());
+    if (const std::string error = showcase::LoadContent(); !error.empty()) return state.SkipWithError(error.c_str());
     engine::Scene scene;
     showcase::Build(scene);
     AddCrowd(scene);
@@ -89,6 +114,14 @@ void BM_HeadlessDrawList(benchmark::State& state) {
     state.counters["objects"] = renderer->lastFrame().visibleObjects;
 }
 BENCHMARK(BM_HeadlessDrawList)->Unit(benchmark::kMicrosecond);
+
+// Start-up's share: models, figures, clips, particle kinds and looks read and built.
+void BM_LoadRenderContent(benchmark::State& state) {
+    for (auto _ : state)
+        if (const std::string error = showcase::LoadContent(); !error.empty()) return state.SkipWithError(error.c_str());
+    state.counters["meshes"] = engine::render::Meshes().size();
+}
+BENCHMARK(BM_LoadRenderContent)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

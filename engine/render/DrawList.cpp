@@ -8,9 +8,12 @@
 #include <numeric>
 
 #include "engine/core/Log.h"
+#include "engine/render/Looks.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/Particles.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine::render {
@@ -31,16 +34,18 @@ int FrameRecord::VisibleWithMesh(std::string_view meshName) const {
 
 namespace {
 
-// Every active object's renderers, and the camera with the highest depth.
-void Collect(const GameObject& object, std::vector<const MeshRenderer*>& renderers, const Camera*& camera) {
+// Every active object's renderers and particle emitters, and the camera with the highest depth.
+void Collect(const GameObject& object, std::vector<const MeshRenderer*>& renderers,
+             std::vector<const ParticleSystem*>& emitters, const Camera*& camera) {
     if (!object.activeInHierarchy()) return;
     for (const auto& component : object.components()) {
         if (!component->enabled()) continue;
         if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) renderers.push_back(renderer);
+        else if (const auto* emitter = dynamic_cast<const ParticleSystem*>(component.get())) emitters.push_back(emitter);
         else if (const auto* cam = dynamic_cast<const Camera*>(component.get()); cam && (!camera || cam->depth > camera->depth))
             camera = cam;
     }
-    for (const GameObject* child : object.children()) Collect(*child, renderers, camera);
+    for (const GameObject* child : object.children()) Collect(*child, renderers, emitters, camera);
 }
 
 // The view frustum in view space (x right, y up, z forward), as tangents of its half angles.
@@ -56,6 +61,23 @@ struct Frustum {
     }
 };
 
+// A figure's limbs reach past its rest pose: its box grows by this share of its size each way.
+constexpr float kPoseSlack = 0.35f;
+
+Bounds Grown(Bounds b, float share) {
+    const glm::vec3 grow = b.size() * share;
+    b.min -= grow;
+    b.max += grow;
+    return b;
+}
+
+// The figure's bones, if it is posed by them.
+const SkinnedMeshRenderer* Posed(const MeshRenderer& renderer) {
+    const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer);
+    if (!skinned || !skinned->figure() || skinned->bones().size() != skinned->figure()->bones.size()) return nullptr;
+    return skinned;
+}
+
 glm::vec3 Bent(glm::vec3 p, const RenderSettings& s) {
     const float dx = std::max(p.z - s.bias.x, 0.0f), dy = std::max(p.z - s.bias.y, 0.0f);
     p.x += s.bend.x * dx * dx;
@@ -66,6 +88,7 @@ glm::vec3 Bent(glm::vec3 p, const RenderSettings& s) {
 } // namespace
 
 void DrawList::Build(const Scene& scene, float aspect) {
+    FollowLook();  // a scene's look fading in moves on with the frames
     std::vector<VisibleObject> visible = std::move(record_.visible);  // keeps its capacity
     visible.clear();
     record_ = FrameRecord{};
@@ -73,8 +96,11 @@ void DrawList::Build(const Scene& scene, float aspect) {
     instances_.clear();
     batches_.clear();
     renderers_.clear();
+    emitters_.clear();
+    skinned_.clear();
+    boneMatrices_.clear();
     const Camera* camera = nullptr;
-    for (const GameObject* root : scene.roots()) Collect(*root, renderers_, camera);
+    for (const GameObject* root : scene.roots()) Collect(*root, renderers_, emitters_, camera);
     if (!camera) return;
 
     const GameObject& eye = camera->gameObject();
@@ -86,7 +112,8 @@ void DrawList::Build(const Scene& scene, float aspect) {
     record_.sky = camera->clearToSky;
     Cull(*camera, aspect);
     Group();
-    record_.drawCalls = static_cast<int>(batches_.size()) + (record_.sky ? 1 : 0);
+    record_.skinnedFigures = static_cast<int>(skinned_.size());
+    record_.drawCalls = static_cast<int>(batches_.size() + skinned_.size()) + (record_.sky ? 1 : 0);
 }
 
 void DrawList::Cull(const Camera& camera, float aspect) {
@@ -99,6 +126,9 @@ void DrawList::Cull(const Camera& camera, float aspect) {
     for (auto& list : perMesh_) list.clear();
     for (auto& list : perMeshDepth_) list.clear();
 
+    const auto onLayer = [&](const GameObject& object) { return ((camera.cullingMask >> object.layer()) & 1u) != 0; };
+    const auto inView = [&](const glm::vec3& world) { return Bent(glm::vec3(view_.view * glm::vec4(world, 1)), settings); };
+
     for (const MeshRenderer* renderer : renderers_) {
         const GameObject& object = renderer->gameObject();
         const int id = renderer->MeshId();
@@ -107,21 +137,59 @@ void DrawList::Cull(const Camera& camera, float aspect) {
                 log::Warn("object '{}' shows mesh '{}', which no model describes", object.name(), renderer->mesh);
             continue;
         }
+        const SkinnedMeshRenderer* posed = Posed(*renderer);
         const glm::mat4& model = object.localToWorld();
-        const Bounds bounds = library.Get(id).bounds.Transformed(model);
-        const glm::vec3 centre = Bent(glm::vec3(view_.view * glm::vec4(bounds.center(), 1)), settings);
-        const bool onLayer = (camera.cullingMask >> object.layer()) & 1u;
-        if (!onLayer || !frustum.Touches(centre, glm::length(bounds.size()) * 0.5f)) {
+        Bounds bounds = library.Get(id).bounds.Transformed(model);
+        if (posed) bounds = Grown(bounds, kPoseSlack);
+        const glm::vec3 centre = inView(bounds.center());
+        if (!onLayer(object) || !frustum.Touches(centre, glm::length(bounds.size()) * 0.5f)) {
             ++record_.culledObjects;
             continue;
         }
-        perMesh_[static_cast<std::size_t>(id)].push_back({model, renderer->color});
-        perMeshDepth_[static_cast<std::size_t>(id)].push_back(centre.z);
-        record_.visible.push_back({&object, id, object.layer(), bounds});
-        record_.visiblePerLayer[static_cast<std::size_t>(object.layer())] += 1;
-        record_.worldBounds.Add(bounds);
+        if (posed) {
+            const Figure& figure = *posed->figure();
+            skinned_.push_back({id, renderer->color, static_cast<std::uint32_t>(boneMatrices_.size()),
+                                static_cast<std::uint32_t>(figure.bones.size())});
+            for (std::size_t b = 0; b < figure.bones.size(); ++b)
+                boneMatrices_.push_back(posed->bones()[b]->localToWorld() *
+                                        glm::translate(glm::mat4(1), -figure.bones[b].inFigure));
+        } else {
+            perMesh_[static_cast<std::size_t>(id)].push_back({model, renderer->color});
+            perMeshDepth_[static_cast<std::size_t>(id)].push_back(centre.z);
+        }
+        Show(object, id, bounds);
+    }
+
+    // Particles face the camera and are culled one by one; an emitter counts as one visible
+    // object when any of its particles shows.
+    const glm::quat facing = camera.gameObject().rotation();
+    for (const ParticleSystem* emitter : emitters_) {
+        const int id = emitter->MeshId();
+        if (id < 0 || emitter->particleCount() == 0 || !onLayer(emitter->gameObject())) continue;
+        particleInstances_.clear();
+        particleCentres_.clear();
+        emitter->AppendInstances(facing, particleInstances_, particleCentres_);
+        const float radius = glm::length(library.Get(id).bounds.size()) * 0.5f;
+        Bounds shown;
+        for (std::size_t i = 0; i < particleInstances_.size(); ++i) {
+            const float scale = glm::length(glm::vec3(particleInstances_[i].model[0]));
+            const glm::vec3 viewAt = inView(particleCentres_[i]);
+            if (!frustum.Touches(viewAt, radius * scale)) continue;
+            perMesh_[static_cast<std::size_t>(id)].push_back(particleInstances_[i]);
+            perMeshDepth_[static_cast<std::size_t>(id)].push_back(viewAt.z);
+            shown.Add(particleCentres_[i]);
+            ++record_.particles;
+        }
+        if (shown.empty) ++record_.culledObjects;
+        else Show(emitter->gameObject(), id, shown);
     }
     record_.visibleObjects = static_cast<int>(record_.visible.size());
+}
+
+void DrawList::Show(const GameObject& object, int mesh, const Bounds& bounds) {
+    record_.visible.push_back({&object, mesh, object.layer(), bounds});
+    record_.visiblePerLayer[static_cast<std::size_t>(object.layer())] += 1;
+    record_.worldBounds.Add(bounds);
 }
 
 void DrawList::Group() {

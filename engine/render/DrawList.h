@@ -1,8 +1,9 @@
 #pragma once
 // One frame's drawing, worked out from the scene the same way by both backends: the camera's
-// view, the visible mesh renderers grouped into one instanced batch per mesh, and a record of
-// what is shown (counts per layer, visible objects, their bounds) that tests read in place of
-// pixels.
+// view, the visible mesh renderers and particles grouped into one instanced batch per mesh,
+// one call per posed figure, and a record of what is shown (counts per layer, visible
+// objects, their bounds) that tests read in place of pixels.
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
@@ -26,6 +27,7 @@ namespace engine::render {
 
 class Camera;
 class MeshRenderer;
+class ParticleSystem;
 
 // A rectangle of the framebuffer in pixels, origin at the bottom left.
 struct Viewport {
@@ -48,6 +50,15 @@ struct Batch {
     BlendMode blend = BlendMode::Opaque;
 };
 
+// A figure in its pose, drawn with one call: each vertex follows the bone matrix it names,
+// boneMatrices()[firstBone + bone] (world from the figure's rest pose).
+struct SkinnedDraw {
+    int mesh = -1;
+    glm::vec4 tint{1};
+    std::uint32_t firstBone = 0;
+    std::uint32_t boneCount = 0;
+};
+
 struct VisibleObject {
     const GameObject* object = nullptr;  // valid until the scene next destroys objects
     int mesh = -1;
@@ -58,7 +69,9 @@ struct VisibleObject {
 struct FrameRecord {
     bool hasCamera = false;
     bool sky = false;        // the sky gradient is drawn first
-    int drawCalls = 0;       // sky plus one per batch
+    int drawCalls = 0;       // sky, one per batch and one per posed figure
+    int skinnedFigures = 0;  // figures drawn in their pose
+    int particles = 0;       // live particles drawn
     int visibleObjects = 0;
     int culledObjects = 0;   // renderers outside the view or on layers the camera skips
     std::array<int, kLayerCount> visiblePerLayer{};
@@ -86,16 +99,24 @@ public:
     const View& view() const { return view_; }
     const std::vector<Instance>& instances() const { return instances_; }
     const std::vector<Batch>& batches() const { return batches_; }
+    const std::vector<SkinnedDraw>& skinned() const { return skinned_; }
+    const std::vector<glm::mat4>& boneMatrices() const { return boneMatrices_; }
 
 private:
     void Cull(const Camera& camera, float aspect);
     void Group();
+    void Show(const GameObject& object, int mesh, const Bounds& bounds);
 
     FrameRecord record_;
     View view_;
     std::vector<Instance> instances_;
     std::vector<Batch> batches_;
     std::vector<const MeshRenderer*> renderers_;     // this frame's candidates, reused
+    std::vector<const ParticleSystem*> emitters_;
+    std::vector<SkinnedDraw> skinned_;
+    std::vector<glm::mat4> boneMatrices_;
+    std::vector<Instance> particleInstances_;        // one emitter's, reused
+    std::vector<glm::vec3> particleCentres_;
     std::vector<std::vector<Instance>> perMesh_;     // reused every frame, indexed by mesh id
     std::vector<std::vector<float>> perMeshDepth_;   // view depth of each instance (draw order)
     std::vector<std::pair<float, std::size_t>> meshOrder_;  // (nearest depth, mesh id), reused

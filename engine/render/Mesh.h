@@ -16,6 +16,7 @@ struct Vertex {
     glm::vec3 normal{0, 1, 0};
     glm::vec4 color{1};
     float glow = 0;  // 0 lit by the sun, 1 shows its own colour (coins, lit windows, lamps)
+    float bone = 0;  // figures: the bone this vertex follows (each part follows one bone)
 };
 
 // An axis-aligned box; starts empty and grows with every point added.

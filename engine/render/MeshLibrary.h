@@ -34,6 +34,8 @@ public:
     std::string LoadFolder(const std::filesystem::path& folder);
     std::string LoadFile(const std::filesystem::path& file);
     std::string Add(const nlohmann::json& model, const std::string& context);
+    // Adds a mesh built elsewhere (figures), or replaces the mesh of the same name.
+    void Put(MeshData mesh);
 
     // The mesh id of a name, or -1.
     int Find(std::string_view name) const;
@@ -44,7 +46,6 @@ public:
     void Clear();
 
 private:
-    void Put(MeshData mesh);  // adds, or replaces the mesh of the same name
     std::vector<MeshData> meshes_;
     std::map<std::string, int, std::less<>> ids_;
     std::uint64_t generation_ = 0;

@@ -1,11 +1,15 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/Particles.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/world/WorldBend.h"
+#include "engine/render/world/WorldDressing.h"
+#include "engine/render/world/WorldEffects.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/ObjectTemplate.h"
 
 namespace engine::render {
-namespace {
 
 void ReadColor(Params& p, const char* key, glm::vec4& color) {
     std::vector<float> rgba;
@@ -15,7 +19,17 @@ void ReadColor(Params& p, const char* key, glm::vec4& color) {
     color = {rgba[0], rgba[1], rgba[2], rgba.size() == 4 ? rgba[3] : 1.0f};
 }
 
-} // namespace
+void ReadLayerMask(Params& p, const char* key, std::uint32_t& mask) {
+    if (!p.Has(key)) return;
+    std::vector<std::string> layers;
+    p.Read(key, layers);
+    mask = 0;
+    for (const std::string& name : layers) {
+        const int layer = NameToLayer(name);
+        if (layer < 0) return p.Fail(key, "names an unknown layer");
+        mask |= 1u << layer;
+    }
+}
 
 void MeshRenderer::Configure(Params& p) {
     p.Read("mesh", mesh);
@@ -39,23 +53,29 @@ void Camera::Configure(Params& p) {
     p.ReadOptional("clearToSky", clearToSky);
     ReadColor(p, "clearColor", clearColor);
     p.ReadOptional("depth", depth);
-    if (p.Has("layers")) {
-        std::vector<std::string> layers;
-        p.Read("layers", layers);
-        cullingMask = 0;
-        for (const std::string& name : layers) {
-            const int layer = NameToLayer(name);
-            if (layer < 0) return p.Fail("layers", "names an unknown layer");
-            cullingMask |= 1u << layer;
-        }
-    }
+    ReadLayerMask(p, "layers", cullingMask);
     if (!(fieldOfView > 1 && fieldOfView < 179)) p.Fail("fieldOfView", "is not between 1 and 179 degrees");
     if (!(nearClip > 0 && farClip > nearClip)) p.Fail("far", "is not beyond near, which must be above 0");
 }
 
 void RegisterRenderComponents() {
-    ComponentRegistry::Global().Register<MeshRenderer>("MeshRenderer");
-    ComponentRegistry::Global().Register<Camera>("Camera");
+    ComponentRegistry& registry = ComponentRegistry::Global();
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    registry.Register<Camera>("Camera");
+    registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<CurvedWorld>("CurvedWorld");
+    registry.Register<CurvedController>("CurvedController");
+    registry.Register<ChangeHeightFog>("ChangeHeightFog");
+    registry.Register<ChangeLightFence>("ChangeLightFence");
+    registry.Register<RotateSkyBox>("RotateSkyBox");
+    registry.Register<RotateQuads>("RotateQuads");
+    registry.Register<RotateZModels>("RotateZModels");
+    registry.Register<RotateParticleSpeed>("RotateParticleSpeed");
+    registry.Register<ShadowFixed>("ShadowFixed");
+    registry.Register<DestroyParticle>("DestroyParticle");
+    registry.Register<AutoDisableMe>("AutoDisableMe");
+    registry.Register<DisableMe>("DisableMe");
 }
 
 } // namespace engine::render

@@ -42,7 +42,14 @@ public:
     void Configure(Params& p) override;
 };
 
-// Lets templates name "MeshRenderer" and "Camera".
+// A colour tuning value: three or four numbers in 0..1 (alpha 1 when left out); the colour
+// keeps its value when the key is absent.
+void ReadColor(Params& p, const char* key, glm::vec4& color);
+// A list of layer names as a mask; the mask keeps its value when the key is absent.
+void ReadLayerMask(Params& p, const char* key, std::uint32_t& mask);
+
+// Lets templates name the renderer's components: MeshRenderer, SkinnedMeshRenderer, Camera,
+// ParticleSystem and the world's presentation (world/*.h).
 void RegisterRenderComponents();
 
 } // namespace engine::render

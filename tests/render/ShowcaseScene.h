@@ -1,50 +1,50 @@
 #pragma once
 // A small run-like scene made of the content's models, for the renderer's tests and
-// benchmark until the track and the hero exist: ground segments in a row, fences, buildings
-// and trees on both sides, barriers, a train with its ramp, coins and pickups, the hero with
-// his blob shadow, the chaser, and the camera behind and above the hero.
+// benchmark: ground segments in a row, fences, buildings and trees on both sides, barriers, a
+// train with its ramp, coins and pickups, the hero running (posed by his clip) with his blob
+// shadow and a coin sparkle, the chaser, and the camera behind and above the hero.
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Content.h"
+#include "engine/render/Looks.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/Particles.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/RenderContent.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 
 namespace showcase {
 
-inline constexpr int kTrackLayer = 8, kObstacleLayer = 9, kItemLayer = 10, kHeroLayer = 11, kSceneryLayer = 12;
+// Layers of their own, clear of the numbers the game's content names.
+inline constexpr int kTrackLayer = 20, kObstacleLayer = 21, kItemLayer = 22, kHeroLayer = 23, kSceneryLayer = 24;
 inline constexpr float kSegmentLength = 30;
 
 struct Showcase {
     engine::GameObject* camera = nullptr;
-    engine::GameObject* hero = nullptr;
+    engine::GameObject* hero = nullptr;    // the hero's drawn figure (its bones below it)
+    engine::GameObject* chaser = nullptr;  // the chaser's
     engine::GameObject* lowBarrier = nullptr;   // lane -1, in front of the hero
     engine::GameObject* highBarrier = nullptr;  // lane 0, further on
     std::vector<engine::GameObject*> coins;     // a row in the hero's lane
 };
 
-// Loads the content's models into the mesh library; the error line, or empty.
-inline std::string LoadMeshes() {
-    engine::render::Meshes().Clear();
-    return engine::render::Meshes().LoadFolder(engine::content::Folder() / "models");
-}
+// Loads everything the renderer draws from the content; the error line, or empty.
+inline std::string LoadContent() { return engine::render::LoadRenderContent(engine::content::Folder()); }
 
-// A sunny harbour-town look with a gentle bend that drops the horizon and turns it right.
-inline void ApplyTheme() {
+// A scene theme's look with a gentle bend that drops the horizon and turns it right.
+inline void ApplyTheme(const char* look = "Harbour") {
     engine::render::RenderSettings s;
-    s.skyTop = {0.27f, 0.56f, 0.92f};
-    s.skyHorizon = {0.82f, 0.91f, 0.98f};
-    s.skyBottom = {0.75f, 0.85f, 0.94f};
-    s.fogColor = s.skyHorizon;
+    if (const engine::render::Look* l = engine::render::Looks().Find(look)) engine::render::ApplyLook(*l, s);
     s.fogStart = 45;
     s.fogEnd = 170;
-    s.backdropColor = {0.60f, 0.72f, 0.87f, 1};
     s.bend = {0.00035f, -0.0009f};
     s.bias = {12, 12};
     engine::render::Settings() = s;
@@ -57,6 +57,41 @@ inline engine::GameObject* Place(engine::Scene& scene, const char* mesh, glm::ve
     o->SetLocalPosition(at);
     o->SetLocalEulerAngles(rotation);
     o->AddComponent<engine::render::MeshRenderer>()->mesh = mesh;
+    return o;
+}
+
+// A character: a figure playing one clip (with no keyframes of its own, as the game's clip
+// tables make them), posed `seconds` into it. Returns the drawn object, under the character.
+inline engine::GameObject* Character(engine::Scene& scene, const char* figure, const char* clip, float seconds,
+                                     glm::vec3 at, int layer) {
+    engine::GameObject* root = scene.CreateObject(figure);
+    root->SetLayer(layer);
+    root->SetLocalPosition(at);
+    auto* animation = root->AddComponent<engine::Animation>();
+    auto keyed = std::make_shared<engine::AnimationClip>();
+    keyed->name = clip;
+    keyed->length = 1;
+    keyed->loop = true;
+    animation->AddClip(keyed);
+    animation->Play(clip);
+    animation->Advance(seconds);
+    engine::GameObject* model = scene.CreateObject("Model", root);
+    model->SetLayer(layer);
+    auto* skin = model->AddComponentConfigured<engine::render::SkinnedMeshRenderer>(
+        [&](engine::render::SkinnedMeshRenderer& r) { r.mesh = figure; });
+    skin->ApplyPose(*animation);
+    return model;
+}
+
+// A particle effect `seconds` after it started.
+inline engine::GameObject* Effect(engine::Scene& scene, const char* kind, glm::vec3 at, float seconds, int layer,
+                                  engine::GameObject* parent = nullptr) {
+    engine::GameObject* o = scene.CreateObject(kind, parent);
+    o->SetLayer(layer);
+    o->SetLocalPosition(at);
+    auto* particles = o->AddComponentConfigured<engine::render::ParticleSystem>(
+        [&](engine::render::ParticleSystem& p) { p.effect = kind; });
+    for (float t = 0; t < seconds; t += 1.0f / 60) particles->Advance(1.0f / 60);
     return o;
 }
 
@@ -94,14 +129,19 @@ inline Showcase Build(engine::Scene& scene) {
     for (int i = 0; i < 5; ++i) s.coins.push_back(Place(scene, "coin", {-5, 0.9f, 24 + 2.6f * static_cast<float>(i)}, kItemLayer));
     for (int i = 0; i < 5; ++i) s.coins.push_back(Place(scene, "coin", {5, 5.3f, 25 + 2.6f * static_cast<float>(i)}, kItemLayer));
     Place(scene, "key", {0, 1.1f, 46}, kItemLayer);
-    Place(scene, "powerup_box", {5, 0.9f, 48}, kItemLayer, {0, 30, 0});
+    Place(scene, "pickup_jetpack", {0, 1.1f, 24}, kItemLayer);
+    Place(scene, "pickup_magnet", {-5, 1.1f, 38}, kItemLayer);
     Place(scene, "letter_tile", {0, 1.1f, 54}, kItemLayer);
     Place(scene, "mystery_box", {5, 0.9f, 62}, kItemLayer, {0, 20, 0});
 
-    s.hero = Place(scene, "hero", {0, 0, 0}, kHeroLayer);
+    // The hero with a magnet in his hand and its shimmer around him, just after a coin.
+    s.hero = Character(scene, "hero", "Run", 0.1f, {0, 0, 0}, kHeroLayer);
     Place(scene, "blob_shadow", {0, 0.03f, 0}, kHeroLayer, glm::vec3(0), s.hero);
-    engine::GameObject* chaser = Place(scene, "chaser", {-1.5f, 0, -2.4f}, kHeroLayer);
-    Place(scene, "blob_shadow", {0, 0.03f, 0}, kHeroLayer, glm::vec3(0), chaser);
+    Place(scene, "item_magnet", {0, -0.1f, 0}, kHeroLayer, {-90, 0, 0}, s.hero->FindDescendant("HandR"));
+    Effect(scene, "magnet_shimmer", {0, 1.2f, 0}, 0.6f, kHeroLayer, s.hero->parent());
+    Effect(scene, "coin_sparkle", {0.9f, 1.7f, 0.8f}, 0.12f, kHeroLayer);
+    s.chaser = Character(scene, "chaser", "Run", 0.35f, {-2.1f, 0, -2.2f}, kHeroLayer);
+    Place(scene, "blob_shadow", {0, 0.03f, 0}, kHeroLayer, glm::vec3(0), s.chaser);
 
     s.camera = scene.CreateObject("Camera");
     s.camera->SetPosition({0, 6.2f, -8.5f});

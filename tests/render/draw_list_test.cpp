@@ -17,7 +17,7 @@ constexpr engine::render::Viewport kScreen{0, 0, 480, 800};
 class DrawListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(showcase::LoadMeshes(), "");
+        ASSERT_EQ(showcase::LoadContent(), "");
         s = showcase::Build(scene);
     }
     const FrameRecord& Draw() {
@@ -44,9 +44,9 @@ TEST_F(DrawListTest, RecordsWhatTheCameraSeesPerLayer) {
     EXPECT_TRUE(r.IsVisible(*s.highBarrier));
     for (auto* coin : s.coins) EXPECT_TRUE(r.IsVisible(*coin)) << coin->position().z;
     EXPECT_EQ(r.VisibleWithMesh("coin"), static_cast<int>(s.coins.size()));
-    EXPECT_EQ(r.VisibleOnLayer("Hero"), 4);  // hero, chaser and their shadows
+    EXPECT_EQ(r.VisibleOnLayer("Hero"), 7);  // hero, magnet, chaser, their shadows, shimmer and a sparkle
     EXPECT_GE(r.VisibleOnLayer("Obstacle"), 5);
-    EXPECT_EQ(r.VisibleOnLayer("Item"), static_cast<int>(s.coins.size()) + 4);
+    EXPECT_EQ(r.VisibleOnLayer("Item"), static_cast<int>(s.coins.size()) + 5);
     EXPECT_EQ(r.visibleObjects, static_cast<int>(r.visible.size()));
     // The ground segment behind the camera is culled; everything visible lies inside the bounds.
     EXPECT_GE(r.culledObjects, 1);
@@ -131,7 +131,7 @@ TEST_F(DrawListTest, FollowsTheSceneFrameByFrameInTheGameLoop) {
 }
 
 TEST(RenderTemplates, MeshRendererAndCameraComeFromContent) {
-    ASSERT_EQ(showcase::LoadMeshes(), "");
+    ASSERT_EQ(showcase::LoadContent(), "");
     engine::render::RegisterRenderComponents();
     engine::TemplateLibrary templates;
     ASSERT_EQ(templates.Add(nlohmann::json::parse(R"({"name": "Coin", "position": [0, 1, 8],

@@ -21,7 +21,7 @@ using engine::render::Part;
 using engine::render::Shape;
 
 TEST(MeshLibrary, ContentModelsLoadWithTheirExpectedSizes) {
-    ASSERT_EQ(showcase::LoadMeshes(), "");
+    ASSERT_EQ(showcase::LoadContent(), "");
     const MeshLibrary& library = engine::render::Meshes();
     struct Expected {
         const char* name;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/loop/GameLoop.h"
+#include "engine/render/Looks.h"
 #include "tests/render/RenderFixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         if (!rendertest::Target()) GTEST_SKIP() << "no off-screen OpenGL on this machine";
         rendertest::Target()->MakeCurrent();
-        ASSERT_EQ(showcase::LoadMeshes(), "");
+        ASSERT_EQ(showcase::LoadContent(), "");
         scene_ = showcase::Build(scene);
         renderer = engine::render::MakeGlRenderer();
         ASSERT_NE(renderer, nullptr);
@@ -28,6 +29,11 @@ protected:
     engine::render::Image Draw() {
         renderer->Render(scene, rendertest::Target()->viewport());
         return rendertest::Target()->Read();
+    }
+    void Save(const engine::render::Image& image, const std::string& name) {
+        const std::filesystem::path file = testsupport::UniqueTempPath(name);
+        ASSERT_TRUE(engine::render::WritePng(file, image));
+        engine::log::Info("{} picture: {}", name, file.string());
     }
     engine::Scene scene;
     showcase::Showcase scene_;
@@ -118,6 +124,62 @@ TEST_F(ScreenshotTest, TheSameSceneGivesTheSamePicture) {
 
     // And the picture is not one flat colour.
     EXPECT_GT(rendertest::LuminanceSpread(first, {kWidth / 2.0f, kHeight / 2.0f}, kWidth / 2, kHeight / 2), 20);
+}
+
+} // namespace
+
+namespace {
+
+// Each scene theme gives the picture its own sky and light. Looking up, the colour at the top
+// of the picture is nearer to its own look's sky than to any other look's.
+TEST_F(ScreenshotTest, EverySceneThemeShowsItsOwnSky) {
+    const auto& looks = engine::render::Looks().all();
+    ASSERT_GE(looks.size(), 4u);
+    for (const auto& [name, look] : looks) {
+        showcase::ApplyTheme(name.c_str());
+        scene_.camera->SetEulerAngles({17, 0, 0});
+        Save(Draw(), "theme-" + name + ".png");
+        scene_.camera->SetEulerAngles({-35, 0, 0});
+        const engine::render::Image image = Draw();
+        const rendertest::Rgb top = MeanAround(image, {kWidth / 2.0f, 6}, 40, 4);
+        const glm::vec3 seen{top.r / 255, top.g / 255, top.b / 255};
+        std::string nearest;
+        float best = 1e9f;
+        for (const auto& [other, otherLook] : looks)
+            if (const float d = glm::distance(seen, otherLook.skyTop); d < best) best = d, nearest = other;
+        EXPECT_EQ(nearest, name);
+    }
+}
+
+// A jetpack flight high over the track: the hero flies in his flight pose with the flame
+// under the pack, coins in the air around him.
+TEST_F(ScreenshotTest, AFlightShowsTheHeroAndTheFlame) {
+    showcase::ApplyTheme("SkyRoad");
+    engine::GameObject* hero = scene_.hero->parent();
+    hero->SetPosition({0, 7, 0});
+    auto* animation = hero->GetComponent<engine::Animation>();
+    auto fly = std::make_shared<engine::AnimationClip>();
+    fly->name = "FlyRocket";
+    fly->length = 1.2f;
+    fly->loop = true;
+    animation->AddClip(fly);
+    animation->CrossFade("FlyRocket", 0.01f);
+    animation->Advance(0.3f);
+    scene_.hero->GetComponent<engine::render::SkinnedMeshRenderer>()->ApplyPose(*animation);
+    engine::GameObject* pack = showcase::Place(scene, "item_jetpack", {0, 0.15f, -0.45f}, showcase::kHeroLayer, glm::vec3(0),
+                                               scene_.hero->FindDescendant("Spine"));
+    for (float x : {-0.2f, 0.2f}) showcase::Effect(scene, "jetpack_flame", {x, -0.55f, 0}, 0.5f, showcase::kHeroLayer, pack);
+    for (int i = 0; i < 8; ++i)
+        showcase::Place(scene, "coin", {0, 7.6f, 5 + 2.6f * static_cast<float>(i)}, showcase::kItemLayer);
+    scene_.camera->SetPosition({0, 12.5f, -8});
+    const engine::render::Image image = Draw();
+    Save(image, "flight.png");
+    const auto& r = renderer->lastFrame();
+    EXPECT_TRUE(r.IsVisible(*pack));
+    EXPECT_GE(r.VisibleWithMesh("particle_flame"), 2);
+    // The flame glows bright under the pack.
+    const glm::vec2 flame = PixelOf(renderer->lastView(), pack->TransformPoint({0.2f, -0.75f, 0}));
+    EXPECT_GT(MeanAround(image, flame, 2, 2).luminance(), 170);
 }
 
 } // namespace

@@ -40,7 +40,7 @@ TEST_F(WindowTest, DrawsTheShowcaseAndSavesItOnF12) {
     const std::filesystem::path pictures = testsupport::UniqueTempPath("pictures");
     std::filesystem::remove_all(pictures);
     setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
-    ASSERT_EQ(showcase::LoadMeshes(), "");
+    ASSERT_EQ(showcase::LoadContent(), "");
     engine::Scene scene;
     showcase::Build(scene);
     auto renderer = engine::render::MakeGlRenderer();

@@ -1,6 +1,7 @@
 // The OpenGL backend: every mesh of the library in one vertex and index buffer, the frame's
-// instances in one stream buffer, one instanced draw per batch; the sky fills what the opaque
-// meshes left, then the blended meshes go on top.
+// instances in one stream buffer, one instanced draw per batch and one draw per posed figure
+// (its bone matrices as uniforms); the sky fills what the opaque meshes left, then the
+// blended meshes go on top.
 #include <epoxy/gl.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -31,19 +32,19 @@ bool Succeeded(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog,
     return false;
 }
 
-GLuint Compile(GLenum stage, const char* body, std::string& error) {
+GLuint Compile(GLenum stage, const char* defines, const char* body, std::string& error) {
     const GLuint shader = glCreateShader(stage);
-    const char* sources[] = {gl::ShaderHeader(), body};
-    glShaderSource(shader, 2, sources, nullptr);
+    const char* sources[] = {gl::ShaderHeader(), defines, body};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     if (Succeeded(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, error)) return shader;
     glDeleteShader(shader);
     return 0;
 }
 
-GLuint Link(const char* vertexBody, const char* fragmentBody, std::string& error) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexBody, error);
-    const GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, fragmentBody, error) : 0;
+GLuint Link(const char* vertexBody, const char* fragmentBody, std::string& error, const char* defines = "") {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, defines, vertexBody, error);
+    const GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, defines, fragmentBody, error) : 0;
     if (!fragment) {
         glDeleteShader(vertex);
         return 0;
@@ -65,12 +66,46 @@ struct MeshRange {
     std::size_t firstIndex = 0;
 };
 
+// The lighting, fog and view values both mesh programs share.
+struct MeshUniforms {
+    GLint view = -1, projection = -1, bend = -1, toSun = -1, sunColor = -1, ambientSky = -1, ambientGround = -1,
+          fogColor = -1, fogRange = -1;
+
+    void Locate(GLuint program) {
+        auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
+        view = at("uView");
+        projection = at("uProjection");
+        bend = at("uBend");
+        toSun = at("uToSun");
+        sunColor = at("uSunColor");
+        ambientSky = at("uAmbientSky");
+        ambientGround = at("uAmbientGround");
+        fogColor = at("uFogColor");
+        fogRange = at("uFogRange");
+    }
+
+    void Set(const RenderSettings& s, const View& v) const {
+        glUniformMatrix4fv(view, 1, GL_FALSE, glm::value_ptr(v.view));
+        glUniformMatrix4fv(projection, 1, GL_FALSE, glm::value_ptr(v.projection));
+        glUniform4f(bend, s.bend.x, s.bend.y, s.bias.x, s.bias.y);
+        const glm::vec3 sun = -glm::normalize(s.sunDirection);
+        glUniform3fv(toSun, 1, glm::value_ptr(sun));
+        glUniform3fv(sunColor, 1, glm::value_ptr(s.sunColor));
+        glUniform3fv(ambientSky, 1, glm::value_ptr(s.ambientSky));
+        glUniform3fv(ambientGround, 1, glm::value_ptr(s.ambientGround));
+        glUniform3fv(fogColor, 1, glm::value_ptr(s.fogColor));
+        const float fogSpan = std::max(s.fogEnd - s.fogStart, 0.001f);
+        glUniform2f(fogRange, s.fog ? s.fogStart : 0.0f, s.fog ? 1.0f / fogSpan : 0.0f);
+    }
+};
+
 class GlRenderer final : public Renderer {
 public:
     bool Init() {
         std::string error;
         meshProgram_ = Link(gl::kMeshVertex, gl::kMeshFragment, error);
-        if (meshProgram_) skyProgram_ = Link(gl::kSkyVertex, gl::kSkyFragment, error);
+        if (meshProgram_) skinnedProgram_ = Link(gl::kMeshVertex, gl::kMeshFragment, error, gl::SkinnedDefine());
+        if (skinnedProgram_) skyProgram_ = Link(gl::kSkyVertex, gl::kSkyFragment, error);
         if (!skyProgram_) {
             log::Error("the renderer's shaders do not build on this GL: {}", error);
             return false;
@@ -93,6 +128,8 @@ public:
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(offsetof(Vertex, color)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(offsetof(Vertex, glow)));
+        glEnableVertexAttribArray(9);
+        glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(offsetof(Vertex, bone)));
         for (GLuint i = 4; i <= 8; ++i) {
             glEnableVertexAttribArray(i);
             glVertexAttribDivisor(i, 1);
@@ -100,15 +137,10 @@ public:
         glBindVertexArray(0);
 
         auto at = [&](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
-        uView_ = at(meshProgram_, "uView");
-        uProjection_ = at(meshProgram_, "uProjection");
-        uBend_ = at(meshProgram_, "uBend");
-        uToSun_ = at(meshProgram_, "uToSun");
-        uSunColor_ = at(meshProgram_, "uSunColor");
-        uAmbientSky_ = at(meshProgram_, "uAmbientSky");
-        uAmbientGround_ = at(meshProgram_, "uAmbientGround");
-        uFogColor_ = at(meshProgram_, "uFogColor");
-        uFogRange_ = at(meshProgram_, "uFogRange");
+        meshUniforms_.Locate(meshProgram_);
+        skinnedUniforms_.Locate(skinnedProgram_);
+        uBones_ = at(skinnedProgram_, "uBones");
+        uTint_ = at(skinnedProgram_, "uTint");
         uRayFromNdc_ = at(skyProgram_, "uRayFromNdc");
         uTop_ = at(skyProgram_, "uTop");
         uHorizon_ = at(skyProgram_, "uHorizon");
@@ -121,6 +153,7 @@ public:
 
     ~GlRenderer() override {
         glDeleteProgram(meshProgram_);
+        glDeleteProgram(skinnedProgram_);
         glDeleteProgram(skyProgram_);
         glDeleteVertexArrays(1, &meshVao_);
         glDeleteVertexArrays(1, &skyVao_);
@@ -143,6 +176,7 @@ public:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (drawList_.record().hasCamera) {
             DrawBatches(BlendMode::Opaque);
+            DrawFigures();
             if (drawList_.record().sky) DrawSky();
             DrawBatches(BlendMode::Alpha);
         }
@@ -197,20 +231,8 @@ private:
     void DrawBatches(BlendMode pass) {
         const auto& instances = drawList_.instances();
         if (instances.empty()) return;
-        const RenderSettings& s = Settings();
-        const View& view = drawList_.view();
         glUseProgram(meshProgram_);
-        glUniformMatrix4fv(uView_, 1, GL_FALSE, glm::value_ptr(view.view));
-        glUniformMatrix4fv(uProjection_, 1, GL_FALSE, glm::value_ptr(view.projection));
-        glUniform4f(uBend_, s.bend.x, s.bend.y, s.bias.x, s.bias.y);
-        const glm::vec3 toSun = -glm::normalize(s.sunDirection);
-        glUniform3fv(uToSun_, 1, glm::value_ptr(toSun));
-        glUniform3fv(uSunColor_, 1, glm::value_ptr(s.sunColor));
-        glUniform3fv(uAmbientSky_, 1, glm::value_ptr(s.ambientSky));
-        glUniform3fv(uAmbientGround_, 1, glm::value_ptr(s.ambientGround));
-        glUniform3fv(uFogColor_, 1, glm::value_ptr(s.fogColor));
-        const float fogSpan = std::max(s.fogEnd - s.fogStart, 0.001f);
-        glUniform2f(uFogRange_, s.fog ? s.fogStart : 0.0f, s.fog ? 1.0f / fogSpan : 0.0f);
+        meshUniforms_.Set(Settings(), drawList_.view());
 
         glBindVertexArray(meshVao_);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -252,13 +274,42 @@ private:
         glBindVertexArray(0);
     }
 
-    GLuint meshProgram_ = 0, skyProgram_ = 0;
+    // Posed figures, opaque, one call each with the figure's bone palette.
+    void DrawFigures() {
+        const auto& figures = drawList_.skinned();
+        if (figures.empty()) return;
+        glUseProgram(skinnedProgram_);
+        skinnedUniforms_.Set(Settings(), drawList_.view());
+        glBindVertexArray(meshVao_);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        // The instance stream is not read here.
+        for (GLuint i = 4; i <= 8; ++i) glDisableVertexAttribArray(i);
+        const auto& bones = drawList_.boneMatrices();
+        for (const SkinnedDraw& figure : figures) {
+            glUniformMatrix4fv(uBones_, static_cast<GLsizei>(figure.boneCount), GL_FALSE,
+                               glm::value_ptr(bones[figure.firstBone]));
+            glUniform4fv(uTint_, 1, glm::value_ptr(figure.tint));
+            const MeshRange& range = ranges_[static_cast<std::size_t>(figure.mesh)];
+            glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(range.firstIndex * sizeof(std::uint32_t)));
+        }
+        for (GLuint i = 4; i <= 8; ++i) glEnableVertexAttribArray(i);
+        glBindVertexArray(0);
+    }
+
+    GLuint meshProgram_ = 0, skinnedProgram_ = 0, skyProgram_ = 0;
     GLuint meshVao_ = 0, skyVao_ = 0;
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0, instanceBuffer_ = 0;
     std::vector<MeshRange> ranges_;
     std::uint64_t uploaded_ = ~0ull;
-    GLint uView_ = -1, uProjection_ = -1, uBend_ = -1, uToSun_ = -1, uSunColor_ = -1, uAmbientSky_ = -1,
-          uAmbientGround_ = -1, uFogColor_ = -1, uFogRange_ = -1;
+    MeshUniforms meshUniforms_, skinnedUniforms_;
+    GLint uBones_ = -1, uTint_ = -1;
     GLint uRayFromNdc_ = -1, uTop_ = -1, uHorizon_ = -1, uBottom_ = -1, uCloud_ = -1, uBackdrop_ = -1, uRotation_ = -1;
 };
 

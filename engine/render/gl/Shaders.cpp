@@ -4,19 +4,27 @@ namespace engine::render::gl {
 
 const char* ShaderHeader() { return "#version 330 core\n"; }
 
+const char* SkinnedDefine() { return "#define SKINNED 1\n"; }
+
 // Lighting and fog are worked out per vertex: the faces are flat, so a face's corners carry
 // the same normal and per-pixel lighting would give the same colour at a far higher cost on
-// software rasterisers.
+// software rasterisers. Figures take their model matrix per vertex, from the bone it follows.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aGlow;
+#ifdef SKINNED
+layout(location = 9) in float aBone;
+uniform mat4 uBones[16];
+uniform vec4 uTint;
+#else
 layout(location = 4) in vec4 iModel0;
 layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iTint;
+#endif
 
 uniform mat4 uView;
 uniform mat4 uProjection;
@@ -31,7 +39,13 @@ uniform vec2 uFogRange;  // start, 1 / (end - start); 0 for no fog
 out vec4 vColor;
 
 void main() {
+#ifdef SKINNED
+    mat4 model = uBones[int(aBone + 0.5)];
+    vec4 tint = uTint;
+#else
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 tint = iTint;
+#endif
     vec4 viewPos = uView * (model * vec4(aPosition, 1.0));
     float distance = length(viewPos.xyz);
     vec2 past = max(vec2(viewPos.z) - uBend.zw, vec2(0.0));
@@ -41,7 +55,7 @@ void main() {
     // Normals through the cofactor matrix: right for any scale, no inverse needed.
     mat3 m = mat3(model);
     vec3 n = normalize(cross(m[1], m[2]) * aNormal.x + cross(m[2], m[0]) * aNormal.y + cross(m[0], m[1]) * aNormal.z);
-    vec4 base = aColor * iTint;
+    vec4 base = aColor * tint;
     float sun = max(dot(n, uToSun), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 lit = mix(base.rgb * (ambient + uSunColor * sun), base.rgb * 1.15, aGlow);

@@ -6,7 +6,9 @@ namespace engine::render::gl {
 // The version line (and precision for ES) put before every body.
 const char* ShaderHeader();
 
-// Lit, vertex-coloured, instanced meshes with the curved-world bend and linear fog.
+// Lit, vertex-coloured, instanced meshes with the curved-world bend and linear fog. With
+// SkinnedDefine() after the header, the same body draws one posed figure from a bone palette.
+const char* SkinnedDefine();
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // A screen-filling triangle on the far plane: sky gradient, drifting clouds and far city
