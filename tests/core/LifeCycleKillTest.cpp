@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "support/KilledChild.h"
 #include "core/Modules.h"
 #include "engine/core/DateTime.h"
 #include "engine/store/KeyValueStore.h"
@@ -61,22 +62,8 @@ TEST(LifeCycleKillTest, KilledRightAfterTheRunEndsKeepsItsCoinsAndPickups) {
         before = Current();
     }
 
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipeEnds[0]);
-        EndARunAndWait(file, pipeEnds[1]);
-    }
-    close(pipeEnds[1]);
-    char done = 0;
-    ASSERT_EQ(read(pipeEnds[0], &done, 1), 1) << "the child's run did not end";
-    close(pipeEnds[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(testsupport::KillChildAfterSignal([&](int done) { EndARunAndWait(file, done); }))
+        << "the child's run did not end";
 
     auto store = OpenAndLoad(file);
     const Totals after = Current();

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "support/KilledChild.h"
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
 #include "engine/store/KeyValueStore.h"
@@ -62,23 +63,9 @@ TEST(SaveKillTest, KilledMidSaveEveryValueReadsOldOrNewNeverDefault) {
         }
         Modules::Reset();
 
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeEnds[0]);
-            SaveUntilKilled(file, pipeEnds[1]);
-        }
-        close(pipeEnds[1]);
-        char ready = 0;
-        ASSERT_EQ(read(pipeEnds[0], &ready, 1), 1) << "the saving child did not start";
-        close(pipeEnds[0]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2 + 3 * round));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(testsupport::KillChildAfterSignal([&](int ready) { SaveUntilKilled(file, ready); },
+                                                     std::chrono::milliseconds(2 + 3 * round)))
+            << "the saving child did not start";
 
         std::unique_ptr<engine::KeyValueStore> store;
         OpenAndLoad(store, file);
