@@ -5,6 +5,7 @@
 
 #include "app/Desktop.h"
 #include "app/GameSetup.h"
+#include "autopilot/Autopilot.h"
 #include "core/SceneFlow.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -37,7 +38,17 @@ int RunSession(const SessionOptions& options) {
         return 2;
     }
     engine::Scene& scene = world->scene;
-    engine::HeadlessGame& game = world->hooks;
+    engine::HeadlessGame game = world->hooks;
+    // The autopilot plays through the same input queue as the script; a script's events come
+    // first in each frame.
+    autopilot::Autopilot pilot(scene);
+    if (options.autopilot) {
+        game.input = [&pilot] { pilot.Frame(); };
+        game.reportFields = [&pilot, fields = world->hooks.reportFields](nlohmann::json& report) {
+            if (fields) fields(report);
+            pilot.WriteReport(report);
+        };
+    }
     if (desktop) {
         const int code = RunDesktop(scene, store.get(), {game.stepPhysics});
         if (code != kNoDesktop) return code;

@@ -14,6 +14,7 @@ struct SessionOptions {
     std::uint64_t seed = 1;
     bool seedGiven = false;  // --seed on the command line
     bool acceptPrivacy = false;  // --accept-privacy: the consent screen accepts for the player
+    bool autopilot = false;      // --autopilot: a headless run plays itself (with or after --input)
     std::filesystem::path dataDir;
     engine::HeadlessOptions headlessRun;
     std::filesystem::path screenshot;  // when set: a headless run whose last frame is saved as PNG

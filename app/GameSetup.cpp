@@ -10,10 +10,12 @@
 #include "engine/core/Content.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/world/WorldInputs.h"
-#include "engine/scene/Registration.h"
-#include "run/RunRegistration.h"
+#include "run/CharacterContent.h"
 #include "run/RunTrace.h"
 #include "track/TrackContent.h"
+#include "ui/ListLanguage.h"
+#include "ui/GameComponents.h"
+#include "ui/PageMainGame.h"
 
 namespace app {
 
@@ -22,10 +24,7 @@ GameWorld::~GameWorld() {
 }
 
 std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless, std::string& error) {
-    engine::RegisterEngineComponents();
-    RegisterCoreComponents();
-    RegisterStartUpComponents();
-    RegisterRunComponents();
+    RegisterGameComponents();
     if (headless) engine::audio::UseMemoryMixer();
     else engine::audio::UseDevice();
     // Sounds and meshes first: templates name them.
@@ -52,6 +51,11 @@ std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless
     if (!w->track) return nullptr;
     w->screens = LoadScreenTemplates(engine::content::Folder() / "ui", error);
     if (!w->screens) return nullptr;
+    w->characters = LoadCharacterContent(engine::content::Folder() / "characters" / "characters.json", error);
+    if (!w->characters) return nullptr;
+    // The heroes in catalogue order are the character list the menu picks the hero from.
+    Modules::listHeroUse.assign(w->characters->heroes.begin(), w->characters->heroes.end());
+    UsePageTemplates({w->screens.get(), &w->characters->library});
     SeparateTrackLayers(w->physics.world());
     w->hooks.state = [] { return scene_flow::StatusName(); };
     w->hooks.traceFields = [](nlohmann::json& row) {

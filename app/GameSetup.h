@@ -15,6 +15,7 @@ namespace engine {
 class KeyValueStore;
 }
 struct TrackContent;
+struct CharacterContent;
 
 namespace app {
 
@@ -22,6 +23,7 @@ struct GameWorld {
     ~GameWorld();  // closes the sound device
     std::unique_ptr<TrackContent> track;                // segment templates and scenes, checked at start-up
     std::unique_ptr<engine::TemplateLibrary> screens;  // the scenes' screens (content/ui)
+    std::unique_ptr<CharacterContent> characters;      // heroes, chaser and parked car
     engine::Scene scene;
     engine::PhysicsBridge physics{scene};
     engine::SceneLoader scenes{scene};

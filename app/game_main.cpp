@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
     cli.add_option("--trace", trace, "write one JSON line per physics step to this file");
     cli.add_option("--data-dir", dataDir, "folder of the saved data (default: the user's data folder)");
     cli.add_flag("--verbose", options.verbose, "log debugging lines too");
+    cli.add_flag("--autopilot", options.autopilot,
+                 "a headless run plays itself: menus, the first-run guide, the run and its dialogs "
+                 "(after the events of --input, when both are given)");
     cli.add_flag("--accept-privacy", options.acceptPrivacy,
                  "accept the privacy notice on the player's behalf (the consent screen moves on at once)");
     std::string screenshot;

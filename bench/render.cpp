@@ -2,7 +2,9 @@
 // threads unless LP_NUM_THREADS says otherwise): median and 99th percentile of whole frames
 // (posing the figures, moving the particles, draw list, GL submission and the wait for the
 // picture), and draw calls per frame. The busy variant adds 120 coins, 24 barriers and 4
-// trains further down the track, and a lively moment's effects around the hero. Also: reading
+// trains further down the track, and a lively moment's effects around the hero; the flight
+// variant adds to that the speed lines rushing past the camera and the near chaser's siren
+// light over the picture. Also: reading
 // and building the render content, as start-up does.
 #include <benchmark/benchmark.h>
 
@@ -11,8 +13,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/render/Particles.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/world/WorldInputs.h"
 #include "engine/window/OffscreenTarget.h"
 #include "tests/render/ShowcaseScene.h"
 
@@ -37,6 +41,15 @@ void AddCrowd(engine::Scene& scene) {
     for (const auto& [kind, at] : effects) showcase::Effect(scene, kind, at, 0.25f, showcase::kHeroLayer);
 }
 
+// A flight with the chaser close: the speed lines under the camera, the siren on the edges.
+void AddFlight(engine::Scene& scene, engine::GameObject& camera) {
+    showcase::Effect(scene, "speed_lines", {0, 0, 18}, 0.5f, showcase::kHeroLayer, &camera);
+    engine::render::SetWorldSource([](engine::render::WorldInputs& w) {
+        w.phase = engine::render::WorldPhase::Play;
+        w.chaserNear = true;
+    });
+}
+
 // Everything that moves each frame besides the camera: clips, poses and particles.
 void Animate(engine::Scene& scene, float seconds) {
     for (engine::GameObject* root : scene.roots()) {
@@ -57,7 +70,7 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[std::min(index, values.size() - 1)];
 }
 
-// Arguments: multisampling (1 or 4), busy (0 or 1).
+// Arguments: multisampling (1 or 4), busy (0 calm, 1 busy, 2 busy in a flight).
 void BM_ShowcaseFrame(benchmark::State& state) {
     setenv("LP_NUM_THREADS", "2", 0);
     auto target = engine::window::OffscreenTarget::Open(480, 800, static_cast<int>(state.range(0)));
@@ -65,7 +78,8 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     if (const std::string error = showcase::LoadContent(); !error.empty()) return state.SkipWithError(error.c_str());
     engine::Scene scene;
     showcase::Showcase s = showcase::Build(scene);
-    if (state.range(1)) AddCrowd(scene);
+    if (state.range(1) >= 1) AddCrowd(scene);
+    if (state.range(1) == 2) AddFlight(scene, *s.camera);
     auto renderer = engine::render::MakeGlRenderer();
     if (!renderer) return state.SkipWithError("the shaders do not build");
 
@@ -78,6 +92,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
         engine::render::Settings().skyRotation = sky;
         s.camera->SetPosition({0.2f * std::sin(sky), 6.2f, -8.5f});
         Animate(scene, 1.0f / 60);
+        engine::Time().unscaledTime += 1.0 / 60;  // the siren's light takes turns with the frames
         renderer->Render(scene, target->viewport());
         target->Finish();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -89,11 +104,13 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     state.counters["draw_calls"] = renderer->lastFrame().drawCalls;
     state.counters["objects"] = renderer->lastFrame().visibleObjects;
     state.SetLabel(std::string(target->backend()) + ", LP_NUM_THREADS=" + std::getenv("LP_NUM_THREADS"));
+    engine::render::SetWorldSource(nullptr);
 }
 BENCHMARK(BM_ShowcaseFrame)
     ->ArgNames({"samples", "busy"})
     ->Args({1, 0})
     ->Args({1, 1})
+    ->Args({1, 2})
     ->Args({4, 0})
     ->Args({4, 1})
     ->UseManualTime()

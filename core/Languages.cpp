@@ -1,6 +1,12 @@
 #include "core/Languages.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
+
+#include "core/LocalTexts.h"
+#include "core/Modules.h"
+#include "engine/core/Log.h"
 
 namespace languages {
 namespace {
@@ -17,6 +23,13 @@ static_assert(kCountryCodes.size() == static_cast<std::size_t>(engine::SystemLan
 
 NoNameLookup noNameLookup = nullptr;
 
+// The registered re-label hooks by id; ids grow, so the map keeps the order of registration.
+std::map<int, std::function<void()>>& Hooks() {
+    static std::map<int, std::function<void()>> hooks;
+    return hooks;
+}
+int nextHookId = 1;
+
 } // namespace
 
 int IndexOfShortCode(std::string_view code) {
@@ -31,6 +44,43 @@ std::string_view ToCountryCode(engine::SystemLanguage language) {
 
 void SetNoNameLookup(NoNameLookup lookup) { noNameLookup = lookup; }
 
-std::string NoNameText(int indexLanguage) { return noNameLookup ? noNameLookup(indexLanguage) : "No name"; }
+std::string NoNameText(int indexLanguage) {
+    return noNameLookup ? noNameLookup(indexLanguage) : TextIn("topNoName", indexLanguage);
+}
+
+RelabelHook& RelabelHook::operator=(RelabelHook&& other) noexcept {
+    if (this != &other) {
+        Hooks().erase(id_);
+        id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+}
+
+RelabelHook::~RelabelHook() { Hooks().erase(id_); }
+
+RelabelHook OnLanguageChanged(std::function<void()> relabel) {
+    const int id = nextHookId++;
+    Hooks().emplace(id, std::move(relabel));
+    return RelabelHook(id);
+}
+
+void ChangeLanguage(int indexLanguage) {
+    if (indexLanguage < 0 || indexLanguage >= static_cast<int>(kCount) ||
+        !listSupport[static_cast<std::size_t>(indexLanguage)]) {
+        engine::log::Warn("language: index {} is not an offered language; the language stays", indexLanguage);
+        return;
+    }
+    Modules::indexLanguage = indexLanguage;
+    Modules::SaveSettingValue();
+    // A hook may register or drop hooks (a screen re-labelled by rebuilding its objects), so
+    // the ids are taken first and each is looked up again before it runs.
+    std::vector<int> ids;
+    for (const auto& [id, hook] : Hooks()) ids.push_back(id);
+    for (int id : ids)
+        if (const auto it = Hooks().find(id); it != Hooks().end()) {
+            const std::function<void()> relabel = it->second;
+            relabel();
+        }
+}
 
 } // namespace languages

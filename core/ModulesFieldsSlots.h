@@ -67,6 +67,10 @@
     FIELD(ObjectSlot, containEffectAddPoint, nullptr)                                              \
     FIELD(ObjectSlot, mesSaveMeBox, nullptr)                                                       \
     FIELD(ObjectSlot, mesNotEnoughKey, nullptr)                                                    \
+    FIELD(ObjectSlot, mesPauseGame, nullptr)                                                       \
+    FIELD(ObjectSlot, mesCountTime, nullptr)                                                       \
+    FIELD(ObjectSlot, mesSetting, nullptr)                                                         \
+    FIELD(ObjectSlot, listLanguageBox, nullptr)                                                    \
     FIELD(ObjectSlot, bonusFirstBox, nullptr)                                                      \
     FIELD(ObjectSlot, resultOnlineBox, nullptr)                                                    \
     FIELD(ObjectSlot, containMainGame, nullptr)                                                    \

@@ -11,6 +11,7 @@
 #include "engine/widgets/Widgets.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
+#include "ui/PageMainGame.h"
 
 namespace {
 
@@ -62,17 +63,26 @@ void RunIntro::FinishIntro() {
     HeroController* hero = MainHero();
     if (hero) hero->gameObject().SetPosition(pointHeroTarget);
     Modules::statusGame = StatusGame::play;
-    engine::services::Call("PageMainGame", "CreateButtonItemBuys");
+    // The page shows the run layer, offers the item buttons and later the score target; a
+    // bare intro with no page (a scene made for a test) counts those steps as service calls.
+    PageMainGame* page = gameObject().GetComponent<PageMainGame>();
+    if (page) {
+        page->ShowRunLayer();
+        page->CreateButtonItemBuys();
+    } else {
+        engine::services::Call("PageMainGame", "CreateButtonItemBuys");
+    }
     if (hero) {
         hero->SetupShowMenu(0);
         hero->ReStart();
     }
     if (EnemyController* chaser = FindChaser(scene())) chaser->ReStart(false);
-    engine::services::Call("Opponents", "CheckAvatarEnemy");
+    if (page) page->Invoke("CheckAvatarEnemy", 1.0f);
     slots::SetShown(Modules::panelMissions, false);
     slots::SetShown(Modules::panelChallenge, false);
     if (Modules::gameGuide != "YES") {
-        engine::services::Call("PageMainGame", "ShowMissionsChallenge");
+        if (page) page->ShowMissionsChallenge();
+        else engine::services::Call("PageMainGame", "ShowMissionsChallenge");
         return;
     }
     // A race has no time for the guide: it is over for good.

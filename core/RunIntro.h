@@ -5,7 +5,8 @@
 // handed over to "play": the hero and chaser restart for the run, the item buttons appear,
 // and either the first-run guide begins or the mission and challenge banners show.
 //
-// It sits on the main page's object; the page's play transition calls StartMainGame.
+// It sits on the main page's object; the page's play transition calls StartMainGame, and at
+// the end the page takes the run over (its run layer, item buttons, score target, banners).
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"

@@ -25,14 +25,6 @@ public:
     }
 };
 
-std::vector<PanelShowUseItem*> TimerPanels() {
-    std::vector<PanelShowUseItem*> panels;
-    if (!Modules::containMesItems) return panels;
-    for (engine::GameObject* child : Modules::containMesItems->children())
-        if (auto* panel = child->GetComponent<PanelShowUseItem>(); panel && !child->IsDestroyed()) panels.push_back(panel);
-    return panels;
-}
-
 // The next free slot. While the player owns a head start or a score booster their buttons
 // take the left column, so timer panels keep to the odd (right) slots.
 int ChooseSlot(const std::vector<PanelShowUseItem*>& panels) {
@@ -71,7 +63,8 @@ void Modules::SetPanelShowItem(TypeItems codeItem, const SpriteName& icon) {
     if (!source) return;
     engine::GameObject* copy = containMesItems->scene().Instantiate(*source, containMesItems);
     copy->SetLocalPosition({left ? -490.0f : 250.0f, 60.0f * static_cast<float>(slot / 2), 0.0f});
-    auto* panel = copy->AddComponent<PanelShowUseItem>();
+    auto* panel = copy->GetComponent<PanelShowUseItem>();
+    if (!panel) panel = copy->AddComponent<PanelShowUseItem>();
     panel->numberSlot = slot;
     panel->codeItemNow = codeItem;
     panel->timeUseItem = GetTimeItemUse(codeItem);

@@ -3,6 +3,7 @@
 #include "core/Modules.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/widgets/Widgets.h"
 
 namespace slots {
@@ -30,6 +31,24 @@ engine::Scene* GameScene() {
     for (engine::GameObject* object :
          {Modules::mainCharacter, Modules::containMainGame, Modules::poolTerrains, Modules::listResources})
         if (object) return &object->scene();
+    return nullptr;
+}
+
+std::string TemplateText(const engine::ObjectTemplate& source, std::string_view type, std::string_view key) {
+    for (const engine::ComponentSpec& component : source.components) {
+        if (component.type != type || !component.params.is_object()) continue;
+        auto found = component.params.find(key);
+        if (found != component.params.end() && found->is_string()) return found->get<std::string>();
+    }
+    return "";
+}
+
+const engine::ObjectTemplate* HeroTemplate(std::string_view idHero) {
+    for (const engine::ObjectTemplate* source : Modules::listHeroUse) {
+        if (!source) continue;
+        std::string id = TemplateText(*source, "HeroController", "idHero");
+        if ((id.empty() ? "001" : id) == idHero) return source;
+    }
     return nullptr;
 }
 

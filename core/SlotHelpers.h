@@ -1,9 +1,11 @@
 #pragma once
 // Small null-safe steps on the game state's scene-object slots: an empty slot (a scene that
 // lacks the object) makes the step do nothing instead of failing.
+#include <string>
 #include <string_view>
 
 namespace engine {
+struct ObjectTemplate;
 class GameObject;
 class Label;
 class Image;
@@ -21,5 +23,11 @@ engine::Image* ChildImage(engine::GameObject* object, std::string_view child);
 // The scene the game's shared objects live in, found through the first filled slot; nullptr
 // before any is filled.
 engine::Scene* GameScene();
+
+// A text tuning value of the first component of `type` in a template; "" when it has none.
+std::string TemplateText(const engine::ObjectTemplate& source, std::string_view type, std::string_view key);
+// The character of the catalogue (listHeroUse) whose hero has this idHero; a template that
+// leaves idHero out is the hero's default "001". nullptr when none has it.
+const engine::ObjectTemplate* HeroTemplate(std::string_view idHero);
 
 } // namespace slots

@@ -1,6 +1,9 @@
 #include "run/BarrierController.h"
 
+#include <cmath>
+
 #include "core/Modules.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
@@ -63,16 +66,27 @@ void BarrierController::CallStart() {
         startNow = true;
         return;
     }
-    ShowOther();
+    StartAlternative(objectOther);
     self.SetActive(false);
 }
 
-void BarrierController::ShowOther() {
-    if (!objectOther) return;
-    objectOther->SetActive(true);
-    if (auto* piece = objectOther->GetComponent<SegmentPiece>()) return piece->CallStart();
-    for (engine::GameObject* child : objectOther->children()) {
-        child->SetActive(true);
-        if (auto* piece = child->GetComponent<SegmentPiece>()) piece->CallStart();
-    }
+void BarrierController::FixedUpdate() {
+    if (!startNow || Modules::statusGame != StatusGame::play) return;
+    engine::GameObject& self = gameObject();
+    const float front = self.position().z - lengthBarrier * 0.5f;
+    if (front <= Modules::rangeRunObj) self.Translate({0, 0, speedMove * Modules::speedGame});
+    if (front <= -lengthBarrier - Modules::rangeHireBack - farMoreHide) return self.SetActive(false);
+    if (statusPlay || self.position().z > distancePlay) return;
+    statusPlay = true;
+    const engine::GameObject* hero = Modules::mainCharacter;
+    if (!hero) return;
+    const glm::vec3 at = self.position();
+    // Lanes are 5 apart; the slack keeps a hero a hair off its lane centre from hearing the
+    // train of the next lane.
+    constexpr float kLaneSlack = 0.01f;
+    const bool inLaneAndLevel = std::abs(hero->position().y - at.y) < 7.0f &&
+                                std::abs(hero->position().x - at.x) < 5.0f - kLaneSlack;
+    if (!inLaneAndLevel || engine::GameRandom().Range(0, 100) >= percentPlay) return;
+    if (!audioHorn.empty()) Modules::PlayAudioClipFree(engine::Sounds().Find(audioHorn), false);
+    if (listLights) listLights->SetActive(true);
 }

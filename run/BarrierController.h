@@ -22,6 +22,11 @@ public:
 
     void Configure(engine::Params& params) override;
     void Awake() override;
+    // While armed and the run is under way: drives the obstacle along the track once its
+    // front is within rangeRunObj, hides it once it is far enough behind the hero, and the
+    // first time it comes within distancePlay decides once whether to sound the horn and
+    // switch on the lights (only when the hero is in its lane and at its level).
+    void FixedUpdate() override;
 
     // Decides whether the obstacle shows for this placement and arms it; hides it when the
     // game is not running, during the guide, inside the take-off range, or during a flight
@@ -31,6 +36,5 @@ public:
     void ResetBarrier() { startNow = false; }
 
 private:
-    void ShowOther();
     std::string otherPath_, lightsPath_;
 };

@@ -1,6 +1,9 @@
 #include "run/BonusRoadDown.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"
 #include "track/SegmentPiece.h"
@@ -34,4 +37,56 @@ void BonusRoadDown::OnEnable() {
     runStart = runEnd = runTrap = 0;
     startRunStart = startRunEnd = startRunTrap = false;
     if (parentTran) parentTran->SetLocalPosition(authoredPoint_);
+}
+
+void BonusRoadDown::OnCollisionEnter(const engine::Collision& collision) {
+    if (statusRun) return;
+    // The draw comes before the layer test: every contact while idle uses one.
+    if (engine::GameRandom().Range(0, 100) >= percentPlay) return;
+    if (!collision.other || collision.other->layer() != engine::NameToLayer("MCG-Hero")) return;
+    statusRun = true;
+    runStart = 0;
+    startRunStart = true;
+}
+
+void BonusRoadDown::Update() {
+    const float dt = engine::Time().deltaTime;
+    const auto lower = [&](float by) {
+        if (parentTran) parentTran->SetLocalPosition(parentTran->localPosition() - glm::vec3(0, by, 0));
+    };
+    if (startRunStart) {
+        if (runStart >= timeDownStart) {
+            startRunStart = false;
+            runEnd = 0;
+            startRunEnd = true;
+        } else {
+            lower(speedDownStart * dt);
+            runStart += dt;
+        }
+    } else if (startRunEnd) {
+        if (runEnd >= timeDownEnd) {
+            startRunEnd = false;
+            Invoke("StartTrap", engine::GameRandom().Range(timeFall.x, timeFall.y));
+        } else {
+            lower(-speedDownEnd * dt);
+            runEnd += dt;
+        }
+    } else if (startRunTrap) {
+        if (runTrap < timeDownTrap) {
+            lower(speedDownTrap * dt);
+            runTrap += dt;
+        } else {
+            startRunTrap = false;
+        }
+    }
+}
+
+std::span<const engine::NamedMethod> BonusRoadDown::NamedMethods() const {
+    static const engine::NamedMethod methods[] = {engine::Named<&BonusRoadDown::StartTrap>("StartTrap")};
+    return methods;
+}
+
+void BonusRoadDown::StartTrap() {
+    runTrap = 0;
+    startRunTrap = true;
 }

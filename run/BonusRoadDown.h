@@ -28,6 +28,15 @@ public:
     void Awake() override;
     // Back to idle, with the piece at its authored place.
     void OnEnable() override;
+    // While idle, every contact draws once against percentPlay; a winning draw by the hero
+    // sets the trap off.
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    // The phase in progress (dip, spring back or drop) moves the piece, in any game state.
+    void Update() override;
+    std::span<const engine::NamedMethod> NamedMethods() const override;
+
+    // Begins the drop (scheduled by name after the spring back).
+    void StartTrap();
 
     // True while the drop is in progress: the hero's ground test sees no ground here.
     bool GetStatusTrap() const { return startRunTrap; }

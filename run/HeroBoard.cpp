@@ -2,29 +2,16 @@
 // absorbs a hit) and the first-run guide's steps that the hero's actions advance.
 #include <array>
 
+#include "core/LocalTexts.h"
 #include "core/Modules.h"
 #include "engine/anim/Animation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Widgets.h"
 #include "run/HeroController.h"
-#include "run/PendingCalls.h"
+#include "ui/PageMainGame.h"
+#include "ui/PanelShowUseItem.h"
 
 namespace {
-
-// The guide's prompts in English, until the language table takes them over.
-struct GuideText {
-    std::string_view key;
-    std::string_view english;
-};
-constexpr std::array<GuideText, 7> kGuideTexts = {{
-    {"playSwipeLeft", "Swipe left"},
-    {"playSwipeRight", "Swipe right"},
-    {"playSwipeUp", "Swipe up"},
-    {"playSwipeDown", "Swipe down"},
-    {"playUseHoverboard", "Double tap to\nuse <color=lime>HOVERBOARD</color>"},
-    {"playUseHoverbike", "To use <color=lime>HOVERBIKE</color>\nTap the button with the icon"},
-    {"playBeginMove", "Gorgeous moves!\n<color=lime>Let's GO!</color>"},
-}};
 
 // Per action (1 left, 2 right, 3 up, 4 down): the guide step it answers, the next prompt and
 // where the arrow turns (no turn: the arrow goes away).
@@ -59,13 +46,12 @@ void HeroController::ShowGuideText(std::string_view key) {
     engine::GameObject* text = Modules::GetChildGameObject(Modules::panelGameGuide, "TextGuide");
     auto* label = text ? text->GetComponent<engine::Label>() : nullptr;
     if (!label) return;
-    for (const GuideText& entry : kGuideTexts)
-        if (entry.key == key) label->text = std::string(entry.english);
+    label->text = languages::LocalText(key);
 }
 
 void HeroController::RemoveGuide() {
     if (Modules::panelGameGuide) Modules::panelGameGuide->SetActive(false);
-    pending::ShowMissionsChallenge();
+    if (PageMainGame* page = MainPage()) page->ShowMissionsChallenge();
 }
 
 void HeroController::UseSkis() {
@@ -108,9 +94,9 @@ void HeroController::UseSkis() {
 }
 
 void HeroController::EndHoverboard() {
-    pending::RemovePanels(TypeItems::hoverboard);
-    // The timer panels are not built yet: their closing would end the board, so it ends here.
-    RemoveSkisItem(true);
+    // The board's timer panel ends it when it closes; without a panel it ends at once.
+    if (TimerPanelsOf(TypeItems::hoverboard).empty()) RemoveSkisItem(true);
+    else RemoveProgress(TypeItems::hoverboard);
 }
 
 void HeroController::RemoveSkisItem(bool setAni) {

@@ -7,11 +7,13 @@
 #include "engine/anim/Animation.h"
 #include "engine/scene/Physics.h"
 #include "engine/scene/Scene.h"
+#include "engine/sdk/ServiceCalls.h"
 #include "run/BarrierController.h"
 #include "run/CameraController.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
 #include "run/PendingCalls.h"
+#include "ui/MessageSaveMe.h"
 
 namespace {
 
@@ -103,7 +105,7 @@ void HeroController::OnCollisionEnter(const engine::Collision& collision) {
         case TypeCollider::bottom:
             if (!checkFalling) return;
             if (status == StatusGame::flyScene) {
-                if (mesAniRunNow == TypeAniRun::balloonDriver) pending::PowerUp("BalloonLanding");
+                if (mesAniRunNow == TypeAniRun::balloonDriver) BalloonLanding(*collision.other);
                 return;
             }
             HandleOnTerrain();
@@ -183,7 +185,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     // A run that has already ended neither crashes again nor re-times its save-me offer.
     if (Modules::statusGame == StatusGame::stop || Modules::statusGame == StatusGame::over) return;
     if (Modules::useBonus) {
-        pending::PowerUp("SetDownBonusRoad");
+        SetDownBonusRoad(1);
         return;
     }
     mesStartJump = false;
@@ -242,7 +244,10 @@ void HeroController::ShowBoxSaveMe() {
     }
     if (Modules::statusGame != StatusGame::over) return;
     ShowAndOpen(Modules::mesSaveMeBox);
-    pending::StartSaveMe();
+    // A run without the interface (no dialog on the box) only counts the offer.
+    auto* dialog = Modules::mesSaveMeBox ? Modules::mesSaveMeBox->GetComponent<MessageSaveMe>() : nullptr;
+    if (dialog) dialog->StartShowMessage();
+    else engine::services::Call("MessageSaveMe", "StartShowMessage");
 }
 
 void HeroController::SetStopGame() {

@@ -43,6 +43,15 @@ void ReadTuning(engine::Params& p, HeroController& h) {
         if (!(value > 0)) p.Fail(key, "must be greater than 0");
 }
 
+// The balloon's flight: how high, how fast, how long at the top.
+void ReadBalloonTuning(engine::Params& p, HeroController& h) {
+    p.ReadOptional("balloonHeight", h.balloonHeight);
+    p.ReadOptional("speedBalloonFly", h.speedBalloonFly);
+    p.ReadOptional("timeFlying", h.timeFlying);
+    if (!(h.speedBalloonFly > 0)) p.Fail("speedBalloonFly", "must be greater than 0");
+    if (h.timeFlying < 0) p.Fail("timeFlying", "must not be negative");
+}
+
 void ReadClipFields(engine::Params& p, HeroController& h) {
     for (int i = 1; i < kAniKindCount; ++i) {
         const AniKind& kind = AniKindOf(static_cast<TypeAniRun>(i));
@@ -78,7 +87,12 @@ void HeroController::Configure(engine::Params& params) {
     ReadTuning(tuning, *this);
     if (!tuning.ok()) engine::log::Error("{}", tuning.error());
 
+    engine::Params powerUps(engine::content::Tuning("powerups"), "tuning.json: powerups");
+    ReadBalloonTuning(powerUps, *this);
+    if (!powerUps.ok()) engine::log::Error("{}", powerUps.error());
+
     ReadTuning(params, *this);
+    ReadBalloonTuning(params, *this);
     params.ReadOptional("idHero", idHero);
     params.ReadOptional("codeBody", codeBody);
     params.ReadOptional("costHero", costHero);
@@ -126,6 +140,10 @@ std::span<const engine::NamedMethod> HeroController::NamedMethods() const {
         engine::Named<&HeroController::UpdateFarEnemy>("UpdateFarEnemy"),
         engine::Named<&HeroController::ShowBoxSaveMe>("ShowBoxSaveMe"),
         engine::Named<&HeroController::RemoveGuide>("RemoveGuide"),
+        engine::Named<&HeroController::UpdateXPoint>("UpdateXPoint"),
+        engine::Named<&HeroController::CheckEffectBonusDone>("CheckEffectBonusDone"),
+        engine::Named<&HeroController::HideEffectBonusClosed>("HideEffectBonusClosed"),
+        engine::Named<&HeroController::DestroyBalloon>("DestroyBalloon"),
     };
     return methods;
 }
@@ -170,6 +188,7 @@ void HeroController::Update() {
     RunMoveHero();
     RunJumpHero();
     RunBackHero();
+    if (mesFlyBalloon) RunFlyBalloon();
     if (body_ && body_->IsSleeping()) body_->WakeUp();
     // Contacts with the sliding track may nudge the hero along z: while the run moves it stays
     // on its line (the intro of a run walks it in from behind, so not before).
@@ -187,7 +206,7 @@ void HeroController::CheckLeaveWorld() {
     const glm::vec3 p = gameObject().position();
     if (Modules::useBonus) {
         if (p.y < -5) {
-            pending::PowerUp("SetDownBonusRoad");
+            SetDownBonusRoad(0);
             return;
         }
     }

@@ -11,7 +11,9 @@
 // The work is split by concern: HeroController.cpp (life cycle, the frame, set-up),
 // HeroMovement.cpp (lanes, jumps, rolls, falls, bounces, the queue, probes), HeroContacts.cpp
 // (contacts, stumbles, crashes and what follows them), HeroBoard.cpp (the hoverboard and the
-// first-run guide), HeroAnimation.* (which clip an action plays).
+// first-run guide), PowerUps.cpp (starting and ending the power-ups, the running styles they
+// choose), PowerUpBonusRoad.cpp and PowerUpBalloon.cpp (their two sequences), HeroAnimation.*
+// (which clip an action plays).
 #include <glm/vec3.hpp>
 
 #include <array>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "core/ModulesTypes.h"
+#include "core/StatusGame.h"
 #include "engine/scene/Component.h"
 #include "run/BarrierInformation.h"
 #include "run/HeroAnimation.h"
@@ -108,6 +111,16 @@ public:
     engine::GameObject* skisNow = nullptr;     // the hoverboard model in use
     engine::GameObject* skisHide = nullptr;    // the worn board while hidden in a flight
 
+    // ---- the balloon (tuning: the "powerups" tuning section, then the character's template) ----
+    engine::GameObject* myHotAirBalloon = nullptr;  // the balloon the hero hangs from (made by its pickup)
+    float balloonHeight = 100.0f;  // the height the balloon climbs to
+    float speedBalloonFly = 1.0f;  // rise speed factor (× numSpeedAct)
+    float timeFlying = 2.0f;       // seconds at the top before the drop
+    float speedFlying = 0;         // the rise speed of this flight
+    float runTimeFlying = 0;       // seconds spent at the top so far
+    bool isFlying = false;         // at the top: the scenery below has been switched
+    bool mesFlyBalloon = false;    // the balloon is carrying the hero
+
     // ---- engine entry points ----
     void Configure(engine::Params& params) override;
     void Awake() override;
@@ -135,6 +148,25 @@ public:
     float GetGroundNear() const;
     // Freeze at the end of a race.
     void SetStopGame();
+    // Writes a first-run guide prompt ("playBeginMove", ...) into the guide panel.
+    void ShowGuideText(std::string_view key);
+
+    // ---- power-ups (PowerUps.cpp) ----
+    // Starts an item on the hero: the power-up kinds and a bought score booster; pointXItems is
+    // the item's x (the hero is put on its lane), useBuy marks an item bought during the run.
+    // Other kinds are the pickups' and are ignored here.
+    void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+    // The ends of the power-ups; setAni also changes the running style back.
+    void RemovePowerItem();
+    void RemoveMagnetItem(bool setAni);
+    void RemoveRocketItem(bool setAni);
+    void RemoveJumperItem(bool setAni);
+    void RemoveCableItem(bool setAni);
+    void RemoveXPointItem();
+    // A revival: the worn models go and the multiplier comes back down.
+    void ResetItemUse();
+    // Ends the bonus road: 0 the hero fell off, 1 a crash, 2 a bonus box.
+    void SetDownBonusRoad(int typeAni);
 
     // ---- motion (also used by the power-ups) ----
     void MoveHero(bool moveLeft);
@@ -172,6 +204,10 @@ public:
     void ShowPanelCrack();
     void ShowBoxSaveMe();
     void RemoveGuide();
+    void UpdateXPoint();
+    void CheckEffectBonusDone();
+    void HideEffectBonusClosed();
+    void DestroyBalloon();
 
     // ---- clips ----
     // Starts a kind with explicit numbers; nothing (the kind stays) when the clip is missing.
@@ -204,9 +240,31 @@ private:
     // Closes the hoverboard's timer panels, which ends the board.
     void EndHoverboard();
     void SetAniRemoveSkis();
+    // Power-up steps (PowerUps.cpp, PowerUpBonusRoad.cpp, PowerUpBalloon.cpp).
+    void RemoveProgress(TypeItems kind);  // closes the kind's timer panels with their ending
+    void CreateEffectItemFly(float speedMore);
+    void RemoveEffectItemFly();
+    void HideWornBoard();
+    void SetAniAddMagnet();
+    void SetAniRemoveMagnet();
+    void SetAniAddRocket();
+    void SetAniAddCable();
+    void SetAniAddJumper();
+    void SetAniAddBalloon();
+    void SetAniAddBonus();
+    void SetAniRemoveJumperRocketCable();
+    void SetAniAfterFall();
+    void PlayStyleIfChanged(TypeAniRun before);
+    // The bonus road at the top of its rise: hidden switch to the bonus track, then the drop.
+    void BonusRoadApex();
+    void ShowHeroMesh(bool shown);
+    // The balloon: its flight when balloonUp ends, every frame of it, the drop and the landing.
+    void FlyBalloon();
+    void RunFlyBalloon();
+    void SetFallBalloon();
+    void BalloonLanding(engine::GameObject& ground);
     // The first-run guide's step for an action (HeroBoard.cpp).
     void GuideStep(int action);
-    void ShowGuideText(std::string_view key);
 
     // Helpers.
     void SetPosition(glm::vec3 p);  // z is always 0
@@ -219,6 +277,7 @@ private:
     CameraController* camera_ = nullptr;
     std::string colliderPath_ = "Collider", rayPath_ = "PointCheckRay";
     std::vector<std::string> hidePaths_;
+    std::vector<engine::GameObject*> hiddenForBonus_;  // children hidden for the bonus road's switch
     std::string skisTemplate_;
 };
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/Modules.h"
-#include "core/RunPanels.h"
+#include "ui/PanelShowUseItem.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -229,13 +229,10 @@ void HeroController::SetFallJumpHero() {
         return;
     }
     RemoveSpeedSlow();
-    // The hero hangs at the flight height while the jetpack's or the hoverbike's panel lasts.
-    if (Modules::containMesItems)
-        for (engine::GameObject* panel : Modules::containMesItems->children())
-            if (const auto* item = panel->GetComponent<PanelShowUseItem>())
-                if (item->codeItemNow == TypeItems::jetpack || item->codeItemNow == TypeItems::hoverbike) return;
+    // The hero hangs at the flight height while the jetpack's or the hoverbike's timer runs.
+    if (FlightTimerRunning()) return;
     if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) {
-        pending::PowerUp("BonusRoadApex");
+        BonusRoadApex();
         return;
     }
     const float dt = Dt();
@@ -257,9 +254,9 @@ void HeroController::SetFallJumpHero() {
     SetLanePoint(gameObject().position());
     AddForceHero(7);
     if (!Flying()) return;
-    if (Modules::useJumper) pending::PowerUp("RemoveJumperItem");
-    if (Modules::useRocket) pending::PowerUp("RemoveRocketItem");
-    if (Modules::useCable) pending::PowerUp("RemoveCableItem");
+    if (Modules::useJumper) RemoveJumperItem(true);
+    if (Modules::useRocket) RemoveRocketItem(true);
+    if (Modules::useCable) RemoveCableItem(true);
     ResetCameraFollow();
 }
 
@@ -442,7 +439,7 @@ void HeroController::ReturnRunBasic() {
             Modules::statusGame = StatusGame::play;
         } else if (mesAniRunNow == TypeAniRun::balloonUp) {
             PlayKind(TypeAniRun::balloonDriver);
-            pending::PowerUp("FlyBalloon");
+            FlyBalloon();
         }
         return;
     }

@@ -15,11 +15,6 @@ namespace pending {
 void ResetRoom();        // the race room: the race view ended, no result shown
 void CancelRoom();       // the race room: leave it (the hero crashed in a race)
 void StopRecording();    // the gameplay recorder
-void StartSaveMe();      // the save-me dialog's offer
-void ShowMissionsChallenge();  // the main page's banners, at the end of the first-run guide
-void RemovePanels(TypeItems kind);  // close every timer panel of a kind
 void PlayParticle(engine::GameObject* effect);
-// Hero operations of the power-ups (the bonus road, the flights' ends, the balloon).
-void PowerUp(std::string_view operation);
 
 } // namespace pending

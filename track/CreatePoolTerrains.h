@@ -17,9 +17,10 @@ struct ObjectTemplate;
 }
 class TerrainInformation;
 
-// The ordered segment codes of one scene.
+// The ordered segment codes of one scene, and its name (the look it shows).
 struct ListCodeTerrain {
     std::vector<std::string> listTerrain;
+    std::string name{};
 };
 
 // The pool segments of one scene, in the order of its codes. An entry is null where the code

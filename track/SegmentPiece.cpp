@@ -13,3 +13,13 @@ engine::GameObject* FindByPath(engine::GameObject& from, std::string_view path) 
     }
     return at;
 }
+
+void StartAlternative(engine::GameObject* other) {
+    if (!other) return;
+    other->SetActive(true);
+    if (auto* piece = other->GetComponent<SegmentPiece>()) return piece->CallStart();
+    for (engine::GameObject* child : other->children()) {
+        child->SetActive(true);
+        if (auto* piece = child->GetComponent<SegmentPiece>()) piece->CallStart();
+    }
+}

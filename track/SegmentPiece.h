@@ -14,6 +14,11 @@ public:
     virtual void CallStart() = 0;
 };
 
+// Shows an alternative object in place of a piece that does not show this time, and starts
+// it: a piece is started itself; a plain group (a line of coins) has each of its children
+// shown and started.
+void StartAlternative(engine::GameObject* other);
+
 // The object a content path names, starting at `from`: names go down to a child, ".." goes up
 // to the parent ("../Insteads/Coins", "Lights"). nullptr when a step finds nothing.
 engine::GameObject* FindByPath(engine::GameObject& from, std::string_view path);

@@ -6,6 +6,7 @@
 #include "core/Modules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Looks.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "track/CreatePoolTerrains.h"
@@ -28,6 +29,12 @@ std::string JoinCodes(std::vector<std::string>::const_iterator begin, std::vecto
         text += *it;
     }
     return text;
+}
+
+// Fades the picture to the scene's look over `seconds` (0: at once).
+void ShowSceneLook(const CreatePoolTerrains* pool, int scene, float seconds) {
+    if (pool && scene >= 0 && static_cast<std::size_t>(scene) < pool->listSceneTerrain.size())
+        engine::render::ShowLook(pool->listSceneTerrain[static_cast<std::size_t>(scene)].name, seconds);
 }
 
 bool InView(const TerrainInformation* segment) { return segment && segment->gameObject().activeSelf(); }
@@ -82,6 +89,7 @@ void TerrainController::ResetTerrain() {
         pointCodeTerrain = 0;
         listCodeTerrain.clear();
     }
+    ShowSceneLook(poolTerrains, indexScenesNow, 0);
     ClearView();
     for (int i = 0; i < maxShowTerrainFront; ++i) AddNewTerrain(i != 0);
     Invoke("UpdateSpeedMap", timeChangeSpeed);
@@ -110,6 +118,7 @@ void TerrainController::SetNewScene(int indexScene) {
         }
     }
     indexScenesNow = chosen;
+    ShowSceneLook(poolTerrains, indexScenesNow, 1.5f);
     pointCodeTerrain = 0;
     listCodeTerrain.clear();
     for (int i = 0; i < maxShowTerrainFront; ++i) AddNewTerrain(true);
@@ -130,6 +139,7 @@ void TerrainController::SetBonusScene() {
     oldIndexScenesNow = indexScenesNow;
     indexScenesNow = listIndexScenesBonus[static_cast<std::size_t>(
         engine::GameRandom().Range(0, static_cast<int>(listIndexScenesBonus.size())))];
+    ShowSceneLook(poolTerrains, indexScenesNow, 1.5f);
     const std::vector<std::string>* codes = SceneCodes(indexScenesNow);
     runCodeTerrain = codes ? static_cast<int>(codes->size()) - 1 : -1;
     pointCodeTerrain = 0;

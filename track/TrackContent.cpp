@@ -168,7 +168,7 @@ std::unique_ptr<TrackContent> LoadTrackContent(const std::filesystem::path& fold
 void UseTrackContent(CreatePoolTerrains& pool, const TrackContent& content) {
     pool.listTypeTerrain = content.segments;
     pool.listSceneTerrain.clear();
-    for (const TrackScene& scene : content.scenes) pool.listSceneTerrain.push_back(ListCodeTerrain{scene.codes});
+    for (const TrackScene& scene : content.scenes) pool.listSceneTerrain.push_back(ListCodeTerrain{scene.codes, scene.name});
 }
 
 void SeparateTrackLayers(engine::physics::PhysicsWorld& world) {

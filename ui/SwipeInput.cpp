@@ -9,6 +9,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Params.h"
+#include "engine/widgets/Canvas.h"
 #include "run/HeroController.h"
 
 namespace {
@@ -51,9 +52,18 @@ void SwipeInput::Update() {
     }
     for (const engine::input::PointerEvent& event : engine::input::Events()) {
         switch (event.action) {
-            case engine::input::PointerAction::Press: InputButtonDown(event.position); break;
-            case engine::input::PointerAction::Move: InputButtonStay(event.position); break;
-            case engine::input::PointerAction::Release: InputButtonUp(); break;
+            case engine::input::PointerAction::Press:
+                // A press on a button of the run layer (pause, item buttons) is the button's.
+                pressOnWidget_ = engine::WidgetAt(scene(), event.position) != nullptr;
+                if (!pressOnWidget_) InputButtonDown(event.position);
+                break;
+            case engine::input::PointerAction::Move:
+                if (!pressOnWidget_) InputButtonStay(event.position);
+                break;
+            case engine::input::PointerAction::Release:
+                pressOnWidget_ = false;
+                InputButtonUp();
+                break;
         }
     }
 }

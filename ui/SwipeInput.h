@@ -3,7 +3,8 @@
 // threshold is one swipe (left, right, up, down; |dx| = |dy| counts as vertical), a second
 // press within 0.25 s and 10 reference pixels of the first is a double tap (a hoverboard).
 // One press gives at most one swipe. Thresholds are reference pixels of the 480 × 800 screen,
-// scaled to the real one, and shifted by the sensitivity setting. The main page will own it.
+// scaled to the real one, and shifted by the sensitivity setting. It is the full-screen touch
+// surface of the main page's run layer; presses on the layer's buttons are left to them.
 #include <glm/vec2.hpp>
 
 #include <string>
@@ -30,4 +31,7 @@ public:
     void InputButtonStay(glm::vec2 position);
     void InputButtonUp();
     void ResetDoubleTap() { oldTap = {-1000, -1000}; }
+
+private:
+    bool pressOnWidget_ = false;  // the press in progress began on a widget
 };

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/AnimatorLibrary.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Params.h"
 
 namespace engine {
 namespace {
@@ -25,6 +28,17 @@ std::optional<T> Sample(const std::vector<AnimatorKey>& keys, float time, std::o
     return *(before->*field) + (*(after->*field) - *(before->*field)) * f;
 }
 
+// Real frame times are not capped by the loop; a stalled frame must not skip a whole clip.
+constexpr float kLongestUnscaledStep = 1.0f / 3.0f;
+
+Component* ReceiverOf(const GameObject& object, std::string_view method) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (const auto& c : o->components())
+            for (const NamedMethod& m : c->NamedMethods())
+                if (m.name == method) return c.get();
+    return nullptr;
+}
+
 } // namespace
 
 const AnimatorStateData* AnimatorController::Find(std::string_view state) const {
@@ -33,7 +47,35 @@ const AnimatorStateData* AnimatorController::Find(std::string_view state) const 
     return nullptr;
 }
 
+void Animator::Configure(Params& p) {
+    std::string name;
+    p.ReadOptional("controller", name);
+    if (!name.empty()) {
+        controller = FindAnimatorController(name);
+        if (!controller) p.Fail("controller", "names no registered animator controller");
+    }
+    p.ReadOptional("speed", speed);
+    p.ReadOptional("unscaledTime", unscaledTime);
+    std::vector<std::vector<std::string>> pairs;
+    p.ReadOptional("onEnter", pairs);
+    for (const auto& pair : pairs) {
+        if (pair.size() != 2) {
+            p.Fail("onEnter", "needs pairs of [state, method]");
+            return;
+        }
+        if (controller && !controller->Find(pair[0])) {
+            p.Fail("onEnter", "names a state the controller does not have");
+            return;
+        }
+        onEnter.push_back({pair[0], pair[1]});
+    }
+}
+
 void Animator::Start() {
+    for (const StateEvent& e : onEnter)
+        if (!ReceiverOf(gameObject(), e.method))
+            log::Error("animator on '{}': no component on it or its parents lists the method '{}'", gameObject().name(),
+                       e.method);
     if (state_.empty() && controller && !controller->initial.empty()) Enter(controller->initial);
 }
 
@@ -51,6 +93,10 @@ void Animator::ResetTrigger(std::string_view trigger) {
     triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), trigger), triggers_.end());
 }
 
+bool Animator::HasTrigger(std::string_view trigger) const {
+    return std::find(triggers_.begin(), triggers_.end(), trigger) != triggers_.end();
+}
+
 float Animator::normalizedTime() const {
     const AnimatorStateData* s = controller ? controller->Find(state_) : nullptr;
     if (!s || s->length <= 0) return 1;
@@ -62,7 +108,9 @@ bool Animator::finished() const {
     return !s || (!s->loop && s->next.empty() && time_ >= s->length);
 }
 
-void Animator::Update() { Advance(Time().deltaTime); }
+void Animator::Update() {
+    Advance(unscaledTime ? std::min(Time().unscaledDeltaTime, kLongestUnscaledStep) : Time().deltaTime);
+}
 
 void Animator::Advance(float seconds) {
     if (!controller) return;
@@ -84,17 +132,29 @@ void Animator::Advance(float seconds) {
     if (s->length > 0 && time_ >= s->length) {
         if (s->loop) time_ = std::fmod(time_, s->length);
         else if (!s->next.empty()) {
-            Enter(s->next);
+            Enter(s->next, time_ - s->length);
             return;
         }
     }
     Apply();
 }
 
-void Animator::Enter(const std::string& state) {
+void Animator::Enter(const std::string& state, float time) {
     state_ = state;
-    time_ = 0;
+    const AnimatorStateData* s = controller ? controller->Find(state_) : nullptr;
+    time_ = s ? std::min(time, s->length) : 0;
     Apply();
+    CallStateEvents();
+}
+
+void Animator::CallStateEvents() {
+    if (onEnter.empty()) return;
+    // Copied first: a method may deactivate or destroy this object, or enter another state.
+    const std::string entered = state_;
+    for (const StateEvent& e : std::vector<StateEvent>(onEnter)) {
+        if (e.state != entered) continue;
+        if (Component* receiver = ReceiverOf(gameObject(), e.method)) receiver->CallNamed(e.method);
+    }
 }
 
 void Animator::Apply() {

@@ -44,10 +44,12 @@ HeadlessResult RunHeadless(Scene& scene, KeyValueStore* store, const HeadlessOpt
     hooks.stepPhysics = game.stepPhysics;
     hooks.render = game.render;
     hooks.beforeFrame = [&] {
-        if (!script) return;
-        const device::ScreenSize screen = device::Screen();
-        script->ObserveState(stateName(), Time().unscaledTime);
-        script->Pump(Time().unscaledTime, {static_cast<float>(screen.width), static_cast<float>(screen.height)});
+        if (script) {
+            const device::ScreenSize screen = device::Screen();
+            script->ObserveState(stateName(), Time().unscaledTime);
+            script->Pump(Time().unscaledTime, {static_cast<float>(screen.width), static_cast<float>(screen.height)});
+        }
+        if (game.input) game.input();
     };
     if (trace.is_open()) {
         hooks.afterStep = [&] {

@@ -29,6 +29,8 @@ struct HeadlessGame {
     std::function<void(float)> stepPhysics;               // the physics world's step
     std::function<void()> render;                         // e.g. recording what would be drawn
     std::function<bool()> finished;                       // ends the run early when true
+    std::function<void()> input;                          // the game's own player: pushes this
+                                                          // frame's events after the script's
 };
 
 struct HeadlessResult {

@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Looks.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/Particles.h"
@@ -89,6 +90,7 @@ glm::vec3 Bent(glm::vec3 p, const RenderSettings& s) {
 
 void DrawList::Build(const Scene& scene, float aspect) {
     FollowLook();  // a scene's look fading in moves on with the frames
+    FollowScreenEffects(Time().unscaledTime);
     std::vector<VisibleObject> visible = std::move(record_.visible);  // keeps its capacity
     visible.clear();
     record_ = FrameRecord{};
@@ -113,7 +115,9 @@ void DrawList::Build(const Scene& scene, float aspect) {
     Cull(*camera, aspect);
     Group();
     record_.skinnedFigures = static_cast<int>(skinned_.size());
-    record_.drawCalls = static_cast<int>(batches_.size() + skinned_.size()) + (record_.sky ? 1 : 0);
+    record_.overlay = Overlay();
+    record_.drawCalls = static_cast<int>(batches_.size() + skinned_.size()) + (record_.sky ? 1 : 0) +
+                        (record_.overlay.Shown() ? 1 : 0);
 }
 
 void DrawList::Cull(const Camera& camera, float aspect) {

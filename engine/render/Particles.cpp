@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Time.h"
 #include "engine/render/ContentFiles.h"
@@ -24,7 +25,7 @@ using nlohmann::json;
 
 constexpr std::array kKindFields = {"name",     "mesh",   "duration", "loop",   "burst", "rate",
                                     "lifetime", "speed",  "direction", "spread", "gravity", "drag",
-                                    "radius",   "size",   "spin",     "colors", "space"};
+                                    "radius",   "size",   "spin",     "colors", "space", "shape", "facing"};
 
 std::string ReadKind(const json& node, const std::string& where, ParticleKind& kind) {
     if (!node.is_object()) return where + ": a kind is not an object";
@@ -36,7 +37,7 @@ std::string ReadKind(const json& node, const std::string& where, ParticleKind& k
         if (std::find(kKindFields.begin(), kKindFields.end(), key) == kKindFields.end())
             return fmt::format("{}.{} is not a known field", at, key);
     Params k(node, at);
-    std::string space = "world";
+    std::string space = "world", shape = "sphere", facing = "camera";
     k.Read("mesh", kind.mesh);
     k.ReadOptional("duration", kind.duration);
     k.ReadOptional("loop", kind.loop);
@@ -52,6 +53,8 @@ std::string ReadKind(const json& node, const std::string& where, ParticleKind& k
     k.ReadOptional("size", kind.size);
     k.ReadOptional("spin", kind.spin);
     k.ReadOptional("space", space);
+    k.ReadOptional("shape", shape);
+    k.ReadOptional("facing", facing);
     if (!k.ok()) return k.error();
     if (node.contains("colors")) {
         const json& colors = node["colors"];
@@ -63,6 +66,10 @@ std::string ReadKind(const json& node, const std::string& where, ParticleKind& k
     }
     if (space != "world" && space != "local") return at + ".space is not world or local";
     kind.local = space == "local";
+    if (shape != "sphere" && shape != "ring") return at + ".shape is not sphere or ring";
+    kind.ring = shape == "ring";
+    if (facing != "camera" && facing != "velocity") return at + ".facing is not camera or velocity";
+    kind.alongVelocity = facing == "velocity";
     if (!(kind.duration > 0)) return at + ".duration is not positive";
     if (kind.burst < 0 || kind.rate < 0) return at + ": burst and rate cannot be negative";
     if (!(kind.lifetime.x > 0 && kind.lifetime.y >= kind.lifetime.x)) return at + ".lifetime is not a range above 0";
@@ -80,16 +87,36 @@ std::uint32_t Hash(std::string_view text, std::uint32_t seed) {
     return h;
 }
 
+// Two unit vectors at right angles to `axis` and to each other.
+std::pair<glm::vec3, glm::vec3> Across(const glm::vec3& axis) {
+    const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    const glm::vec3 u = glm::normalize(glm::cross(helper, axis));
+    return {u, glm::cross(axis, u)};
+}
+
 // A direction within `spread` degrees of `axis`, uniform over that cap of the sphere.
 glm::vec3 InCone(Random& random, const glm::vec3& axis, float spread) {
     const float cosMax = std::cos(glm::radians(spread));
     const float z = 1 - random.Value() * (1 - cosMax);
     const float r = std::sqrt(std::max(0.0f, 1 - z * z));
     const float a = random.Value() * glm::two_pi<float>();
-    const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
-    const glm::vec3 u = glm::normalize(glm::cross(helper, axis));
-    const glm::vec3 v = glm::cross(axis, u);
+    const auto [u, v] = Across(axis);
     return axis * z + u * (r * std::cos(a)) + v * (r * std::sin(a));
+}
+
+// Where a particle starts, around the emitter.
+glm::vec3 StartOffset(Random& random, const ParticleKind& kind) {
+    if (kind.radius <= 0) return glm::vec3(0);
+    if (!kind.ring) return InCone(random, {0, 1, 0}, 180) * (kind.radius * std::cbrt(random.Value()));
+    const auto [u, v] = Across(kind.direction);
+    const float a = random.Value() * glm::two_pi<float>();
+    return (u * std::cos(a) + v * std::sin(a)) * (kind.radius * random.Range(0.6f, 1.0f));
+}
+
+// The turn that lays a mesh's z axis along `motion` (none for a particle at rest).
+glm::quat AlongMotion(const glm::vec3& motion) {
+    const float length = glm::length(motion);
+    return length > 1e-6f ? glm::quat(glm::vec3(0, 0, 1), motion / length) : glm::quat(1, 0, 0, 0);
 }
 
 } // namespace
@@ -138,8 +165,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Spawn(const ParticleKind& kind) {
     Particle p;
-    const glm::vec3 offset = kind.radius > 0 ? InCone(random_, {0, 1, 0}, 180) * (kind.radius * std::cbrt(random_.Value()))
-                                             : glm::vec3(0);
+    const glm::vec3 offset = StartOffset(random_, kind);
     glm::vec3 direction = InCone(random_, kind.direction, kind.spread);
     if (kind.local) {
         p.position = offset;
@@ -203,9 +229,10 @@ void ParticleSystem::AppendInstances(const glm::quat& facing, std::vector<Instan
         const float f = std::clamp(p.age / p.life, 0.0f, 1.0f);
         const glm::vec3 at = kind->local ? glm::vec3(emitter * glm::vec4(p.position, 1)) : p.position;
         const float size = glm::mix(kind->size.x, kind->size.y, f);
-        const glm::mat4 model = glm::translate(glm::mat4(1), at) * glm::mat4_cast(facing) *
-                                glm::rotate(glm::mat4(1), glm::radians(p.angle), glm::vec3(0, 0, 1)) *
-                                glm::scale(glm::mat4(1), glm::vec3(size));
+        const glm::quat turn = kind->alongVelocity ? AlongMotion(kind->local ? glm::mat3(emitter) * p.velocity : p.velocity)
+                                                   : facing * glm::angleAxis(glm::radians(p.angle), glm::vec3(0, 0, 1));
+        const glm::mat4 model =
+            glm::translate(glm::mat4(1), at) * glm::mat4_cast(turn) * glm::scale(glm::mat4(1), glm::vec3(size));
         out.push_back({model, glm::mix(kind->colorStart, kind->colorEnd, f)});
         centres.push_back(at);
     }

@@ -11,7 +11,11 @@
 //
 // "spread" is the half angle in degrees of the cone particles leave in (180: every way);
 // "space" local keeps them with the emitter (the shimmer around the hero), world leaves them
-// where they were made (dust stays on the road). Each emitter draws from its own generator,
+// where they were made (dust stays on the road). "shape" ring starts particles on a ring of
+// "radius" around the direction (between 0.6 and 1 of it) instead of anywhere in the sphere,
+// leaving the middle clear (the speed lines of a flight); "facing" velocity lays each
+// particle's mesh along its motion (its z axis) instead of turning it to the camera, for
+// streaks. Each emitter draws from its own generator,
 // seeded from its kind and its own seed, so effects never change the game's random sequence
 // and a replay shows the same sparkles. The effects level thins them out (ParticleShare).
 #include <glm/gtc/quaternion.hpp>
@@ -51,6 +55,8 @@ struct ParticleKind {
     glm::vec4 colorStart{1};
     glm::vec4 colorEnd{1, 1, 1, 0};
     bool local = false;
+    bool ring = false;           // starts on a ring around the direction
+    bool alongVelocity = false;  // the mesh's z axis follows the motion
 };
 
 class ParticleKinds : public ByName<ParticleKind> {

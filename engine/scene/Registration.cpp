@@ -1,5 +1,6 @@
 #include "engine/scene/Registration.h"
 
+#include "engine/anim/AnimatorLibrary.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Physics.h"
@@ -12,6 +13,7 @@ void RegisterEngineComponents() {
     RegisterAudioComponents();
     render::RegisterRenderComponents();
     RegisterWidgetComponents();
+    RegisterAnimComponents();
 }
 
 } // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Selectables.h"
+#include "engine/widgets/TextInput.h"
 #include "engine/widgets/WidgetParts.h"
 
 namespace engine {
@@ -73,7 +74,10 @@ Canvas::Canvas() {
     serial_ = next++;
 }
 
-Canvas::~Canvas() { std::erase(LiveCanvases(), this); }
+Canvas::~Canvas() {
+    std::erase(LiveCanvases(), this);
+    text_input::SetFocusHeld(this, false);
+}
 
 void Canvas::Awake() {
     if (std::find(LiveCanvases().begin(), LiveCanvases().end(), this) == LiveCanvases().end()) LiveCanvases().push_back(this);
@@ -261,6 +265,14 @@ void Canvas::HandlePointer(const input::PointerEvent& event) {
 void Canvas::Update() {
     Layout();
     for (const input::PointerEvent& event : input::Events()) HandlePointer(event);
+    for (const text_input::TextEvent& event : text_input::Events()) {
+        if (!focused_) break;
+        switch (event.kind) {
+            case text_input::TextEvent::Kind::Text: TypeText(event.utf8); break;
+            case text_input::TextEvent::Kind::Composition: Compose(event.utf8); break;
+            case text_input::TextEvent::Kind::Key: PressKey(event.key); break;
+        }
+    }
 }
 
 void Canvas::TypeText(std::string_view utf8) {
@@ -279,17 +291,20 @@ void Canvas::SetFocus(InputField* field) {
     if (focused_ == field) return;
     InputField* previous = focused_;
     focused_ = field;
+    text_input::SetFocusHeld(this, focused_ != nullptr);
     if (previous) previous->Unfocus();
 }
 
 void Canvas::ClearFocus(const InputField* field) {
     if (focused_ == field) focused_ = nullptr;
+    text_input::SetFocusHeld(this, focused_ != nullptr);
 }
 
 void Canvas::Forget(const Component& widget) {
     if (press_ && press_->pressWidget == &widget) press_->pressWidget = nullptr, press_->pressTarget = nullptr;
     if (press_ && press_->dragWidget == &widget) press_->dragWidget = nullptr, press_->dragTarget = nullptr;
     if (focused_ == &widget) focused_ = nullptr;
+    text_input::SetFocusHeld(this, focused_ != nullptr);
 }
 
 void ForgetWidget(const Component& widget) {

@@ -12,6 +12,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/Image.h"
+#include "engine/widgets/TextInput.h"
 #include "engine/window/GameArea.h"
 #include "engine/window/Pictures.h"
 
@@ -27,6 +28,20 @@ std::optional<KeyGesture> GestureOfKey(SDL_Keycode key) {
         case SDLK_UP: case SDLK_w: return KeyGesture::SwipeUp;
         case SDLK_DOWN: case SDLK_s: return KeyGesture::SwipeDown;
         case SDLK_SPACE: return KeyGesture::DoubleTap;
+        default: return std::nullopt;
+    }
+}
+
+// Keys that edit the focused input field's text.
+std::optional<EditKey> EditKeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_BACKSPACE: return EditKey::Backspace;
+        case SDLK_DELETE: return EditKey::Delete;
+        case SDLK_LEFT: return EditKey::Left;
+        case SDLK_RIGHT: return EditKey::Right;
+        case SDLK_HOME: return EditKey::Home;
+        case SDLK_END: return EditKey::End;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return EditKey::Enter;
         default: return std::nullopt;
     }
 }
@@ -83,6 +98,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     w->samples_ = IsSoftwareRenderer() ? 0 : options.samples;
     // Vsync where the driver has it; the loop also sleeps to cap the frame rate.
     SDL_GL_SetSwapInterval(1);
+    // SDL starts taking text with its video; it waits here until an input field has the focus.
+    SDL_StopTextInput();
     w->UpdateGameArea();
     return w;
 }
@@ -122,6 +139,7 @@ void Window::Pointer(int action, glm::vec2 fromTopLeftInWindow) {
 }
 
 void Window::PumpEvents(double now) {
+    text_input::BeginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -132,15 +150,25 @@ void Window::PumpEvents(double now) {
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focus_.FocusGained();
                 break;
             case SDL_KEYDOWN: {
-                if (e.key.repeat) break;
                 const SDL_Keycode key = e.key.keysym.sym;
                 const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                // While a field takes text, the letters, arrows and space type and edit (held
+                // keys repeat); only the window's own keys and the back key stay as they are.
+                if (SDL_IsTextInputActive() && !alt)
+                    if (const auto edit = EditKeyOf(key)) {
+                        text_input::PushKey(*edit);
+                        break;
+                    }
+                if (e.key.repeat) break;
                 if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) ToggleFullscreen();
                 else if (key == SDLK_F12) screenshotRequested_ = true;
                 else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) input::PushBack();
+                else if (SDL_IsTextInputActive()) break;
                 else if (const auto gesture = GestureOfKey(key)) gestures_.Queue(*gesture);
                 break;
             }
+            case SDL_TEXTINPUT: text_input::PushText(e.text.text); break;
+            case SDL_TEXTEDITING: text_input::PushComposition(e.edit.text); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT)
@@ -167,6 +195,14 @@ void Window::PumpEvents(double now) {
         }
     }
     gestures_.Pump(now, {static_cast<float>(area_.width), static_cast<float>(area_.height)});
+    FollowTextFocus();
+}
+
+void Window::FollowTextFocus() {
+    const bool wanted = text_input::Wanted();
+    if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+    if (wanted) SDL_StartTextInput();
+    else SDL_StopTextInput();
 }
 
 render::Viewport Window::drawArea() const {

@@ -2,7 +2,8 @@
 // The desktop window: SDL2 with an OpenGL 3.3 core context, portrait 480 x 800, resizable
 // (the picture keeps the reference shape, with bars), F11 or Alt+Enter for full screen.
 // Its events become the game's input: mouse and touch as the pointer, arrows or WASD as
-// swipes, space as a double tap, Escape as the back key. Losing the focus pauses the game;
+// swipes, space as a double tap, Escape as the back key; while an input field has the focus,
+// the keyboard and the input method type into it instead. Losing the focus pauses the game;
 // F12 saves a screenshot in the user's pictures folder.
 #include <memory>
 #include <string>
@@ -49,6 +50,8 @@ private:
     void UpdateGameArea();
     void ToggleFullscreen();
     void Pointer(int action, glm::vec2 fromTopLeftInWindow);
+    // Switches the platform's text input on while an input field has the focus, off otherwise.
+    void FollowTextFocus();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

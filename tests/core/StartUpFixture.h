@@ -20,13 +20,12 @@
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Physics.h"
-#include "engine/scene/Registration.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenes/SceneLoader.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/store/KeyValueStore.h"
 #include "track/TrackContent.h"
-#include "track/TrackRegistration.h"
+#include "ui/GameComponents.h"
 
 namespace startuptest {
 
@@ -47,10 +46,7 @@ class StartUpTest : public ::testing::Test {
 protected:
     StartUpTest() {
         static const bool registered = [] {
-            engine::RegisterEngineComponents();
-            RegisterCoreComponents();
-            RegisterStartUpComponents();
-            RegisterTrackComponents();
+            RegisterGameComponents();
             return true;
         }();
         (void)registered;

@@ -166,7 +166,7 @@ TEST_F(Screens, ALocalisedLabelTakesItsTextAndTheLanguagesFont) {
     });
     Modules::indexLanguage = 7;
     RunFrames(1);
-    EXPECT_EQ(Text(label), "Accept") << "English until the language table exists";
+    EXPECT_EQ(Text(label), "同意する");
     EXPECT_EQ(label->GetComponent<engine::Label>()->font, "B/JP");
 }
 

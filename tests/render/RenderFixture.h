@@ -12,14 +12,24 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/OffscreenTarget.h"
+#include "support/TempPath.h"
 #include "tests/render/ShowcaseScene.h"
 
 namespace rendertest {
 
 inline constexpr int kWidth = 480, kHeight = 800;
+
+// Writes a test's picture to the temporary folder and logs where, so it can be looked at.
+inline bool SavePicture(const engine::render::Image& image, const std::string& name) {
+    const std::filesystem::path file = testsupport::UniqueTempPath(name);
+    if (!engine::render::WritePng(file, image)) return false;
+    engine::log::Info("{} picture: {}", name, file.string());
+    return true;
+}
 
 // The shared off-screen target, or nothing on a machine without any GL (tests then skip).
 inline engine::window::OffscreenTarget* Target() {

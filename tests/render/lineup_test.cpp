@@ -1,9 +1,7 @@
-#include "support/TempPath.h"
 // Pictures of the cast and the props, as the characters page and the shop show them: every
 // figure, board, item and pickup is drawn, and no two characters look alike.
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "engine/render/Figures.h"
 #include "tests/render/RenderFixture.h"
 
@@ -41,9 +39,7 @@ protected:
     engine::render::Image Draw(const char* name) {
         renderer->Render(scene, rendertest::Target()->viewport());
         engine::render::Image image = rendertest::Target()->Read();
-        const std::filesystem::path file = testsupport::UniqueTempPath(name);
-        EXPECT_TRUE(engine::render::WritePng(file, image));
-        engine::log::Info("{} picture: {}", name, file.string());
+        EXPECT_TRUE(rendertest::SavePicture(image, name));
         return image;
     }
     engine::Scene scene;

@@ -99,6 +99,8 @@ TEST(ParticleKinds, BrokenKindsNameTheFileAndTheField) {
         {R"({"name": "k", "mesh": "particle_dust", "spread": 270})", "k.spread"},
         {R"({"name": "k", "mesh": "particle_dust", "colors": ["#ffffff"]})", "k.colors"},
         {R"({"name": "k", "mesh": "particle_dust", "space": "screen"})", "k.space"},
+        {R"({"name": "k", "mesh": "particle_dust", "shape": "cube"})", "k.shape"},
+        {R"({"name": "k", "mesh": "particle_dust", "facing": "sun"})", "k.facing"},
         {R"({"name": "k", "mesh": "particle_dust", "sparkle": true})", "k.sparkle is not a known field"},
     };
     for (const auto& [text, mentions] : cases) {

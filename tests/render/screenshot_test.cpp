@@ -1,12 +1,14 @@
 // Off-screen pictures of the showcase scene: the picture has its sky, ground and hero where
 // they belong, hazards and rewards stay apart in greyscale, and the same scene gives the
 // same picture.
-#include "support/TempPath.h"
 #include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/render/Looks.h"
+#include "engine/device/Device.h"
+#include "engine/widgets/UiRenderer.h"
+#include "engine/widgets/Widgets.h"
 #include "tests/render/RenderFixture.h"
 
 namespace {
@@ -31,9 +33,7 @@ protected:
         return rendertest::Target()->Read();
     }
     void Save(const engine::render::Image& image, const std::string& name) {
-        const std::filesystem::path file = testsupport::UniqueTempPath(name);
-        ASSERT_TRUE(engine::render::WritePng(file, image));
-        engine::log::Info("{} picture: {}", name, file.string());
+        ASSERT_TRUE(rendertest::SavePicture(image, name));
     }
     engine::Scene scene;
     showcase::Showcase scene_;
@@ -44,9 +44,7 @@ TEST_F(ScreenshotTest, SkyGroundAndHeroHaveTheirColours) {
     const engine::render::Image image = Draw();
     ASSERT_EQ(image.width, kWidth);
     ASSERT_EQ(image.height, kHeight);
-    const std::filesystem::path file = testsupport::UniqueTempPath("showcase.png");
-    ASSERT_TRUE(engine::render::WritePng(file, image));
-    engine::log::Info("showcase picture: {}", file.string());
+    Save(image, "showcase.png");
 
     const auto& view = renderer->lastFrame();
     ASSERT_TRUE(view.hasCamera);
@@ -180,6 +178,33 @@ TEST_F(ScreenshotTest, AFlightShowsTheHeroAndTheFlame) {
     // The flame glows bright under the pack.
     const glm::vec2 flame = PixelOf(renderer->lastView(), pack->TransformPoint({0.2f, -0.75f, 0}));
     EXPECT_GT(MeanAround(image, flame, 2, 2).luminance(), 170);
+}
+
+// The interface is drawn over the 3D picture, as the window and screenshots draw every frame:
+// a band across the top shows in its own colour, every frame, and the world below it stays.
+TEST_F(ScreenshotTest, TheInterfaceDrawsOverThePicture) {
+    engine::device::SetScreen({kWidth, kHeight});
+    engine::GameObject* root = scene.CreateObject("Interface");
+    root->AddComponent<engine::Canvas>();
+    engine::GameObject* band = scene.CreateObject("Band", root);
+    auto* rect = band->AddComponent<engine::RectTransform>();
+    rect->anchorMin = {0, 1};
+    rect->SetOffsets({0, -100}, {0, 0});
+    band->AddComponent<engine::Image>()->color = {0.9f, 0.1f, 0.6f, 1};
+    auto ui = engine::MakeGlUiRenderer();
+    ASSERT_NE(ui, nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->Render(scene, rendertest::Target()->viewport());
+        engine::UiDrawList list;
+        engine::BuildInterface(scene, list);
+        ui->Draw(list, rendertest::Target()->viewport());
+        const engine::render::Image image = rendertest::Target()->Read();
+        const rendertest::Rgb top = MeanAround(image, {kWidth / 2.0f, 50}, 200, 40);
+        EXPECT_NEAR(top.r, 230, 3) << "frame " << frame;
+        EXPECT_NEAR(top.b, 153, 3) << "frame " << frame;
+        const rendertest::Rgb below = MeanAround(image, {kWidth / 2.0f, 130}, 200, 10);
+        EXPECT_GT(below.b, below.r + 30) << "the sky under the band, frame " << frame;
+    }
 }
 
 } // namespace

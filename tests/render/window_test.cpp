@@ -4,11 +4,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/widgets/TextInput.h"
 #include "engine/window/Window.h"
 #include "tests/render/RenderFixture.h"
 
@@ -120,6 +122,58 @@ TEST_F(WindowTest, EventsBecomeTheGamesInput) {
     Push(focus);
     Frame(1.3);
     EXPECT_EQ(engine::Time().timeScale, 1);
+}
+
+// While a field holds the focus the window takes text: typed and composed text and editing
+// keys go to the field's queue, and letters no longer swipe; without one it stops again.
+TEST_F(WindowTest, TextGoesToAFocusedFieldOnly) {
+    namespace ti = engine::text_input;
+    using Kind = ti::TextEvent::Kind;
+    Frame(0);
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "no field has the focus yet";
+
+    const int canvas = 0;  // stands for the canvas whose field has the focus
+    ti::SetFocusHeld(&canvas, true);
+    Frame(0.1);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "Zoë");
+    Push(typed);
+    SDL_Event composed{};
+    composed.type = SDL_TEXTEDITING;
+    std::snprintf(composed.edit.text, sizeof composed.edit.text, "%s", "にほ");
+    Push(composed);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_BACKSPACE;
+    key.key.repeat = 1;  // a held key repeats while editing
+    Push(key);
+    key.key.keysym.sym = SDLK_a;
+    key.key.repeat = 0;
+    Push(key);
+    int presses = 0;
+    for (int f = 0; f < 12; ++f) {
+        Frame(0.2 + f / 60.0);
+        if (f == 0) {
+            const std::vector<ti::TextEvent>& events = ti::Events();
+            ASSERT_EQ(events.size(), 3u);
+            EXPECT_EQ(events[0].kind, Kind::Text);
+            EXPECT_EQ(events[0].utf8, "Zoë");
+            EXPECT_EQ(events[1].kind, Kind::Composition);
+            EXPECT_EQ(events[1].utf8, "にほ");
+            EXPECT_EQ(events[2].kind, Kind::Key);
+            EXPECT_EQ(events[2].key, engine::EditKey::Backspace);
+        }
+        for (const auto& e : engine::input::Events()) presses += e.action == engine::input::PointerAction::Press;
+    }
+    EXPECT_EQ(presses, 0) << "a letter typed into a field is not a swipe";
+    EXPECT_TRUE(ti::Events().empty()) << "each frame starts with an empty queue";
+
+    ti::SetFocusHeld(&canvas, false);
+    Frame(1);
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // works on whole code points in any script, and the caret is drawn where the text says.
 #include "engine/core/Time.h"
 #include "engine/text/Utf8.h"
+#include "engine/widgets/TextInput.h"
 #include "tests/widgets/WidgetFixture.h"
 
 namespace {
@@ -175,6 +176,48 @@ TEST_F(InputFieldTest, ADisabledFieldTakesNoFocus) {
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(canvas->focused(), nullptr);
     EXPECT_EQ(ended.size(), 1u);
+}
+
+// What the window queues reaches the focused field when its canvas runs, and only then; the
+// canvas tells the window whether a field wants text, also when it goes away.
+TEST_F(InputFieldTest, QueuedTextReachesOnlyAFocusedField) {
+    namespace ti = engine::text_input;
+    ti::BeginFrame();
+    ti::PushText("lost");
+    Frame();
+    EXPECT_EQ(field->text, "");
+    EXPECT_FALSE(ti::Wanted());
+
+    ti::BeginFrame();
+    Tap({240, 400});
+    EXPECT_TRUE(ti::Wanted());
+    ti::PushText("Zoë");
+    ti::PushComposition("に");
+    Frame();
+    EXPECT_EQ(field->text, "Zoë");
+    EXPECT_EQ(field->composition(), "に");
+
+    ti::BeginFrame();
+    ti::PushText("日");  // the input method commits
+    ti::PushKey(engine::EditKey::Home);
+    ti::PushText(">");
+    Frame();
+    EXPECT_EQ(field->text, ">Zoë日");
+    EXPECT_EQ(field->composition(), "");
+
+    ti::BeginFrame();
+    ti::PushKey(engine::EditKey::Enter);
+    Frame();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_FALSE(ti::Wanted());
+    EXPECT_EQ(ended, (std::vector<std::string>{">Zoë日"}));
+
+    ti::BeginFrame();
+    Tap({240, 400});
+    ASSERT_TRUE(ti::Wanted());
+    scene.Destroy(root);
+    Frame();
+    EXPECT_FALSE(ti::Wanted()) << "a canvas that goes away lets the text input stop";
 }
 
 } // namespace

@@ -106,7 +106,8 @@ public:
         meshProgram_ = Link(gl::kMeshVertex, gl::kMeshFragment, error);
         if (meshProgram_) skinnedProgram_ = Link(gl::kMeshVertex, gl::kMeshFragment, error, gl::SkinnedDefine());
         if (skinnedProgram_) skyProgram_ = Link(gl::kSkyVertex, gl::kSkyFragment, error);
-        if (!skyProgram_) {
+        if (skyProgram_) overlayProgram_ = Link(gl::kOverlayVertex, gl::kOverlayFragment, error);
+        if (!overlayProgram_) {
             log::Error("the renderer's shaders do not build on this GL: {}", error);
             return false;
         }
@@ -148,6 +149,9 @@ public:
         uCloud_ = at(skyProgram_, "uCloud");
         uBackdrop_ = at(skyProgram_, "uBackdrop");
         uRotation_ = at(skyProgram_, "uRotation");
+        uFlash_ = at(overlayProgram_, "uFlash");
+        uEdgeLeft_ = at(overlayProgram_, "uEdgeLeft");
+        uEdgeRight_ = at(overlayProgram_, "uEdgeRight");
         return true;
     }
 
@@ -155,6 +159,7 @@ public:
         glDeleteProgram(meshProgram_);
         glDeleteProgram(skinnedProgram_);
         glDeleteProgram(skyProgram_);
+        glDeleteProgram(overlayProgram_);
         glDeleteVertexArrays(1, &meshVao_);
         glDeleteVertexArrays(1, &skyVao_);
         glDeleteBuffers(1, &vertexBuffer_);
@@ -179,6 +184,7 @@ public:
             DrawFigures();
             if (drawList_.record().sky) DrawSky();
             DrawBatches(BlendMode::Alpha);
+            if (drawList_.record().overlay.Shown()) DrawOverlay(drawList_.record().overlay);
         }
         glDisable(GL_SCISSOR_TEST);
     }
@@ -222,6 +228,21 @@ private:
         glUniform3fv(uCloud_, 1, glm::value_ptr(s.cloudColor));
         glUniform4fv(uBackdrop_, 1, glm::value_ptr(s.backdropColor));
         glUniform1f(uRotation_, glm::radians(s.skyRotation));
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+    }
+
+    void DrawOverlay(const ScreenOverlay& overlay) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(overlayProgram_);
+        glUniform4fv(uFlash_, 1, glm::value_ptr(overlay.flash));
+        glUniform4fv(uEdgeLeft_, 1, glm::value_ptr(overlay.edgeLeft));
+        glUniform4fv(uEdgeRight_, 1, glm::value_ptr(overlay.edgeRight));
         glBindVertexArray(skyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
@@ -303,7 +324,7 @@ private:
         glBindVertexArray(0);
     }
 
-    GLuint meshProgram_ = 0, skinnedProgram_ = 0, skyProgram_ = 0;
+    GLuint meshProgram_ = 0, skinnedProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0;
     GLuint meshVao_ = 0, skyVao_ = 0;
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0, instanceBuffer_ = 0;
     std::vector<MeshRange> ranges_;
@@ -311,6 +332,7 @@ private:
     MeshUniforms meshUniforms_, skinnedUniforms_;
     GLint uBones_ = -1, uTint_ = -1;
     GLint uRayFromNdc_ = -1, uTop_ = -1, uHorizon_ = -1, uBottom_ = -1, uCloud_ = -1, uBackdrop_ = -1, uRotation_ = -1;
+    GLint uFlash_ = -1, uEdgeLeft_ = -1, uEdgeRight_ = -1;
 };
 
 } // namespace

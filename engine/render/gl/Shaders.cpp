@@ -135,4 +135,34 @@ void main() {
 }
 )";
 
+const char* const kOverlayVertex = R"(
+out vec2 vNdc;
+void main() {
+    vNdc = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(
+in vec2 vNdc;
+
+uniform vec4 uFlash;      // over everything; alpha is its strength
+uniform vec4 uEdgeLeft;   // glows that fade from the side edges towards the middle
+uniform vec4 uEdgeRight;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    // Strongest at the edge, gone a third of the way in, a little stronger at the corners.
+    float corner = 0.25 * abs(vNdc.y);
+    float left = (1.0 - smoothstep(-1.0, -0.35, vNdc.x - corner)) * uEdgeLeft.a;
+    float right = smoothstep(0.35, 1.0, vNdc.x + corner) * uEdgeRight.a;
+    float glow = left + right;
+    vec3 edge = glow > 0.0 ? (uEdgeLeft.rgb * left + uEdgeRight.rgb * right) / glow : vec3(0.0);
+    float a = uFlash.a + (1.0 - uFlash.a) * min(glow, 1.0);
+    vec3 rgb = a > 0.0 ? (uFlash.rgb * uFlash.a + edge * min(glow, 1.0) * (1.0 - uFlash.a)) / a : vec3(0.0);
+    fragColor = vec4(rgb, a);
+}
+)";
+
 } // namespace engine::render::gl

@@ -15,5 +15,9 @@ extern const char* const kMeshFragment;
 // silhouettes. Drawn after the opaque meshes, so only the pixels they left are shaded.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// A screen-filling triangle blended over the picture: the crash flash and the siren's light
+// on the screen's edges.
+extern const char* const kOverlayVertex;
+extern const char* const kOverlayFragment;
 
 } // namespace engine::render::gl

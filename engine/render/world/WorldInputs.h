@@ -20,6 +20,7 @@ struct WorldInputs {
     float worldSpeed = 0;          // the world speed factor the bend drift scales with
     int effectsLevel = 0;          // 0 every effect, 1 medium, 2 lowest
     bool curvedWorld = true;       // the player's setting; off draws the world straight
+    bool chaserNear = false;       // the chaser runs close behind the hero: its siren light shows
     GameObject* hero = nullptr;    // the run's character
     GameObject* mainRoot = nullptr;       // root of the run's world
     GameObject* highScoreRoot = nullptr;  // root of the high-score page's scene

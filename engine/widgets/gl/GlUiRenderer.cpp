@@ -124,6 +124,9 @@ public:
             glUniform2f(viewportUniform_, static_cast<float>(viewport.width), static_cast<float>(viewport.height));
             glActiveTexture(GL_TEXTURE0);
             glBindVertexArray(vao_);
+            // The vertex array keeps the index buffer but not the vertex buffer: the 3D pass
+            // leaves its own bound, which would otherwise receive the interface's vertices.
+            glBindBuffer(GL_ARRAY_BUFFER, vertices_);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)), list.vertices().data(),
                          GL_STREAM_DRAW);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(std::uint32_t)),

@@ -1,0 +1,245 @@
+#include "autopilot/RunPlanner.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "run/HeroController.h"
+
+namespace autopilot {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kHorizon = 2.6f;          // seconds of track a plan looks at
+constexpr float kTimeMargin = 0.03f;      // on every obstacle's window
+constexpr float kHeightMargin = 0.15f;    // above a jumped obstacle's top
+constexpr float kRollLead = 0.08f;        // a roll starts this long before its obstacle
+constexpr float kDropSeconds = 0.12f;     // a roll in the air first drops the hero
+constexpr float kUnsafe = 1e6f;
+constexpr std::array<float, 9> kDelays = {0, 0.1f, 0.2f, 0.35f, 0.5f, 0.75f, 1.0f, 1.4f, 1.9f};
+
+// Seconds until depth z reaches the hero.
+float TimeTo(float z, float ownSpeed, const HeroTiming& t) {
+    if (ownSpeed <= 0) return z / t.scroll;
+    if (z > t.rangeRunObj) return (z - t.rangeRunObj) / t.scroll + t.rangeRunObj / (t.scroll + ownSpeed);
+    return z / (t.scroll + ownSpeed);
+}
+
+struct Span {
+    int lane;
+    float from, to;  // seconds
+};
+
+struct Window {
+    float from, to;
+    Clearance clearance;
+    float bottom, top;
+};
+
+struct Plan {
+    int target = 0;
+    float delay = 0;
+    std::vector<float> moveStarts;
+    std::vector<Span> spans;
+    float cost = 0;
+    float danger = std::numeric_limits<float>::infinity();
+    Action firstVertical = Action::none;
+    float firstVerticalAt = 0;
+};
+
+// Where the hero is over time when it changes lanes towards `target` after `delay`.
+void Occupy(Plan& plan, const HeroState& hero, const HeroTiming& t) {
+    float now = 0;
+    if (hero.moveRemaining > 0) {
+        plan.spans.push_back({hero.fromLane, 0, hero.moveRemaining + kTimeMargin});
+        now = hero.moveRemaining;
+    }
+    int lane = hero.lane;
+    float start = std::max(plan.delay, now);
+    const int step = plan.target > lane ? 1 : -1;
+    float occupiedFrom = -1;  // a lane the hero is already in counts from before now
+    while (lane != plan.target) {
+        plan.spans.push_back({lane, occupiedFrom, start + t.laneSeconds + kTimeMargin});
+        plan.moveStarts.push_back(start);
+        occupiedFrom = start;
+        lane += step;
+        start += t.laneSeconds;
+    }
+    plan.spans.push_back({lane, occupiedFrom, kHorizon + 1});
+}
+
+// Height of a jump `since` seconds after take-off (0 before and after it).
+float JumpHeight(const HeroTiming& t, float since) {
+    if (since < 0 || t.jump.empty()) return 0;
+    const auto i = static_cast<std::size_t>(since / kFrame);
+    return i < t.jump.size() ? t.jump[i] : 0;
+}
+
+// First time after take-off at which the jump is at least h high.
+float RiseTime(const HeroTiming& t, float h) {
+    for (std::size_t i = 0; i < t.jump.size(); ++i)
+        if (t.jump[i] >= h) return static_cast<float>(i) * kFrame;
+    return -1;
+}
+
+// Schedules the jumps and rolls the windows ask for; returns the first time one cannot be
+// cleared (infinity when all can), counting the actions into the plan's cost.
+float ScheduleVertical(std::vector<Window> windows, Plan& plan, const HeroState& hero, const HeroTiming& t,
+                       int& actions) {
+    std::sort(windows.begin(), windows.end(), [](const Window& a, const Window& b) { return a.from < b.from; });
+    // Overlapping windows of one kind are cleared by one action.
+    std::vector<Window> merged;
+    for (const Window& w : windows) {
+        if (!merged.empty() && merged.back().clearance == w.clearance && w.from <= merged.back().to + 0.05f) {
+            Window& m = merged.back();
+            m.to = std::max(m.to, w.to);
+            m.top = std::max(m.top, w.top);
+            m.bottom = std::min(m.bottom, w.bottom);
+        } else {
+            merged.push_back(w);
+        }
+    }
+    float nextJump = hero.grounded ? 0 : hero.airRemaining;  // earliest take-off
+    float heldUntil = 0;  // the previous action must keep the hero clear until then
+    bool first = true;
+    const float airTime = static_cast<float>(t.jump.size()) * kFrame;
+    for (const Window& w : merged) {
+        if (w.clearance == Clearance::jump) {
+            const float h = w.top + kHeightMargin - hero.y;
+            const float rise = RiseTime(t, h);
+            if (rise < 0) return w.from;
+            float takeOff = std::max({w.from - rise - kTimeMargin, nextJump, heldUntil});
+            // Clear at the front face and a little after it (touching the top later is a landing).
+            if (JumpHeight(t, w.from - takeOff) < h || JumpHeight(t, std::min(w.to, w.from + 0.08f) - takeOff) < h)
+                return w.from;
+            if (first) plan.firstVertical = Action::up, plan.firstVerticalAt = takeOff;
+            nextJump = takeOff + airTime;
+            heldUntil = w.to;
+        } else {
+            const bool airborne = w.from - kRollLead < nextJump;
+            float start = std::max(heldUntil, w.from - kRollLead - (airborne ? kDropSeconds : 0));
+            const bool underWay = first && hero.rolling;  // the roll already runs: no new one until it ends
+            if (underWay) {
+                if (hero.rollRemaining < w.to + kTimeMargin) return std::max(hero.rollRemaining, w.from);
+                start = 0;
+            } else if (start > w.from - 0.01f || start + t.rollSeconds < w.to + kTimeMargin) {
+                return w.from;
+            }
+            for (float s : plan.moveStarts)
+                if (s > start - kFrame && s < w.to) return std::max(s, w.from);  // a lane change ends the roll
+            if (!underWay && first) plan.firstVertical = Action::down, plan.firstVerticalAt = start;
+            nextJump = start;
+            heldUntil = w.to;
+        }
+        ++actions;
+        first = false;
+    }
+    return std::numeric_limits<float>::infinity();
+}
+
+void Evaluate(Plan& plan, const TrackAhead& ahead, const HeroState& hero, const HeroTiming& t) {
+    Occupy(plan, hero, t);
+    std::vector<Window> windows;
+    float danger = std::numeric_limits<float>::infinity();
+    // On a roof the hero is above whatever it would land on beside it.
+    const bool onRoof = hero.y > 2.5f;
+    for (const Hazard& h : ahead.hazards) {
+        const float from = TimeTo(h.zNear - t.halfDepth, h.ownSpeed, t) - kTimeMargin;
+        const float to = TimeTo(h.zFar + t.halfDepth, h.ownSpeed, t) + kTimeMargin;
+        if (to < 0 || from > kHorizon) continue;
+        if (onRoof && h.top <= hero.y + 0.3f) continue;
+        for (const Span& s : plan.spans) {
+            if (s.lane != h.lane || s.to < from || s.from > to) continue;
+            switch (h.clearance) {
+                case Clearance::avoid: danger = std::min(danger, std::max(from, s.from)); break;
+                case Clearance::runOn:
+                    // Only up the ramp, from its foot; a lane left on the roof is a fall, not a crash.
+                    if (s.from > from && s.from >= 0) danger = std::min(danger, s.from);
+                    break;
+                case Clearance::jump:
+                case Clearance::roll:
+                    windows.push_back({std::max(from, s.from), std::min(to, s.to), h.clearance, h.bottom, h.top});
+                    break;
+            }
+        }
+    }
+    int actions = 0;
+    danger = std::min(danger, ScheduleVertical(std::move(windows), plan, hero, t, actions));
+    int pickups = 0;
+    for (const Pickup& p : ahead.pickups) {
+        const float at = TimeTo(p.z, 0, t);
+        if (at < 0 || at > kHorizon || p.y > hero.y + 2.6f) continue;
+        for (const Span& s : plan.spans)
+            if (s.lane == p.lane && at >= s.from && at <= s.to) {
+                ++pickups;
+                break;
+            }
+    }
+    plan.danger = danger;
+    const float moves = static_cast<float>(plan.moveStarts.size());
+    plan.cost = 6 * moves + 1.5f * static_cast<float>(actions) - 2.0f * static_cast<float>(pickups) +
+                0.2f * (moves > 0 ? plan.delay : 0) + 0.3f * static_cast<float>(std::abs(plan.target));
+    if (danger < kHorizon + 1) plan.cost = kUnsafe - 1000 * danger;
+}
+
+} // namespace
+
+HeroTiming TimingOf(const HeroController& hero, float scroll, float speedGame, float gravity) {
+    HeroTiming t;
+    t.scroll = std::max(scroll, 1.0f);
+    t.laneSeconds = hero.moveLeftRight / std::max(hero.numSpeedAct * hero.speedMoveLeftRight, 1e-3f);
+    // The roll lasts its clip at the roll's speed; the shortest of the style's clips counts.
+    const auto& rolls = hero.clips[static_cast<std::size_t>(TypeAniRun::downNormal)];
+    float shortest = 0;
+    for (const std::string& clip : rolls)
+        for (std::size_t i = 0; i < hero.clipNames.size() && i < hero.clipLengths.size(); ++i)
+            if (hero.clipNames[i] == clip && (shortest == 0 || hero.clipLengths[i] < shortest)) shortest = hero.clipLengths[i];
+    if (shortest > 0) t.rollSeconds = shortest / std::max(hero.numSpeedAni, 1e-3f);
+    // The jump as the hero runs it: a rise that slows frame by frame, the hang at the apex,
+    // then a push down and gravity.
+    const float speed = hero.numSpeedAct * hero.speedJumpNormal;
+    float y = 0, slow = 1;
+    while (y < hero.jumpNormalHeight && t.jump.size() < 600) {
+        slow = std::min(slow + 0.01f, 1.5f);
+        y = std::min(y + kFrame * speed / slow, hero.jumpNormalHeight);
+        t.jump.push_back(y);
+    }
+    for (float hang = 0; hang < hero.timeFallNormal; hang += kFrame) t.jump.push_back(y);
+    float v = -7.0f * speedGame * hero.numSpeedAct;
+    while (y > 0 && t.jump.size() < 600) {
+        v -= std::abs(gravity) * kFrame;
+        y = std::max(0.0f, y + v * kFrame);
+        t.jump.push_back(y);
+    }
+    return t;
+}
+
+Decision Decide(const TrackAhead& ahead, const HeroState& hero, const HeroTiming& timing) {
+    Decision decision;
+    decision.targetLane = hero.lane;
+    if (hero.flying) return decision;
+    Plan best;
+    bool haveBest = false;
+    for (int target = -1; target <= 1; ++target) {
+        for (float delay : kDelays) {
+            if (target == hero.lane && delay > 0) break;  // staying has no delay to vary
+            Plan plan;
+            plan.target = target;
+            plan.delay = delay;
+            Evaluate(plan, ahead, hero, timing);
+            if (!haveBest || plan.cost < best.cost) best = std::move(plan), haveBest = true;
+        }
+    }
+    decision.targetLane = best.target;
+    decision.danger = best.danger;
+    const bool moveDue = !best.moveStarts.empty() && best.moveStarts.front() <= kFrame * 0.5f && hero.moveRemaining <= 0;
+    if (moveDue) decision.action = best.target < hero.lane ? Action::left : Action::right;
+    else if (best.firstVertical != Action::none && best.firstVerticalAt <= kFrame * 0.5f &&
+             (best.firstVertical == Action::down || hero.grounded))
+        decision.action = best.firstVertical;
+    else if (best.danger < 0.5f && hero.mayBoard)
+        decision.action = Action::board;
+    return decision;
+}
+
+} // namespace autopilot

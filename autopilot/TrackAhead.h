@@ -1,0 +1,80 @@
+#pragma once
+// What lies ahead of the hero, read from the segments in view the way the hero's contact
+// handling would see it: every shown obstacle collider with its barrier description, every
+// shown pickup and every ramp, as boxes in world space, sorted into lanes.
+//
+// An obstacle's clearance says what gets the hero past it in its lane: jumping over it (its
+// top is low), rolling under it (its bottom is high), running onto it up a ramp (a train roof
+// that can be run on), or nothing but another lane. Side walls are not obstacles: they only
+// stop a move out of an outer lane.
+#include <glm/vec3.hpp>
+
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Collider;
+} // namespace engine
+class BarrierController;
+class BarrierInformation;
+
+namespace autopilot {
+
+enum class Clearance { jump, roll, runOn, avoid };
+
+struct Hazard {
+    int lane = 0;
+    float zNear = 0, zFar = 0;  // depth of its front and back faces
+    float bottom = 0, top = 0;
+    Clearance clearance = Clearance::avoid;
+    float ownSpeed = 0;         // its own speed towards the hero once it drives (units a second)
+};
+
+struct Pickup {
+    int lane = 0;
+    float z = 0, y = 0;
+};
+
+struct TrackAhead {
+    std::vector<Hazard> hazards;   // sorted by zNear
+    std::vector<Pickup> pickups;   // sorted by z
+};
+
+struct ReadRules {
+    float laneWidth = 5;
+    float jumpClear = 1.5f;   // obstacles no higher than this are jumped
+    float rollClear = 1.3f;   // obstacles whose bottom is at least this high are rolled under
+    float laneReach = 1.0f;   // half width around a lane centre in which a box blocks the lane
+    float behind = -3;        // nothing further behind the hero is read
+    float ahead = 140;        // nor further ahead
+};
+
+// Reads segments and keeps, per segment object, the list of its parts worth looking at (built
+// once: pooled segments keep their contents for the whole process; what changes between
+// placements is only which parts are shown and where).
+class TrackReader {
+public:
+    explicit TrackReader(ReadRules rules = {}) : rules_(rules) {}
+    // `worldSpeedScale` turns a moving obstacle's per-step motion into units a second.
+    TrackAhead Read(const std::vector<engine::GameObject*>& segments, float worldSpeedScale);
+    void Forget() { parts_.clear(); }
+
+private:
+    struct Part {
+        engine::GameObject* object;
+        const engine::Collider* collider;
+        const BarrierInformation* barrier;      // obstacles
+        const BarrierController* controller;    // moving obstacles
+        glm::vec3 half;                         // the collider's half size in its object's units
+        enum class Kind { obstacle, pickup, ramp } kind;
+    };
+    const std::vector<Part>& PartsOf(engine::GameObject& segment);
+    std::unordered_map<engine::GameObject*, std::vector<Part>> parts_;
+    ReadRules rules_;
+};
+
+// The segments the track controller has in view (on the main camera), in placement order.
+std::vector<engine::GameObject*> SegmentsInView(const engine::GameObject* mainCamera);
+
+} // namespace autopilot

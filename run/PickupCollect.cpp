@@ -1,0 +1,192 @@
+#include "run/PickupCollect.h"
+
+#include <string>
+
+#include "core/Modules.h"
+#include "core/SlotHelpers.h"
+#include "engine/core/Random.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Physics.h"
+#include "engine/scene/Scene.h"
+#include "engine/sdk/ServiceCalls.h"
+#include "engine/widgets/Widgets.h"
+#include "run/CameraController.h"
+#include "run/HeroController.h"
+#include "run/ItemInformation.h"
+#include "run/PickupPool.h"
+#include "run/PowerUps.h"
+
+namespace {
+
+// A gate hands the camera to a point for a moment. The camera follows a stand-in left at
+// that point (it stays put while the track slides on) rather than the pooled item itself,
+// which the hero destroys when it takes the camera back.
+class GateCameraPoint : public engine::Component {
+public:
+    std::span<const engine::NamedMethod> NamedMethods() const override {
+        static const engine::NamedMethod methods[] = {
+            engine::Named<&GateCameraPoint::SetBackObjectFollow>("SetBackObjectFollow"),
+        };
+        return methods;
+    }
+    void SetBackObjectFollow() {
+        if (HeroController* hero = MainHero()) hero->SetBackObjectFollow();
+    }
+};
+
+constexpr float kGateFollowTime = 0.5f;
+constexpr float kGateFollowSeconds = 2.0f;
+
+void FollowGatePoint(const ItemInformation& item, HeroController& hero) {
+    engine::Scene& scene = item.scene();
+    engine::GameObject* camera = scene.FindWithTag("MainCamera");
+    auto* follow = camera ? camera->GetComponent<CameraController>() : nullptr;
+    if (hero.itemCamera) scene.Destroy(hero.itemCamera);
+    engine::GameObject* point = scene.CreateObject("GateCameraPoint");
+    point->SetPosition(item.pointFllow->position());
+    hero.itemCamera = point;
+    if (follow) {
+        follow->timeFollow = kGateFollowTime;
+        follow->SetObjectFollow(point);
+    }
+    point->AddComponent<GateCameraPoint>()->Invoke("SetBackObjectFollow", kGateFollowSeconds);
+}
+
+// The balloon the hero rides is a copy of the picked-up one's models, without colliders,
+// under the hero (one at a time).
+void CarryBalloon(const ItemInformation& item, HeroController& hero) {
+    engine::Scene& scene = item.scene();
+    if (hero.myHotAirBalloon) scene.Destroy(hero.myHotAirBalloon);
+    engine::GameObject* balloon = scene.CreateObject("HotAirBalloon", &hero.gameObject());
+    hero.myHotAirBalloon = balloon;
+    for (auto* model : item.gameObject().GetComponentsInChildren<engine::render::MeshRenderer>()) {
+        engine::GameObject* part = scene.CreateObject(model->gameObject().name(), balloon);
+        part->SetLocalPosition(model->gameObject().position() - item.gameObject().position());
+        part->SetLocalRotation(model->gameObject().localRotation());
+        auto* copy = part->AddComponent<engine::render::MeshRenderer>();
+        copy->mesh = model->mesh;
+        copy->color = model->color;
+    }
+}
+
+void PlaceHeroAt(HeroController& hero, const engine::GameObject& item) {
+    const glm::vec3 at = item.position();
+    hero.gameObject().SetPosition({at.x, at.y, 0});
+}
+
+void CompleteMission() {
+    Modules::newMissions = false;
+    Modules::dataMissionsOld = Modules::dataMissionsUse;
+    Modules::SaveDataMissionsOld();
+    Modules::dataMissionsUse.clear();
+    Modules::SaveDataMissions();
+    slots::SetShown(Modules::panelMissions, false);
+}
+
+void CompleteChallenge() {
+    Modules::newChallenge = false;
+    Modules::dataChallengeOld = Modules::dataChallengeUse;
+    Modules::SaveDataChallengeOld();
+    Modules::dataChallengeUse.clear();
+    Modules::SaveDataChallenge();
+    slots::SetShown(Modules::panelChallenge, false);
+}
+
+void CollectMissionItem() {
+    Modules::runItemMissions += 1;
+    if (Modules::dataMissionsUse.empty()) return;
+    if (Modules::runItemMissions == Modules::totalItemMissions) return CompleteMission();
+    engine::services::Call("Missions", "UpdateProgressMissions");
+    slots::SetShown(Modules::panelMissions, true);
+}
+
+// Only the next letter of the word counts; a letter taken out of order changes nothing.
+void CollectLetter(const HeroController& hero) {
+    if (hero.indexChallenge != static_cast<int>(Modules::listTextColect.size())) return;
+    Modules::listTextColect.push_back(hero.valueChallenge);
+    if (Modules::listTextColect.size() == Modules::listTextRequire.size()) return CompleteChallenge();
+    if (Modules::dataChallengeUse.empty()) return;
+    engine::services::Call("Missions", "UpdateProgressChallenge");
+    slots::SetShown(Modules::panelChallenge, true);
+}
+
+// The box at the end of the bonus road: one of four rewards, then the road ends. The reward
+// is paid by the missions' bonus hand-off (15 keys, 15 hoverboards, 10 head starts or 7 score
+// boosters for the kinds 1 to 4 drawn here); the draw is made now so the random sequence of a
+// run does not change when that hand-off lands.
+void OpenBonusBox(HeroController& hero) {
+    if (!Modules::useBonus) return;
+    Modules::PlayAudioClipFree(Modules::audioEatBonusBox, false);
+    engine::GameRandom().Range(1, 5);
+    engine::services::Call("Missions", "BonusMissionsChallenge");
+    hero.SetDownBonusRoad(2);
+}
+
+void AddCapped(int& total, int cap) {
+    if (total < cap) total += 1;
+}
+
+} // namespace
+
+void AddRunCoin() {
+    Modules::coinPlayer += 1;
+    if (Modules::textCoinPlay)
+        if (auto* label = Modules::textCoinPlay->GetComponent<engine::Label>()) label->text = std::to_string(Modules::coinPlayer);
+}
+
+void PickUpItem(ItemInformation& item, HeroController& hero) {
+    engine::GameObject& object = item.gameObject();
+    HighItemsController* pool = PickupPool();
+    switch (item.typeItem) {
+        case TypeItems::trampoline:
+        case TypeItems::roadBonus:
+            PlaceHeroAt(hero, object);
+            item.ResetItem();
+            break;
+        case TypeItems::balloon:
+            PlaceHeroAt(hero, object);
+            CarryBalloon(item, hero);
+            item.ResetAndHide();
+            break;
+        case TypeItems::nextGate:
+            if (item.pointFllow) FollowGatePoint(item, hero);
+            return;
+        case TypeItems::startTunner: return Modules::SetAllowHoverbike(false);
+        case TypeItems::endTunner: return Modules::SetAllowHoverbike(true);
+        case TypeItems::coin:
+            if (item.IsPulled() || !item.ModelsShown()) return;
+            if (pool) pool->PlayEffectEatCoins(object.position());
+            item.ResetAndHide();
+            break;
+        case TypeItems::challenge:
+            hero.valueChallenge = item.valueText;
+            hero.indexChallenge = item.indexText;
+            [[fallthrough]];
+        default:
+            if (pool) pool->PlayEffectEatItems(object.position());
+            item.ResetAndHide();
+            break;
+    }
+    CollectItem(hero, item.typeItem, object.position().x);
+    if (item.typeItem == TypeItems::challenge && Modules::panelChallenge && Modules::panelChallenge->activeSelf())
+        item.Invoke("AudoHideChallenge", 2.0f);
+}
+
+void CollectItem(HeroController& hero, TypeItems codeItem, float pointXItems) {
+    switch (codeItem) {
+        case TypeItems::coin: return AddRunCoin();
+        case TypeItems::key: Modules::totalKey += 1; return;
+        case TypeItems::hoverboard: return AddCapped(Modules::totalSkis, Modules::maxHoverboard);
+        case TypeItems::scoreBooster: return AddCapped(Modules::totalScoreBooster, Modules::maxScorebooster);
+        case TypeItems::headStart: return AddCapped(Modules::totalHeadStart, Modules::maxHeadstart);
+        case TypeItems::mysteryBox: Modules::totalMysteryBox += 1; return;
+        case TypeItems::missions: return CollectMissionItem();
+        case TypeItems::challenge: return CollectLetter(hero);
+        case TypeItems::boxBonus: return OpenBonusBox(hero);
+        case TypeItems::nextGate:
+        case TypeItems::startTunner:
+        case TypeItems::endTunner: return;
+        default: return StartPowerUp(hero, codeItem, pointXItems);
+    }
+}

@@ -1,0 +1,136 @@
+// The new-high-score page, the quick message, the button looks and the screen curtain.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+
+#include "core/LocalTexts.h"
+#include "engine/core/Content.h"
+#include "run/CharacterContent.h"
+#include "run/HeroController.h"
+#include "tests/ui/DialogFixture.h"
+#include "ui/ButtonStatus.h"
+#include "ui/PageHighScore.h"
+#include "ui/QuickMessage.h"
+#include "ui/RunEffectPanel.h"
+
+namespace {
+
+using DialogDisplayTest = dialogtest::DialogTest;
+
+TEST_F(DialogDisplayTest, TheHighScorePageShowsTheNewBestAndGoesOnToTheNextPage) {
+    for (int boxes : {0, 1}) {
+        SCOPED_TRACE(boxes);
+        engine::GameObject* page = Place("PageHighScore");
+        engine::GameObject* results = scene.CreateObject("Results", interface);
+        engine::GameObject* openBox = scene.CreateObject("OpenBox", interface);
+        results->SetActive(false);
+        openBox->SetActive(false);
+        Modules::containHighScore = page;
+        Modules::containAchievement = results;
+        Modules::containOpenBox = openBox;
+        Modules::totalMysteryBox = boxes;
+        Modules::nextPageOpenBox = "ShopItems";
+        Modules::totalScore = 1234.4f;
+        page->SetActive(true);
+        page->FindDescendant("MainCamera")->GetComponent<PageHighScore>()->CallStart();
+        Frames(2);
+        EXPECT_EQ(Text(page, "TextHighScore"), "1234");
+        EXPECT_EQ(Text(page, "TextTitleHighScore"), languages::LocalText("otherNewHighScore"));
+        EXPECT_EQ(Text(page, "TextTapToContinue"), languages::LocalText("otherTapContinue"));
+
+        const std::size_t clicks = Clicks();
+        Tap(page, "MainCamera");
+        EXPECT_EQ(Clicks(), clicks + 1);
+        EXPECT_FALSE(page->activeSelf());
+        EXPECT_EQ(openBox->activeSelf(), boxes == 1);
+        EXPECT_EQ(results->activeSelf(), boxes == 0);
+        if (boxes == 1) {
+            EXPECT_EQ(Modules::nextPageOpenBox, "ShowAchievement") << "the box page returns to the results";
+        }
+    }
+}
+
+TEST_F(DialogDisplayTest, TheSelectedHeroRunsInToItsPlaceOnTheHighScorePage) {
+    std::string error;
+    auto characters = LoadCharacterContent(engine::content::Folder() / "characters/characters.json", error);
+    ASSERT_TRUE(characters) << error;
+    Modules::listHeroUse = characters->heroes;
+    Modules::codeHeroUse = "002";
+    engine::GameObject* page = Place("PageHighScore");
+    Modules::containHighScore = page;
+    page->SetActive(true);
+    auto* highScore = page->FindDescendant("MainCamera")->GetComponent<PageHighScore>();
+    highScore->CallStart();
+    ASSERT_NE(highScore->heroShow, nullptr);
+    auto* hero = highScore->heroShow->GetComponent<HeroController>();
+    EXPECT_EQ(hero->idHero, "002");
+    EXPECT_EQ(hero->onlyShowMenu, 1);
+    EXPECT_EQ(highScore->heroShow->localPosition(), highScore->pointBeginHero);
+    const float distance = glm::length(highScore->pointShowHero - highScore->pointBeginHero);
+    Seconds(distance / highScore->speedMove / 2);
+    EXPECT_NEAR(glm::length(highScore->pointShowHero - highScore->heroShow->localPosition()), distance / 2, 0.2f);
+    Seconds(distance / highScore->speedMove);
+    EXPECT_EQ(highScore->heroShow->localPosition(), highScore->pointShowHero) << "and stays there";
+
+    engine::GameObject* first = highScore->heroShow;
+    highScore->CallStart();
+    EXPECT_TRUE(first->IsDestroyed()) << "one hero per visit";
+    Modules::listHeroUse.clear();
+}
+
+TEST_F(DialogDisplayTest, AQuickMessageShowsForASecondAndANewOneStartsTheSecondAgain) {
+    engine::GameObject* box = Place("QuickMessage");
+    auto* message = box->GetComponent<QuickMessage>();
+    message->Show("Room name already exists");
+    Frame();
+    EXPECT_TRUE(box->activeSelf());
+    EXPECT_EQ(Text(box, "TextContentMessage"), "Room name already exists");
+    Seconds(0.7);
+    message->Show("Please enter another name");
+    Seconds(0.7);
+    EXPECT_TRUE(box->activeSelf()) << "the second message has its own second";
+    EXPECT_EQ(Text(box, "TextContentMessage"), "Please enter another name");
+    Seconds(0.6);
+    EXPECT_FALSE(box->activeSelf());
+}
+
+TEST_F(DialogDisplayTest, ButtonStatusSwitchesPressesAndLooks) {
+    engine::GameObject* pause = Place("MessagePauseGame");
+    engine::GameObject* share = pause->FindDescendant("ButShareVideo");
+    auto* status = share->GetComponent<ButtonStatus>();
+    auto* button = share->GetComponent<engine::Button>();
+    status->Enable();
+    ASSERT_NE(status->myText, nullptr);
+    EXPECT_TRUE(button->interactable);
+    EXPECT_EQ(status->myBackground->color, status->enableColorBackground);
+    EXPECT_EQ(status->myText->color, status->enableColorText);
+    status->Disable();
+    EXPECT_FALSE(button->interactable);
+    EXPECT_EQ(status->myBackground->color, status->disableColorBackground);
+    EXPECT_EQ(status->myText->color, status->disableColorText);
+}
+
+TEST_F(DialogDisplayTest, TheScreenCurtainLiftsAtTheStartOrCoversTheScreenOnClose) {
+    auto curtain = [&](bool startOpen) {
+        engine::GameObject* o = scene.CreateObject("EffectPanel", interface);
+        o->AddComponent<engine::Image>()->color = {0, 0, 0, 1};
+        o->AddComponent<engine::Animator>()->controller = ScreenCurtain();
+        o->AddComponent<RunEffectPanel>()->startOpen = startOpen;
+        return o;
+    };
+    engine::GameObject* lifting = curtain(true);
+    engine::GameObject* closing = curtain(false);
+    Frame();
+    EXPECT_GT(lifting->GetComponent<engine::Animator>()->opacity(), 0.9f) << "it starts covering the screen";
+    closing->GetComponent<RunEffectPanel>()->CallClose();
+    Seconds(1.05);
+    EXPECT_EQ(lifting->GetComponent<engine::Animator>()->opacity(), 0);
+    EXPECT_EQ(closing->GetComponent<engine::Animator>()->opacity(), 1);
+    Seconds(0.1);
+    EXPECT_TRUE(lifting->IsDestroyed());
+    EXPECT_FALSE(closing->IsDestroyed());
+}
+
+} // namespace

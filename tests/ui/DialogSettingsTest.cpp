@@ -1,0 +1,184 @@
+// The settings dialog: each control applies and saves its setting, with the button sound
+// first; the effects level cycles High → Low → Medium; the sensitivity is stored as the
+// slider value × 100, halves to even; the settings survive a restart.
+#include <gtest/gtest.h>
+
+#include "core/LocalTexts.h"
+#include "tests/ui/DialogFixture.h"
+#include "ui/MessagePause.h"
+#include "ui/MessageSetting.h"
+
+namespace {
+
+class DialogSettingsTest : public dialogtest::DialogTest {
+protected:
+    DialogSettingsTest() {
+        settings = Place("MessageSetting");
+        Modules::mesSetting = settings;
+        Frame();
+    }
+    // What the main page's settings button does.
+    void OpenSettings() {
+        settings->GetComponent<MessageSetting>()->StartShowMessage();
+        Open(settings);
+        Frames(20);
+    }
+    std::string Value(const char* name) { return Text(settings, name); }
+
+    engine::GameObject* settings = nullptr;
+};
+
+TEST(SensitivityFromSlider, IsTheNearestWholeHundredthWithHalvesToEven) {
+    const std::pair<float, int> cases[] = {
+        {0.375f, 38}, {0.125f, 12}, {0.625f, 62}, {0.875f, 88},  // exact halves go to the even neighbour
+        {0.385f, 38},                                             // just under a half in binary
+        {0.005f, 0},  {0.0f, 0},    {0.6f, 60},   {0.604f, 60},   {0.606f, 61}, {1.0f, 100},
+    };
+    for (const auto& [value, stored] : cases) EXPECT_EQ(SensitivityFromSlider(value), stored) << value;
+}
+
+TEST_F(DialogSettingsTest, OpeningLabelsEveryRowWithTheSavedValues) {
+    Modules::volumeBackground = 0;
+    Modules::reducedEffect = 1;
+    Modules::countryEnemy = 0;
+    Modules::valueSensitivity = 25;
+    OpenSettings();
+    EXPECT_EQ(Text(settings, "TextTitle"), languages::LocalText("menuSetting"));
+    EXPECT_EQ(Text(settings, "TextCompetitor"), languages::LocalText("menuCompititor"));
+    EXPECT_EQ(Value("ValueLanguage"), "EN");
+    EXPECT_EQ(Value("ValueVolumeBG"), languages::LocalText("menuOff"));
+    EXPECT_EQ(Value("ValueVolumeAT"), languages::LocalText("menuOn"));
+    EXPECT_EQ(Value("ValueReducedEffect"), languages::LocalText("menuMedium"));
+    EXPECT_EQ(Value("ValueCountryEnemy"), languages::LocalText("menuFriend"));
+    EXPECT_EQ(Value("ValueCurvedWorld"), languages::LocalText("menuOn"));
+    EXPECT_FLOAT_EQ(settings->FindDescendant("SliderSensitivity")->GetComponent<engine::Slider>()->value, 0.25f);
+    EXPECT_EQ(Modules::valueSensitivity, 25) << "showing the value does not store it again";
+}
+
+TEST_F(DialogSettingsTest, TheEffectsLevelCyclesHighLowMediumHigh) {
+    OpenSettings();
+    const std::pair<int, const char*> expected[] = {{2, "menuLow"}, {1, "menuMedium"}, {0, "menuHigh"}, {2, "menuLow"}};
+    ASSERT_EQ(Value("ValueReducedEffect"), languages::LocalText("menuHigh"));
+    for (const auto& [level, key] : expected) {
+        Tap(settings, "ButtonLevelEffect");
+        EXPECT_EQ(Modules::reducedEffect, level);
+        EXPECT_EQ(Value("ValueReducedEffect"), languages::LocalText(key));
+    }
+}
+
+TEST_F(DialogSettingsTest, EveryButtonPlaysTheClickAndChangesItsSetting) {
+    engine::AudioClip music{"music", std::vector<std::int16_t>(441, 1000), engine::audio::kSampleRate};
+    Modules::audioBackgrond = &music;
+    OpenSettings();
+    struct Case {
+        const char* button;
+        int* setting;
+        int after;
+        const char* value;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"ButtonBGMusic", &Modules::volumeBackground, 0, "ValueVolumeBG", "menuOff"},
+        {"ButtonBGMusic", &Modules::volumeBackground, 1, "ValueVolumeBG", "menuOn"},
+        {"ButtonCompetitor", &Modules::countryEnemy, 0, "ValueCountryEnemy", "menuFriend"},
+        {"ButtonCompetitor", &Modules::countryEnemy, 1, "ValueCountryEnemy", "menuCountry"},
+        {"ButtonCurvedWorld", &Modules::curvedWorld, 0, "ValueCurvedWorld", "menuOff"},
+        {"ButtonCurvedWorld", &Modules::curvedWorld, 1, "ValueCurvedWorld", "menuOn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const std::size_t clicks = Clicks();
+        Tap(settings, c.button);
+        EXPECT_EQ(*c.setting, c.after);
+        EXPECT_EQ(Value(c.value), languages::LocalText(c.shows));
+        EXPECT_EQ(Clicks(), clicks + 1);
+    }
+    const auto* source = camera->GetComponent<engine::AudioSource>();
+    ASSERT_NE(source, nullptr) << "the music plays on the main camera";
+    EXPECT_EQ(source->volume, 1) << "and restarts at the new volume";
+}
+
+TEST_F(DialogSettingsTest, TheClickComesBeforeTheGameSoundsGoOff) {
+    OpenSettings();
+    std::size_t clicks = Clicks();
+    Tap(settings, "ButtonAGMusic");
+    EXPECT_EQ(Modules::volumeAction, 0);
+    EXPECT_EQ(Clicks(), clicks + 1) << "played while the sounds were still on";
+    clicks = Clicks();
+    Tap(settings, "ButtonAGMusic");
+    EXPECT_EQ(Modules::volumeAction, 1);
+    EXPECT_EQ(Clicks(), clicks) << "played while they were still off";
+}
+
+TEST_F(DialogSettingsTest, TheSliderStoresAndAppliesTheSensitivity) {
+    OpenSettings();
+    auto* slider = settings->FindDescendant("SliderSensitivity")->GetComponent<engine::Slider>();
+    const std::size_t clicks = Clicks();
+    slider->SetValue(0.375f);
+    EXPECT_EQ(Modules::valueSensitivity, 38);
+    // (50 - 38) / 5 = 2.4 → the thresholds grow by 2 reference pixels.
+    EXPECT_EQ(swipe.minSwipeDistX, 52);
+    EXPECT_EQ(swipe.minSwipeDistY, 52);
+    EXPECT_EQ(Clicks(), clicks) << "the slider makes no sound";
+    Restart();
+    EXPECT_EQ(Modules::valueSensitivity, 38);
+}
+
+TEST_F(DialogSettingsTest, SettingsSurviveARestart) {
+    OpenSettings();
+    Tap(settings, "ButtonBGMusic");
+    Tap(settings, "ButtonLevelEffect");
+    Tap(settings, "ButtonCompetitor");
+    Tap(settings, "ButtonCurvedWorld");
+    settings->FindDescendant("SliderSensitivity")->GetComponent<engine::Slider>()->SetValue(0.9f);
+    Restart();
+    EXPECT_EQ(Modules::volumeBackground, 0);
+    EXPECT_EQ(Modules::reducedEffect, 2);
+    EXPECT_EQ(Modules::countryEnemy, 0);
+    EXPECT_EQ(Modules::curvedWorld, 0);
+    EXPECT_EQ(Modules::valueSensitivity, 90);
+    OpenSettings();
+    EXPECT_EQ(Value("ValueReducedEffect"), languages::LocalText("menuLow"));
+}
+
+TEST_F(DialogSettingsTest, CloseAndTheBackKeyPlayTheClosingClipAndHideTheDialog) {
+    for (bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey ? "back key" : "close button");
+        OpenSettings();
+        const std::size_t clicks = Clicks();
+        if (byBackKey) Back();
+        else Tap(settings, "ButtonClose");
+        EXPECT_EQ(Clicks(), clicks + 1);
+        Frames(20);
+        EXPECT_FALSE(settings->activeSelf());
+    }
+}
+
+TEST_F(DialogSettingsTest, TheLanguageButtonOpensTheLanguageDialog) {
+    // A second settings dialog stands in for the list: it, too, is prepared by StartShowMessage.
+    engine::GameObject* list = Place("MessageSetting");
+    Modules::listLanguageBox = list;
+    OpenSettings();
+    Tap(settings, "ButtonLanguage");
+    Frame();
+    EXPECT_TRUE(list->activeSelf());
+    EXPECT_TRUE(list->GetComponent<engine::Animator>()->IsInState("Opening"));
+    EXPECT_EQ(Text(list, "TextTitle"), languages::LocalText("menuSetting")) << "prepared";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialogSettingsTest, DuringAPauseTheSettingsStillTakePresses) {
+    engine::GameObject* pause = Place("MessagePauseGame");
+    settings = Place("MessageSetting");  // above the pause
+    pause->GetComponent<MessagePauseGame>()->ShowMessageBox();
+    Open(pause);
+    OpenSettings();
+    ASSERT_EQ(engine::Time().timeScale, 0);
+    Tap(settings, "ButtonLevelEffect");
+    EXPECT_EQ(Modules::reducedEffect, 2);
+}
+
+} // namespace

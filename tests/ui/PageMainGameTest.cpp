@@ -1,0 +1,175 @@
+// The main page in the game scene: the reset to the menu, the tap that starts a run, the
+// intro's hand-over, the in-run item buttons, the banners, the back key and the menu buttons
+// whose pages are not built yet.
+#include <gmock/gmock.h>
+
+#include "PageMainGameFixture.h"
+#include "engine/scene/GameObject.h"
+#include "run/HeroController.h"
+#include "ui/ButtonItemBuy.h"
+#include "ui/PlaceholderPage.h"
+
+namespace pagetest {
+namespace {
+
+TEST_F(PageTest, ResetGameBuildsTheMenuAndAnAskedForPlayLeavesItAtOnce) {
+    Open();
+    ASSERT_EQ(Modules::statusGame, StatusGame::menu);
+    HeroController* hero = MainHero();
+    ASSERT_NE(hero, nullptr) << "the selected hero stands on the menu";
+    EXPECT_EQ(hero->idHero, Modules::codeHeroUse);
+    EXPECT_TRUE(Shown(page->containUIMenu));
+    EXPECT_FALSE(Shown(page->containUIPlay));
+    EXPECT_NE(page->createEnemyLeft, nullptr);
+
+    // A Play button of another page asks for the next run, then resets: the menu is built
+    // again (a new hero) and left at once, which only works because CheckTapNow comes last.
+    const engine::GameObject* firstHero = Modules::mainCharacter;
+    Modules::coinPlayer = 12;
+    Modules::autoTapPlay = true;
+    page->ResetGame();
+    EXPECT_FALSE(Modules::autoTapPlay);
+    EXPECT_NE(Modules::mainCharacter, firstHero);
+    EXPECT_EQ(TextOf(page->textCoinPlay), "0");
+    EXPECT_EQ(Modules::coinPlayer, 0) << "the run fields were reset";
+    EXPECT_FALSE(Shown(page->containUIMenu)) << "shown by the reset, hidden by the play that follows it";
+    EXPECT_TRUE(Shown(page->containMainGame));
+    ASSERT_TRUE(RunUntil(StatusGame::play, 10));
+    EXPECT_TRUE(Shown(page->containUIPlay));
+}
+
+TEST_F(PageTest, ATapInTheMiddleOfTheMenuStartsARunThroughTheIntro) {
+    UseScript("menu+0.5 tap 240 400\n");
+    Open();
+    ASSERT_TRUE(RunUntil(StatusGame::start, 3)) << "the tap plays";
+    EXPECT_FALSE(Shown(page->containUIMenu));
+    ASSERT_TRUE(RunUntil(StatusGame::play, 5)) << "the intro hands over to play";
+    EXPECT_TRUE(Shown(page->containUIPlay));
+    EXPECT_EQ(MainHero()->onlyShowMenu, 0) << "the hero runs";
+}
+
+TEST_F(PageTest, ATapOnAMenuButtonDoesNotStartARun) {
+    UseScript("menu+0.5 tap 64 73\n");  // the Hero button, bottom left
+    Open();
+    RunFrames(90);
+    EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+    EXPECT_TRUE(Shown(page->placeholderPage));
+}
+
+struct ItemButtonsCase {
+    int headStarts, boosters;
+    std::vector<std::tuple<std::string, float, std::string>> buttons;  // code, slot y, number
+};
+
+class ItemButtons : public PageTest, public ::testing::WithParamInterface<ItemButtonsCase> {};
+
+TEST_P(ItemButtons, FillTheSlotsFromTheBottom) {
+    Open();
+    Modules::totalHeadStart = GetParam().headStarts;
+    Modules::totalScoreBooster = GetParam().boosters;
+    page->ReCreateButtonItemBuys();
+    RunFrames(1);
+    std::vector<std::tuple<std::string, float, std::string>> made;
+    for (engine::GameObject* child : page->containButtonBuy->children()) {
+        if (child->IsDestroyed()) continue;
+        const auto* button = child->GetComponent<ButtonItemBuy>();
+        ASSERT_NE(button, nullptr);
+        made.emplace_back(button->codeItem, child->localPosition().y, TextOf(child->FindDescendant("Number")));
+    }
+    EXPECT_EQ(made, GetParam().buttons);
+    EXPECT_FALSE(Modules::allowUseHoverbike);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, ItemButtons,
+    ::testing::Values(ItemButtonsCase{0, 0, {}}, ItemButtonsCase{0, 2, {{"scoreBooster", 0.0f, "2"}}},
+                      ItemButtonsCase{3, 0, {{"headStart", 0.0f, "3"}}},
+                      ItemButtonsCase{1, 2, {{"headStart", 0.0f, "1"}, {"scoreBooster", 120.0f, "2"}}}));
+
+struct BannerCase {
+    const char* name;
+    const char* guide;
+    bool race;
+    const char* missions;
+    const char* challenge;
+    const char* guideAfter;
+    bool missionShown, challengeShown, guideShown;
+};
+
+class Banners : public PageTest, public ::testing::WithParamInterface<BannerCase> {};
+
+TEST_P(Banners, FollowTheGuideAndTheData) {
+    const BannerCase& c = GetParam();
+    Open(c.guide);
+    Modules::startViewOnline = c.race;
+    Modules::dataMissionsUse = c.missions;
+    Modules::dataChallengeUse = c.challenge;
+    page->ClickPlayGame(true);
+    ASSERT_TRUE(RunUntil(StatusGame::play, 10));
+    EXPECT_EQ(Modules::gameGuide, c.guideAfter);
+    EXPECT_EQ(Shown(page->panelMissions), c.missionShown);
+    EXPECT_EQ(Shown(page->panelChallenge), c.challengeShown);
+    EXPECT_EQ(Shown(page->panelGameGuide), c.guideShown);
+    RunFrames(130);
+    EXPECT_FALSE(Shown(page->panelChallenge)) << "the challenge banner hides after 2 s";
+    EXPECT_EQ(Shown(page->panelMissions), c.missionShown) << "the mission banner stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Banners,
+    ::testing::Values(BannerCase{"NoData", "NO", false, "", "", "NO", false, false, false},
+                      BannerCase{"Both", "NO", false, "2;0;5", "RUN", "NO", true, true, false},
+                      BannerCase{"GuideFirst", "YES", false, "2;0;5", "RUN", "YES", false, false, true},
+                      BannerCase{"GuideInARace", "YES", true, "2;0;5", "RUN", "NO", false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PageTest, TheBackKeyWaitsForOpenDialogsAndNeverPausesARace) {
+    Open();
+    page->ClickPlayGame(false);
+    ASSERT_TRUE(RunUntil(StatusGame::play, 10));
+    engine::GameObject* pause = page->mesPauseGame ? page->mesPauseGame : page->placeholderPage;
+
+    Modules::startViewOnline = true;
+    PressBack();
+    EXPECT_FALSE(Shown(pause)) << "a race is never paused";
+
+    Modules::startViewOnline = false;
+    page->placeholderPage->GetComponent<PlaceholderPage>()->Open("Shop");
+    PressBack();
+    if (pause != page->placeholderPage) EXPECT_FALSE(Shown(pause)) << "a dialog is open";
+    EXPECT_EQ(page->placeholderPage->GetComponent<PlaceholderPage>()->shownPage, "Shop");
+
+    page->placeholderPage->GetComponent<PlaceholderPage>()->ButtonBackClick();
+    PressBack();
+    EXPECT_TRUE(Shown(pause)) << "with no dialog open the back key pauses the run";
+}
+
+struct LaterPage {
+    void (PageMainGame::*button)();
+    const char* title;
+};
+
+class LaterPages : public PageTest, public ::testing::WithParamInterface<LaterPage> {};
+
+TEST_P(LaterPages, OpenThePlaceholderPageWithABackButton) {
+    Open();
+    (page->*GetParam().button)();
+    ASSERT_TRUE(Shown(page->placeholderPage));
+    EXPECT_EQ(TextOf(page->placeholderPage->FindDescendant("Title")), GetParam().title);
+    EXPECT_FALSE(page->CheckNoMessageShow()) << "the placeholder counts as an open dialog";
+    page->placeholderPage->GetComponent<PlaceholderPage>()->ButtonBackClick();
+    EXPECT_FALSE(Shown(page->placeholderPage));
+    EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, LaterPages,
+                         ::testing::Values(LaterPage{&PageMainGame::ButtonHeroClick, "Heroes"},
+                                           LaterPage{&PageMainGame::ButtonShopClick, "Shop"},
+                                           LaterPage{&PageMainGame::ButtonOnlineClick, "Online race"},
+                                           LaterPage{&PageMainGame::ButtonMissionsClick, "Missions"},
+                                           LaterPage{&PageMainGame::ButtonChallengeClick, "Challenge"},
+                                           LaterPage{&PageMainGame::ButtonSkisMenuClick, "Free hoverboards"},
+                                           LaterPage{&PageMainGame::ButtonKeyMenuClick, "Free keys"}));
+
+} // namespace
+} // namespace pagetest

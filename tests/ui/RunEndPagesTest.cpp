@@ -1,0 +1,138 @@
+// After the save-me offer: the first-play bonus once per installation, the results page with
+// the run's score and coins, the mystery-box stand-in, and the results page's way back.
+#include <algorithm>
+
+#include "engine/anim/Animation.h"
+#include "run/HeroController.h"
+#include "ui/DialogBox.h"
+#include "ui/MessageBonusFirst.h"
+#include "tests/ui/RunEndFixture.h"
+
+namespace runendtest {
+namespace {
+
+class RunEndPagesTest : public RunEndTest {
+protected:
+    // A run that ended below the best score (100), declined with a tap beside the dialog.
+    void DeclineRun(float score, int coins) {
+        Modules::scorePlayer = score;
+        Modules::coinPlayer = coins;
+        Crash();
+        Frame();
+        TapAt({20, 20});
+    }
+    static int Count(const StringList& list, const std::string& value) {
+        return static_cast<int>(std::count(list.begin(), list.end(), value));
+    }
+};
+
+TEST_F(RunEndPagesTest, DecliningShowsTheResultsPageCountingUpTheRunsScoreAndCoins) {
+    Modules::bonusFirst = 1;
+    Modules::totalCoin = 1000;
+    Modules::totalKey = 3;
+    DeclineRun(80.4f, 42);
+    ASSERT_TRUE(results->activeSelf());
+    EXPECT_FALSE(mainPage->activeSelf());
+    EXPECT_FALSE(saveMe->activeSelf());
+    EXPECT_EQ(Text(results, "Coins"), "1042");
+    EXPECT_EQ(Text(results, "Keys"), "3");
+    EXPECT_FALSE(Modules::showScorePlay) << "the page took the run's result";
+
+    Seconds(0.5);
+    const int halfway = std::stoi(Text(results, "ScoreValue"));
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, 80);
+    Seconds(1.0);
+    EXPECT_EQ(Text(results, "ScoreValue"), "80");
+    EXPECT_EQ(Text(results, "CoinValue"), "42");
+
+    // The hero stands on the page stunned, as a menu model without a body.
+    const PageResults& page = ResultsPage();
+    ASSERT_TRUE(page.mainCharacter);
+    EXPECT_EQ(page.mainCharacter->parent(), results->FindDescendant("Stage"));
+    const auto* hero = page.mainCharacter->GetComponent<HeroController>();
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->idHero, Modules::codeHeroUse);
+    EXPECT_EQ(hero->onlyShowMenu, 2);
+    EXPECT_TRUE(hero->aniHero->IsPlaying(hero->aniOhNoMenu));
+    EXPECT_FALSE(page.mainCharacter->GetComponent<engine::Rigidbody>());
+
+    // Opened again from the menu: the best score and the coins owned, one hero, idling.
+    ResultsPage().CallStart();
+    Seconds(1.5);
+    EXPECT_EQ(Text(results, "ScoreValue"), "100");
+    EXPECT_EQ(Text(results, "CoinValue"), "1042");
+    int heroes = 0;
+    for (const engine::GameObject* child : results->FindDescendant("Stage")->children())
+        heroes += child->GetComponent<HeroController>() ? 1 : 0;
+    EXPECT_EQ(heroes, 1);
+    EXPECT_FALSE(ResultsPage().mainCharacter->GetComponent<HeroController>()->aniHero->IsPlaying(hero->aniOhNoMenu));
+
+    BackKey();  // as Home
+    EXPECT_FALSE(results->activeSelf());
+    EXPECT_TRUE(mainPage->activeSelf());
+}
+
+TEST_F(RunEndPagesTest, TheFirstGiveUpOfAnInstallationPaysTheBonusOnceAndNeverAfterARestart) {
+    ASSERT_EQ(Modules::bonusFirst, 0);
+    const int coinsAtStart = Modules::totalCoin;
+    ASSERT_EQ(Count(Modules::listSkisUnlock, "002"), 0);
+
+    DeclineRun(10, 7);
+    ASSERT_TRUE(bonusFirst->activeSelf());
+    EXPECT_FALSE(results->activeSelf()) << "the run ends when the box closes";
+    EXPECT_EQ(Modules::totalCoin, coinsAtStart + 5000);
+    EXPECT_EQ(Count(Modules::listSkisUnlock, "002"), 1);
+    Seconds(0.5);
+    Tap(bonusFirst, "ButtonCloseBox");
+    bonusFirst->GetComponent<MessageBonusFirst>()->ButtonCloseBox();  // a second press while it closes
+    Seconds(0.5);
+    EXPECT_FALSE(bonusFirst->activeSelf());
+    EXPECT_TRUE(results->activeSelf());
+    EXPECT_EQ(Modules::totalCoin, coinsAtStart + 5007) << "the run ended once";
+
+    Restart();  // the bonus was saved with the coins and the board
+    EXPECT_EQ(Modules::bonusFirst, 1);
+    EXPECT_EQ(Modules::totalCoin, coinsAtStart + 5007);
+    EXPECT_EQ(Count(Modules::listSkisUnlock, "002"), 1);
+    results->SetActive(false);
+    mainPage->SetActive(true);
+    DeclineRun(10, 3);
+    EXPECT_FALSE(bonusFirst->activeSelf());
+    EXPECT_TRUE(results->activeSelf());
+    EXPECT_EQ(Modules::totalCoin, coinsAtStart + 5010);
+    EXPECT_EQ(Count(Modules::listSkisUnlock, "002"), 1);
+}
+
+TEST_F(RunEndPagesTest, TheBoxPageSaysBoxesComeLaterAndGoesOnToWhereTheyWereOpenedFrom) {
+    Modules::bonusFirst = 1;
+    Modules::totalMysteryBox = 2;
+    DeclineRun(50, 12);
+    ASSERT_TRUE(openBox->activeSelf());
+    EXPECT_FALSE(results->activeSelf());
+    EXPECT_EQ(Text(openBox, "Boxes"), "2");
+    Seconds(0.3);
+    TapAt({240, 400});
+    EXPECT_FALSE(openBox->activeSelf());
+    ASSERT_TRUE(results->activeSelf());
+    Seconds(1.5);
+    EXPECT_EQ(Text(results, "ScoreValue"), "50") << "still the run's result";
+    EXPECT_EQ(Text(results, "CoinValue"), "12");
+
+    // A box from the shop goes back to the shop, by the back key too.
+    engine::GameObject* shop = scene.CreateObject("Shop", mainPage->parent());
+    Modules::containShopItem = shop;
+    shop->SetActive(false);
+    results->SetActive(false);
+    Modules::nextPageOpenBox = "ShopItems";
+    openBox->SetActive(true);
+    dialogs::CallOn(openBox->Find("MainCamera"), "CallStart");
+    BackKey();
+    EXPECT_FALSE(openBox->activeSelf());
+    EXPECT_TRUE(shop->activeSelf());
+    EXPECT_FALSE(results->activeSelf());
+    EXPECT_EQ(Calls("PageShopItems", "CallStart"), 1);
+}
+
+} // namespace
+} // namespace runendtest

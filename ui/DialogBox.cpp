@@ -1,0 +1,53 @@
+#include "ui/DialogBox.h"
+
+#include "core/Modules.h"
+#include "core/SlotHelpers.h"
+#include "engine/anim/Animator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace dialogs {
+
+void PlayButtonSound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
+
+void OpenDialog(engine::GameObject* dialog) {
+    if (!dialog) return;
+    dialog->SetActive(true);
+    slots::FireTrigger(dialog, "TriOpen");
+}
+
+void CloseDialog(engine::GameObject* dialog) { slots::FireTrigger(dialog, "TriClose"); }
+
+bool IsClosing(const engine::GameObject& dialog) {
+    // The states of the interface's standard clip (engine/widgets/DialogAnimation.h).
+    const auto* animator = dialog.GetComponent<engine::Animator>();
+    return animator && (animator->HasTrigger("TriClose") || animator->IsInState("Closing") ||
+                        animator->IsInState("Closed"));
+}
+
+bool CallOn(engine::GameObject* object, std::string_view method) {
+    if (!object) return false;
+    for (const auto& component : object->components())
+        for (const engine::NamedMethod& m : component->NamedMethods())
+            if (m.name == method) {
+                m.call(*component);
+                return true;
+            }
+    return false;
+}
+
+engine::GameObject* MainCamera(const engine::Component& from) { return from.scene().FindWithTag("MainCamera"); }
+
+} // namespace dialogs
+
+std::span<const engine::NamedMethod> DeactiveMessageBox::NamedMethods() const {
+    static const engine::NamedMethod methods[] = {
+        engine::Named<&DeactiveMessageBox::DeactiveBox>("DeactiveBox"),
+        engine::Named<&DeactiveMessageBox::PlayAudioShow>("PlayAudioShow"),
+    };
+    return methods;
+}
+
+void DeactiveMessageBox::DeactiveBox() { gameObject().SetActive(false); }
+
+void DeactiveMessageBox::PlayAudioShow() { Modules::PlayAudioClipFree(Modules::audioShowMessage, false); }

@@ -1,0 +1,41 @@
+#pragma once
+// What every dialog shares: the button sound, opening and closing on the animation triggers
+// "TriOpen" and "TriClose", and calls by name to components of other screens.
+//
+// A dialog's root carries an Animator with the "DialogOpenClose" controller and a
+// DeactiveMessageBox, so its closing clip hides it at its end:
+//
+//   { "type": "Animator", "controller": "DialogOpenClose", "unscaledTime": true,
+//     "onEnter": [["Opening", "PlayAudioShow"], ["Closed", "DeactiveBox"]] },
+//   { "type": "DeactiveMessageBox" }
+#include <span>
+#include <string_view>
+
+#include "engine/scene/Component.h"
+
+namespace dialogs {
+
+// The click every button plays before it acts.
+void PlayButtonSound();
+// Shows a dialog and starts its opening clip. Nothing for an empty slot.
+void OpenDialog(engine::GameObject* dialog);
+// Starts a dialog's closing clip, which hides it at its end.
+void CloseDialog(engine::GameObject* dialog);
+// The dialog's closing has been asked for or is playing: it takes no more commands.
+bool IsClosing(const engine::GameObject& dialog);
+// Calls a method by name on the first component of the object that lists it (NamedMethods);
+// false when the object is missing or none of its components lists the method.
+bool CallOn(engine::GameObject* object, std::string_view method);
+// The scene's object tagged "MainCamera", which holds the main page; nullptr when none.
+engine::GameObject* MainCamera(const engine::Component& from);
+
+} // namespace dialogs
+
+// Hides its own object at the end of the closing clip, and plays the dialog-shown sound
+// when the opening starts (both called by the dialog's Animator).
+class DeactiveMessageBox : public engine::Component {
+public:
+    std::span<const engine::NamedMethod> NamedMethods() const override;
+    void DeactiveBox();
+    void PlayAudioShow();
+};

@@ -1,0 +1,31 @@
+#include "ui/DialogRegistration.h"
+
+#include "engine/anim/AnimatorLibrary.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/widgets/DialogAnimation.h"
+#include "ui/ButtonStatus.h"
+#include "ui/DialogBackKey.h"
+#include "ui/DialogBox.h"
+#include "ui/MessageCountTime.h"
+#include "ui/MessagePause.h"
+#include "ui/MessageSetting.h"
+#include "ui/PageHighScore.h"
+#include "ui/QuickMessage.h"
+#include "ui/RunEffectPanel.h"
+
+void RegisterDialogComponents() {
+    engine::AddAnimatorController(engine::DialogOpenClose());
+    engine::AddAnimatorController(CountNumber());
+    engine::AddAnimatorController(ScreenCurtain());
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+    registry.Register<DeactiveMessageBox>("DeactiveMessageBox");
+    registry.Register<DialogBackKey>("DialogBackKey");
+    registry.Register<ButtonStatus>("ButtonStatus");
+    registry.Register<RunEffectPanel>("RunEffectPanel");
+    registry.Register<MessagePauseGame>("MessagePauseGame");
+    registry.Register<MessageTimeCount>("MessageTimeCount");
+    registry.Register<UpdateCountTime>("UpdateCountTime");
+    registry.Register<MessageSetting>("MessageSetting");
+    registry.Register<PageHighScore>("PageHighScore");
+    registry.Register<QuickMessage>("QuickMessage");
+}

@@ -1,0 +1,27 @@
+#include "ui/GameComponents.h"
+
+#include "core/ItemAddHero.h"
+#include "core/StartUpRegistration.h"
+#include "engine/scene/Registration.h"
+#include "run/PickupRegistration.h"
+#include "run/RunRegistration.h"
+#include "track/TrackRegistration.h"
+#include "ui/DialogRegistration.h"
+#include "ui/ItemPanelRegistration.h"
+#include "ui/ListLanguage.h"
+#include "ui/RunEndRegistration.h"
+#include "ui/UiRegistration.h"
+
+void RegisterGameComponents() {
+    engine::RegisterEngineComponents();
+    RegisterCoreComponents();
+    RegisterStartUpComponents();
+    RegisterTrackComponents();
+    RegisterRunComponents();
+    RegisterPickupComponents();
+    RegisterItemPanelComponents();
+    RegisterUiComponents();
+    RegisterRunEndComponents();
+    RegisterDialogComponents();
+    RegisterListLanguageComponents();
+}

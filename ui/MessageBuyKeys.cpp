@@ -1,0 +1,54 @@
+#include "ui/MessageBuyKeys.h"
+
+#include <string>
+
+#include "core/LocalTexts.h"
+#include "core/Modules.h"
+#include "core/SlotHelpers.h"
+#include "engine/scene/GameObject.h"
+#include "engine/widgets/Widgets.h"
+#include "ui/DialogBox.h"
+#include "ui/MessageSaveMe.h"
+#include "ui/RunEndRegistration.h"
+
+void MessageBuyKeys::Awake() {
+    engine::GameObject& self = gameObject();
+    textNeedKeys = slots::ChildLabel(&self, "NeedKeys");
+    textTotalKeys = slots::ChildLabel(&self, "TotalKeys");
+    textButApply = slots::ChildLabel(&self, "ApplyCaption");
+    textButCancel = slots::ChildLabel(&self, "CancelCaption");
+}
+
+std::span<const engine::NamedMethod> MessageBuyKeys::NamedMethods() const {
+    static const engine::NamedMethod methods[] = {
+        engine::Named<&MessageBuyKeys::ButtonApply>("ButtonApply"),
+        engine::Named<&MessageBuyKeys::ButtonCancel>("ButtonCancel"),
+    };
+    return methods;
+}
+
+void MessageBuyKeys::StartShowMessage() {
+    if (textNeedKeys) {
+        textNeedKeys->text =
+            languages::LocalText("playKeyNeed") + " " + std::to_string(Modules::RevivalPrice(Modules::timeSaveMe));
+        textNeedKeys->font = languages::LocalFont('A');
+    }
+    runend::SetNumber(textTotalKeys, Modules::totalKey);
+    runend::SetCaption(textButApply, "menuApply", 'A');
+    runend::SetCaption(textButCancel, "menuCancel", 'A');
+}
+
+void MessageBuyKeys::ButtonApply() {
+    if (dialogs::IsClosing(gameObject())) return;
+    dialogs::CloseDialog(&gameObject());
+    if (Modules::HandleReborn()) return;
+    GiveUpRevival();
+    dialogs::PlayButtonSound();
+}
+
+void MessageBuyKeys::ButtonCancel() {
+    if (dialogs::IsClosing(gameObject())) return;
+    dialogs::CloseDialog(&gameObject());
+    GiveUpRevival();
+    dialogs::PlayButtonSound();
+}

@@ -1,0 +1,95 @@
+#include "ui/MessagePause.h"
+
+#include "core/LocalTexts.h"
+#include "core/Modules.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/sdk/ServiceCalls.h"
+#include "engine/widgets/Widgets.h"
+#include "ui/ButtonStatus.h"
+#include "ui/DialogBox.h"
+#include "ui/MessageCountTime.h"
+#include "ui/PageMainGame.h"
+
+namespace {
+
+engine::Label* LabelOf(const engine::GameObject& root, std::string_view name) {
+    engine::GameObject* o = root.FindDescendant(name);
+    return o ? o->GetComponent<engine::Label>() : nullptr;
+}
+
+void SetCaption(engine::Label* label, std::string_view key) {
+    if (!label) return;
+    label->text = languages::LocalText(key);
+    label->font = languages::LocalFont('A');
+}
+
+} // namespace
+
+void MessagePauseGame::Awake() { Bind(); }
+
+void MessagePauseGame::Bind() {
+    if (bound_) return;
+    bound_ = true;
+    textSetting = LabelOf(gameObject(), "TextSetting");
+    textGoHome = LabelOf(gameObject(), "TextGoHome");
+    textButUpVideo = LabelOf(gameObject(), "TextButUpVideo");
+    if (engine::GameObject* share = gameObject().FindDescendant("ButShareVideo")) butShareVideo = share->GetComponent<ButtonStatus>();
+    relabel_ = languages::OnLanguageChanged([this] { UpdateLanguages(); });
+}
+
+std::span<const engine::NamedMethod> MessagePauseGame::NamedMethods() const {
+    static const engine::NamedMethod methods[] = {
+        engine::Named<&MessagePauseGame::ShowMessageBox>("ShowMessageBox"),
+        engine::Named<&MessagePauseGame::ButtonCloseClick>("ButtonCloseClick"),
+        engine::Named<&MessagePauseGame::ButtonHomeClick>("ButtonHomeClick"),
+    };
+    return methods;
+}
+
+void MessagePauseGame::ShowMessageBox() {
+    // No recorder is built yet, so there is never a video to share.
+    engine::services::Call("Recording", "SetStatusButShareVideo");
+    if (butShareVideo) butShareVideo->Disable();
+    UpdateLanguages();
+    engine::Time().timeScale = 0;
+}
+
+void MessagePauseGame::UpdateLanguages() {
+    Bind();
+    SetCaption(textSetting, "playSetting");
+    SetCaption(textGoHome, "playGoHome");
+    SetCaption(textButUpVideo, "menuUpVideo");
+}
+
+void MessagePauseGame::ButtonCloseClick() {
+    if (dialogs::IsClosing(gameObject())) return;
+    dialogs::PlayButtonSound();
+    dialogs::CloseDialog(&gameObject());
+    // The time scale stays 0 until the countdown reaches its end.
+    engine::GameObject* countdown = Modules::mesCountTime;
+    auto* count = countdown ? countdown->GetComponent<MessageTimeCount>() : nullptr;
+    if (!count) {
+        engine::Time().timeScale = 1;
+        return;
+    }
+    dialogs::OpenDialog(countdown);
+    count->StartCount();
+}
+
+void MessagePauseGame::ButtonHomeClick() {
+    if (dialogs::IsClosing(gameObject())) return;
+    dialogs::PlayButtonSound();
+    Modules::CheckShowAds();
+    engine::Time().timeScale = 1;
+    Modules::UpdateIndexRunTerrain();
+    if (Modules::scorePlayer > Modules::totalScore) {
+        Modules::totalScore = Modules::scorePlayer;
+        Modules::SaveScore();
+    }
+    Modules::totalCoin += Modules::coinPlayer;
+    Modules::SaveCoin();
+    gameObject().SetActive(false);
+    Modules::autoTapPlay = false;
+    if (PageMainGame* page = MainPage()) page->ResetGame();
+}

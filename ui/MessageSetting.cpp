@@ -1,0 +1,203 @@
+#include "ui/MessageSetting.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/LocalTexts.h"
+#include "core/Modules.h"
+#include "core/PrivacyPolicy.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/scene/GameObject.h"
+#include "engine/widgets/Widgets.h"
+#include "ui/DialogBox.h"
+
+int NextEffectLevel(int reducedEffect) {
+    if (reducedEffect == 2) return 1;
+    if (reducedEffect == 1) return 0;
+    return 2;
+}
+
+std::string_view EffectLevelKey(int reducedEffect) {
+    if (reducedEffect == 2) return "menuLow";
+    if (reducedEffect == 1) return "menuMedium";
+    return "menuHigh";
+}
+
+int SensitivityFromSlider(float value) {
+    // In double, so the product keeps the slider's own value (0.375 gives exactly 37.5).
+    const double scaled = static_cast<double>(value) * 100.0;
+    double nearest = std::round(scaled);  // halves away from zero, so a half that lands odd
+    if (std::fabs(scaled - std::trunc(scaled)) == 0.5 && std::fmod(nearest, 2.0) != 0)
+        nearest -= std::copysign(1.0, scaled);  // goes back to the even neighbour
+    return static_cast<int>(nearest);
+}
+
+namespace {
+
+void SetText(engine::Label* label, std::string text) {
+    if (!label) return;
+    label->text = std::move(text);
+    label->font = languages::LocalFont('A');
+}
+
+void SetKey(engine::Label* label, std::string_view key) { SetText(label, languages::LocalText(key)); }
+
+std::string_view OnOffKey(int value) { return value == 1 ? "menuOn" : "menuOff"; }
+
+} // namespace
+
+void MessageSetting::Awake() { Bind(); }
+
+void MessageSetting::Bind() {
+    if (bound_) return;
+    bound_ = true;
+    const std::pair<engine::Label**, const char*> labels[] = {
+        {&textTitle, "TextTitle"},
+        {&textLanguage, "TextLanguage"},
+        {&textBGMusic, "TextBGMusic"},
+        {&textAGMusic, "TextAGMusic"},
+        {&textLevelEffect, "TextLevelEffect"},
+        {&textSkyEffect, "TextSkyEffect"},
+        {&textSensitivity, "TextSensitivity"},
+        {&textCompetitor, "TextCompetitor"},
+        {&textCurvedWorld, "TextCurvedWorld"},
+        {&textButtonPrivacyPolicy, "TextButtonPrivacyPolicy"},
+        {&textButtonQuitGame, "TextButtonQuitGame"},
+        {&valueLanguage, "ValueLanguage"},
+        {&valueVolumeBG, "ValueVolumeBG"},
+        {&valueVolumeAT, "ValueVolumeAT"},
+        {&valueReducedEffect, "ValueReducedEffect"},
+        {&valueSkyEffect, "ValueSkyEffect"},
+        {&valueCountryEnemy, "ValueCountryEnemy"},
+        {&valueCurvedWorld, "ValueCurvedWorld"},
+    };
+    for (const auto& [field, name] : labels) {
+        engine::GameObject* o = gameObject().FindDescendant(name);
+        if (o && !*field) *field = o->GetComponent<engine::Label>();
+        if (!*field) engine::log::Warn("settings '{}': no label \"{}\"", gameObject().name(), name);
+    }
+    if (engine::GameObject* o = gameObject().FindDescendant("SliderSensitivity"); o && !sliderSensitivity)
+        sliderSensitivity = o->GetComponent<engine::Slider>();
+    if (sliderSensitivity) sliderSensitivity->onValueChanged = [this](float value) { SliderSensitivity(value); };
+    relabel_ = languages::OnLanguageChanged([this] { StartShowMessage(); });
+}
+
+std::span<const engine::NamedMethod> MessageSetting::NamedMethods() const {
+    static const engine::NamedMethod methods[] = {
+        engine::Named<&MessageSetting::StartShowMessage>("StartShowMessage"),
+        engine::Named<&MessageSetting::ButtonLanguageClick>("ButtonLanguageClick"),
+        engine::Named<&MessageSetting::ButtonVolumeBGClick>("ButtonVolumeBGClick"),
+        engine::Named<&MessageSetting::ButtonVolumeATClick>("ButtonVolumeATClick"),
+        engine::Named<&MessageSetting::ButtonReducedEffects>("ButtonReducedEffects"),
+        engine::Named<&MessageSetting::ButtonCountryEnemy>("ButtonCountryEnemy"),
+        engine::Named<&MessageSetting::ButtonCurvedWorld>("ButtonCurvedWorld"),
+        engine::Named<&MessageSetting::ButtonPrivacyPolicy>("ButtonPrivacyPolicy"),
+        engine::Named<&MessageSetting::ButtonQuitGame>("ButtonQuitGame"),
+        engine::Named<&MessageSetting::ButtonCloseMessage>("ButtonCloseMessage"),
+    };
+    return methods;
+}
+
+void MessageSetting::StartShowMessage() {
+    Bind();
+    SetKey(textTitle, "menuSetting");
+    SetKey(textLanguage, "menuLanguage");
+    SetKey(textBGMusic, "menuBGMusic");
+    SetKey(textAGMusic, "menuActionSound");
+    SetKey(textLevelEffect, "menuLevelEffect");
+    SetKey(textSkyEffect, "menuSkyEffect");
+    SetKey(textSensitivity, "menuSensitivity");
+    SetKey(textCompetitor, "menuCompititor");
+    SetKey(textCurvedWorld, "menuCurvedWorld");
+    SetKey(textButtonPrivacyPolicy, "menuPrivacyPolicy");
+    SetKey(textButtonQuitGame, "menuQuitGame");
+    ShowValues();
+}
+
+void MessageSetting::ShowValues() {
+    Bind();
+    const int language = Modules::indexLanguage;
+    if (language >= 0 && language < static_cast<int>(languages::kCount))
+        SetText(valueLanguage, std::string(languages::listLangShort[static_cast<std::size_t>(language)]));
+    SetKey(valueVolumeBG, OnOffKey(Modules::volumeBackground));
+    SetKey(valueVolumeAT, OnOffKey(Modules::volumeAction));
+    SetKey(valueReducedEffect, EffectLevelKey(Modules::reducedEffect));
+    SetKey(valueSkyEffect, OnOffKey(Modules::skyEffect));
+    SetKey(valueCountryEnemy, Modules::countryEnemy == 1 ? "menuCountry" : "menuFriend");
+    SetKey(valueCurvedWorld, OnOffKey(Modules::curvedWorld));
+    if (sliderSensitivity) sliderSensitivity->SetValue(static_cast<float>(Modules::valueSensitivity) / 100.0f, false);
+}
+
+void MessageSetting::ButtonLanguageClick() {
+    dialogs::PlayButtonSound();
+    engine::GameObject* list = Modules::listLanguageBox;
+    if (!list) {
+        engine::log::Warn("settings: no language dialog to open");
+        return;
+    }
+    dialogs::OpenDialog(list);
+    if (!dialogs::CallOn(list, "StartShowMessage"))
+        engine::log::Error("settings: the language dialog '{}' lists no StartShowMessage", list->name());
+}
+
+void MessageSetting::ButtonVolumeBGClick() {
+    dialogs::PlayButtonSound();
+    Modules::volumeBackground = Modules::volumeBackground == 1 ? 0 : 1;
+    // Restarting the music applies the new volume.
+    Modules::PlayAudioClipLoop(Modules::audioBackgrond, dialogs::MainCamera(*this));
+    Modules::SaveSettingValue();
+    ShowValues();
+}
+
+void MessageSetting::ButtonVolumeATClick() {
+    dialogs::PlayButtonSound();
+    Modules::volumeAction = Modules::volumeAction == 1 ? 0 : 1;
+    Modules::SaveSettingValue();
+    ShowValues();
+}
+
+void MessageSetting::ButtonReducedEffects() {
+    dialogs::PlayButtonSound();
+    Modules::reducedEffect = NextEffectLevel(Modules::reducedEffect);
+    Modules::SaveSettingValue();
+    ShowValues();
+}
+
+void MessageSetting::SliderSensitivity(float value) {
+    Modules::valueSensitivity = SensitivityFromSlider(value);
+    Modules::UpdateValueSensitivity();
+    Modules::SaveSettingValue();
+}
+
+void MessageSetting::ButtonCountryEnemy() {
+    dialogs::PlayButtonSound();
+    // Takes effect at the next score-board load.
+    Modules::countryEnemy = Modules::countryEnemy != 0 ? 0 : 1;
+    Modules::SaveSettingValue();
+    ShowValues();
+}
+
+void MessageSetting::ButtonCurvedWorld() {
+    dialogs::PlayButtonSound();
+    // The renderer reads the setting every frame, so the bend follows at once.
+    Modules::curvedWorld = Modules::curvedWorld == 1 ? 0 : 1;
+    Modules::SaveSettingValue();
+    ShowValues();
+}
+
+void MessageSetting::ButtonPrivacyPolicy() {
+    dialogs::PlayButtonSound();
+    engine::device::OpenAddress(PrivacyPolicyAddress());
+}
+
+void MessageSetting::ButtonQuitGame() {
+    dialogs::PlayButtonSound();
+    engine::device::Quit();
+}
+
+void MessageSetting::ButtonCloseMessage() {
+    if (dialogs::IsClosing(gameObject())) return;
+    dialogs::PlayButtonSound();
+    dialogs::CloseDialog(&gameObject());
+}

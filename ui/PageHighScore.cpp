@@ -1,0 +1,121 @@
+#include "ui/PageHighScore.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <string>
+
+#include "core/LocalTexts.h"
+#include "core/Modules.h"
+#include "core/SlotHelpers.h"
+#include "engine/core/Time.h"
+#include "engine/render/world/WorldEffects.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/Params.h"
+#include "engine/scene/Scene.h"
+#include "engine/sdk/ServiceCalls.h"
+#include "engine/widgets/Widgets.h"
+#include "run/HeroController.h"
+#include "ui/DialogBox.h"
+
+namespace {
+
+engine::Label* LabelOf(const engine::GameObject& root, std::string_view name) {
+    engine::GameObject* o = root.FindDescendant(name);
+    return o ? o->GetComponent<engine::Label>() : nullptr;
+}
+
+// Shows a page in place of this one and starts the page under its child "MainCamera".
+void OpenNextPage(engine::GameObject* page, std::string_view pageName) {
+    slots::SetShown(page, true);
+    slots::SetShown(Modules::containHighScore, false);
+    engine::GameObject* camera = Modules::GetChildGameObject(page, "MainCamera");
+    if (camera && !dialogs::CallOn(camera, "CallStart")) engine::services::Call(pageName, "CallStart");
+}
+
+} // namespace
+
+void PageHighScore::Configure(engine::Params& p) {
+    p.ReadOptional("pointBeginHero", pointBeginHero);
+    p.ReadOptional("pointShowHero", pointShowHero);
+    p.ReadOptional("angleBeginHero", angleBeginHero);
+    p.ReadOptional("speedMove", speedMove);
+}
+
+void PageHighScore::Awake() { Bind(); }
+
+void PageHighScore::Bind() {
+    if (bound_) return;
+    bound_ = true;
+    const engine::GameObject& root = PageRoot();
+    textTitleHighScore = LabelOf(root, "TextTitleHighScore");
+    textTapToContinue = LabelOf(root, "TextTapToContinue");
+    textHighScore = LabelOf(root, "TextHighScore");
+}
+
+std::span<const engine::NamedMethod> PageHighScore::NamedMethods() const {
+    static const engine::NamedMethod methods[] = {
+        engine::Named<&PageHighScore::CallStart>("CallStart"),
+        engine::Named<&PageHighScore::TapToContinue>("TapToContinue"),
+        engine::Named<&PageHighScore::ChangeAllLanguage>("ChangeAllLanguage"),
+    };
+    return methods;
+}
+
+engine::GameObject& PageHighScore::PageRoot() const {
+    return gameObject().parent() ? *gameObject().parent() : gameObject();
+}
+
+void PageHighScore::CallStart() {
+    ChangeAllLanguage();  // binds the labels
+    if (textHighScore) textHighScore->text = std::to_string(std::lround(Modules::totalScore));
+    CreateHero();
+}
+
+void PageHighScore::ChangeAllLanguage() {
+    Bind();
+    const std::pair<engine::Label*, std::string_view> captions[] = {
+        {textTitleHighScore, "otherNewHighScore"}, {textTapToContinue, "otherTapContinue"}};
+    for (const auto& [label, key] : captions) {
+        if (!label) continue;
+        label->text = languages::LocalText(key);
+        label->font = languages::LocalFont('A');
+    }
+}
+
+void PageHighScore::CreateHero() {
+    if (heroShow && !heroShow->IsDestroyed()) {
+        if (auto* shadow = heroShow->GetComponentInChildren<engine::render::ShadowFixed>(true)) shadow->RemoveShadow();
+        scene().Destroy(heroShow);
+    }
+    heroShow = nullptr;
+    TemplateSlot source = slots::HeroTemplate(Modules::codeHeroUse);
+    if (!source) return;
+    heroShow = scene().Instantiate(*source, &PageRoot());
+    heroShow->SetLocalPosition(pointBeginHero);
+    heroShow->SetLocalEulerAngles(angleBeginHero);
+    if (auto* hero = heroShow->GetComponent<HeroController>()) {
+        hero->SetupShowMenu(1);
+        const auto& running = hero->clips[static_cast<std::size_t>(TypeAniRun::runNormal)];
+        if (!running.empty()) hero->CallAniMenu(running.front(), 1.0f, true);
+    }
+}
+
+void PageHighScore::Update() {
+    if (!heroShow || heroShow->IsDestroyed()) return;
+    const glm::vec3 at = heroShow->localPosition();
+    const float step = speedMove * engine::Time().deltaTime;
+    const float distance = glm::length(pointShowHero - at);
+    heroShow->SetLocalPosition(distance <= step ? pointShowHero : at + (pointShowHero - at) * (step / distance));
+}
+
+void PageHighScore::TapToContinue() {
+    dialogs::PlayButtonSound();
+    if (Modules::totalMysteryBox >= 1) {
+        Modules::nextPageOpenBox = "ShowAchievement";
+        OpenNextPage(Modules::containOpenBox, "PageOpenMysteryBox");
+    } else {
+        OpenNextPage(Modules::containAchievement, "PageAchievement");
+    }
+}

@@ -1,0 +1,43 @@
+#include "ui/PageOpenBox.h"
+
+#include "core/Modules.h"
+#include "core/SlotHelpers.h"
+#include "engine/scene/GameObject.h"
+#include "engine/sdk/ServiceCalls.h"
+#include "ui/DialogBox.h"
+#include "ui/PageResults.h"
+#include "ui/RunEndRegistration.h"
+
+void PageOpenBox::Awake() {
+    engine::GameObject* page = gameObject().parent() ? gameObject().parent() : &gameObject();
+    textBox = slots::ChildLabel(page, "Boxes");
+    textKey = slots::ChildLabel(page, "Keys");
+    textCoin = slots::ChildLabel(page, "Coins");
+    textStatus = slots::ChildLabel(page, "Status");
+}
+
+std::span<const engine::NamedMethod> PageOpenBox::NamedMethods() const {
+    static const engine::NamedMethod methods[] = {
+        engine::Named<&PageOpenBox::CallStart>("CallStart"),
+        engine::Named<&PageOpenBox::TapScene>("TapScene"),
+    };
+    return methods;
+}
+
+void PageOpenBox::CallStart() {
+    runend::SetNumber(textBox, Modules::totalMysteryBox);
+    runend::SetNumber(textKey, Modules::totalKey);
+    runend::SetNumber(textCoin, Modules::totalCoin);
+    runend::SetCaption(textStatus, "otherTapContinue", 'A');
+}
+
+void PageOpenBox::TapScene() {
+    dialogs::PlayButtonSound();
+    if (Modules::nextPageOpenBox == "ShopItems") {
+        slots::SetShown(Modules::containShopItem, true);
+        slots::SetShown(Modules::containOpenBox, false);
+        engine::services::Call("PageShopItems", "CallStart");
+        return;
+    }
+    OpenResultsPage(Modules::containOpenBox);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The results page: after a run it counts the run's score and coins up and shows the hero
+// standing stunned; opened from the menu it shows the best score and the coins owned, the
+// hero in its menu pose. Play starts the next run at once, Home goes back to the menu (the
+// back key too). The page root is the game state's containAchievement; this component sits
+// on its child "MainCamera", with the DialogBackKey that makes the back key press Home.
+//
+// Children by name, anywhere below the page root: "Keys", "Coins" (totals), "ScoreValue",
+// "CoinValue" (the counters, each counting up with its EffectUpScore), "ScoreCaption",
+// "PlayCaption", "HomeCaption"; buttons call ButtonPlayClick and ButtonGoHomeClick. The hero
+// stands on "Stage" below the page root, a small scene of its own with the camera that shows
+// it (on the page root itself when there is none).
+#include <glm/vec3.hpp>
+
+#include <span>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Label;
+}
+
+class PageResults : public engine::Component {
+public:
+    engine::Label* textKey = nullptr;
+    engine::Label* textCoin = nullptr;
+    engine::Label* textHighScore = nullptr;
+    engine::Label* textHighCoin = nullptr;
+    engine::Label* textScore = nullptr;
+    engine::Label* textPlay = nullptr;
+    engine::Label* textGoHome = nullptr;
+    glm::vec3 pointShowHero{0, 0, 0};  // where the hero stands on the stage
+    glm::vec3 scaleShowHero{1, 1, 1};
+    engine::GameObject* stage = nullptr;
+    engine::GameObject* mainCharacter = nullptr;
+
+    void Configure(engine::Params& params) override;
+    void Awake() override;
+    std::span<const engine::NamedMethod> NamedMethods() const override;
+
+    // Fills the page and starts its counters; called by whoever shows the page.
+    void CallStart();
+    void ChangeAllLanguage();
+    void ButtonPlayClick();
+    void ButtonGoHomeClick();
+
+private:
+    void ShowHero(bool afterRun);
+};
+
+// Shows the results page in place of the page `from` and starts it.
+void OpenResultsPage(engine::GameObject* from);
+// Ends the run (Modules::HandleGameOver) and starts the page it opened under its child
+// "MainCamera": the high-score, mystery-box or results page.
+void EndRun();
