@@ -39,6 +39,7 @@ std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless
         w.effectsLevel = Modules::reducedEffect;
         w.curvedWorld = Modules::curvedWorld != 0;
         w.hero = Modules::mainCharacter;
+        w.chaserNear = Modules::distanceEnemy == 1;
         w.mainRoot = Modules::containMainGame;
         w.highScoreRoot = Modules::containHighScore;
     });

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"
-#include "engine/sdk/ServiceCalls.h"
+#include "ui/RunEffectPanel.h"
 #include "engine/widgets/Widgets.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/SegmentPiece.h"
@@ -86,7 +86,7 @@ void LoadController::CheckProgress() {
     }
     if (effectPanel) {
         effectPanel->SetActive(true);
-        engine::services::Call("RunEffectPanel", "CallClose");
+        if (auto* curtain = effectPanel->GetComponent<RunEffectPanel>()) curtain->CallClose();
     }
     Invoke("NextScene", kSceneDelaySeconds);
 }

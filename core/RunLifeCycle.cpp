@@ -14,6 +14,7 @@
 #include "engine/scene/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/ServiceCalls.h"
+#include "ui/DialogBox.h"
 #include "engine/widgets/Widgets.h"
 #include "run/BarrierController.h"
 #include "run/BarrierInformation.h"
@@ -52,7 +53,9 @@ void OpenPage(engine::GameObject* pageRoot, std::string_view page) {
     if (!pageRoot) return;
     pageRoot->SetActive(true);
     slots::SetShown(Modules::containMainGame, false);
-    if (Modules::GetChildGameObject(pageRoot, "MainCamera")) engine::services::Call(page, "CallStart");
+    engine::GameObject* camera = Modules::GetChildGameObject(pageRoot, "MainCamera");
+    // A page without its controller yet (or a test's bare page) only counts the start.
+    if (camera && !dialogs::CallOn(camera, "CallStart")) engine::services::Call(page, "CallStart");
 }
 
 TerrainController* TrackController() {
@@ -134,7 +137,7 @@ bool Modules::HandleReborn() {
     }
     RebornGame();
     if (hero) hero->ReStart();
-    if (parReborn) engine::services::Call("ParticleSystem", "Play");
+    slots::PlayParticles(parReborn);
     PlayAudioClipFree(audioParReborn, false);
 
     engine::Scene* scene = slots::GameScene();

@@ -2,6 +2,7 @@
 
 #include "core/Modules.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/Particles.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/widgets/Widgets.h"
@@ -15,6 +16,14 @@ void SetShown(engine::GameObject* object, bool shown) {
 void FireTrigger(engine::GameObject* object, std::string_view trigger) {
     if (!object) return;
     if (auto* animator = object->GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
+}
+
+void PlayParticles(engine::GameObject* object, bool play) {
+    if (!object) return;
+    for (auto* particles : object->GetComponentsInChildren<engine::render::ParticleSystem>(true)) {
+        if (play) particles->Play();
+        else particles->Stop();
+    }
 }
 
 engine::Label* ChildLabel(engine::GameObject* object, std::string_view child) {

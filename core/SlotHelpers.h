@@ -17,6 +17,8 @@ namespace slots {
 void SetShown(engine::GameObject* object, bool shown);
 // Fires an animation trigger ("TriOpen", "TriClose") on the object's Animator, if it has one.
 void FireTrigger(engine::GameObject* object, std::string_view trigger);
+// Starts (or stops) every particle system on the object and below it, shown or not.
+void PlayParticles(engine::GameObject* object, bool play = true);
 // The Label / Image of the descendant named `child`; nullptr when either is missing.
 engine::Label* ChildLabel(engine::GameObject* object, std::string_view child);
 engine::Image* ChildImage(engine::GameObject* object, std::string_view child);

@@ -67,6 +67,20 @@ bool CheckAndListClips(json& controller, const json& lengths, const std::string&
     return true;
 }
 
+// A hero's own figure replaces the shared model's: the Model child draws it, skinned.
+bool UseFigure(json& hero, const json& entry, const std::string& where, std::string& error) {
+    if (!entry.contains("figure")) return true;
+    if (!entry["figure"].is_string()) return error = where + ".figure is not a figure name", false;
+    if (hero.contains("children") && hero["children"].is_array())
+        for (json& child : hero["children"])
+            if (child.is_object() && child.value("name", "") == "Model")
+                if (json* renderer = ComponentOf(child, "SkinnedMeshRenderer")) {
+                    (*renderer)["mesh"] = entry["figure"];
+                    return true;
+                }
+    return error = where + ".figure: the shared hero has no Model with a SkinnedMeshRenderer", false;
+}
+
 std::optional<json> BuildHero(const json& base, const json& lengths, const json& entry, const std::string& where,
                               std::string& error) {
     if (!entry.is_object() || !entry.contains("idHero") || !entry["idHero"].is_string())
@@ -81,6 +95,7 @@ std::optional<json> BuildHero(const json& base, const json& lengths, const json&
         if (!entry["tuning"].is_object()) return error = where + ".tuning is not an object", std::nullopt;
         controller->merge_patch(entry["tuning"]);
     }
+    if (!UseFigure(hero, entry, where, error)) return std::nullopt;
     json own = lengths;
     if (entry.contains("clips") && !ReadLengths(entry["clips"], where + ".clips", own, error)) return std::nullopt;
     if (!CheckAndListClips(*controller, own, where, error)) return std::nullopt;

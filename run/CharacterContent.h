@@ -6,7 +6,7 @@
 //   { "heroLayer": 15,                       physics layer number of "MCG-Hero"
 //     "clips": { "Run": 1.0, ... },          every clip name of the heroes, length in seconds
 //     "hero": { object template },           the shared hero; its HeroController names clips
-//     "heroes": [ { "idHero", "name", "codeBody", "costHero", "noteHero",
+//     "heroes": [ { "idHero", "figure", "name", "codeBody", "costHero", "noteHero",
 //                   "clips": { name: length }, "tuning": { HeroController values } } ],
 //     "chaser": { object template }, "carPolice": { object template } }
 //

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Modules.h"
+#include "core/SlotHelpers.h"
 #include "engine/anim/Animation.h"
 #include "engine/scene/Physics.h"
 #include "engine/scene/Scene.h"
@@ -158,7 +159,7 @@ void HeroController::StartWallRide(bool left) {
     const bool magnet = Modules::useMagnet;
     if (left) PlayKind(magnet ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallLeftSkis);
     else PlayKind(magnet ? TypeAniRun::wallRightSkisMagnet : TypeAniRun::wallRightSkis);
-    if (skisNow) pending::PlayParticle(skisNow);  // the board's sparks on the wall's side
+    slots::PlayParticles(skisNow);  // the board's sparks on the wall's side
     doneMoveLeftRight = true;
     stopMoveLeftRight = true;
 }
@@ -209,7 +210,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
 }
 
 void HeroController::RebornSkis() {
-    pending::PlayParticle(Modules::parSkisCollider);
+    slots::PlayParticles(Modules::parSkisCollider);
     Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
     engine::PhysicsBridge* physics = Physics();
     if (physics && Modules::mainCharacter) {

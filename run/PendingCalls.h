@@ -2,19 +2,10 @@
 // What the hero asks of subsystems that are not built yet, in one place. Each goes through the
 // counted service calls (logged once, counted every time) and is replaced by the real call
 // when its subsystem lands; until then the run behaves as if the call had been made.
-#include <string_view>
-
-#include "core/StatusGame.h"
-
-namespace engine {
-class GameObject;
-}
-
 namespace pending {
 
 void ResetRoom();        // the race room: the race view ended, no result shown
 void CancelRoom();       // the race room: leave it (the hero crashed in a race)
 void StopRecording();    // the gameplay recorder
-void PlayParticle(engine::GameObject* effect);
 
 } // namespace pending

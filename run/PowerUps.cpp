@@ -33,14 +33,6 @@ void ShowMultiplierGain(HeroController& hero, int gain) {
     hero.Invoke("UpdateXPoint", 0.3f);
 }
 
-void PlaySpeedEffect(bool play) {
-    if (!Modules::parSpeedFly) return;
-    for (auto* particles : Modules::parSpeedFly->GetComponentsInChildren<engine::render::ParticleSystem>(true)) {
-        if (play) particles->Play();
-        else particles->Stop();
-    }
-}
-
 } // namespace
 
 void StartPowerUp(HeroController& hero, TypeItems kind) {
@@ -140,7 +132,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
 
 void HeroController::CreateEffectItemFly(float speedMore) {
     Modules::speedAddMoreUse = Modules::speedAddUseRocket * speedMore;
-    PlaySpeedEffect(true);
+    slots::PlayParticles(Modules::parSpeedFly, true);
     // A wider body in flight, so that sky coins beside the lane are still met.
     if (myCollider) {
         const glm::vec3 scale = myCollider->localScale();
@@ -150,7 +142,7 @@ void HeroController::CreateEffectItemFly(float speedMore) {
 
 void HeroController::RemoveEffectItemFly() {
     Modules::speedAddMoreUse = 1.0f;
-    PlaySpeedEffect(false);
+    slots::PlayParticles(Modules::parSpeedFly, false);
     if (myCollider) {
         const glm::vec3 scale = myCollider->localScale();
         myCollider->SetLocalScale({originScaleX, scale.y, scale.z});

@@ -1,9 +1,9 @@
 #include "ui/MessageBonusFirst.h"
 
+#include "core/Modules.h"
 #include "core/SlotHelpers.h"
 #include "engine/scene/GameObject.h"
 #include "ui/DialogBox.h"
-#include "ui/PageResults.h"
 #include "ui/RunEndRegistration.h"
 
 void MessageBonusFirst::Awake() {
@@ -29,6 +29,6 @@ std::span<const engine::NamedMethod> MessageBonusFirst::NamedMethods() const {
 void MessageBonusFirst::ButtonCloseBox() {
     if (dialogs::IsClosing(gameObject())) return;
     dialogs::CloseDialog(&gameObject());
-    EndRun();
+    Modules::HandleGameOver();
     dialogs::PlayButtonSound();
 }

@@ -9,12 +9,11 @@
 #include "engine/widgets/Widgets.h"
 #include "ui/DialogBox.h"
 #include "ui/MessageBuyKeys.h"
-#include "ui/PageResults.h"
 #include "ui/RunEndRegistration.h"
 
 void GiveUpRevival() {
     if (Modules::bonusFirst < 1) Modules::ShowBonusFirst();
-    else EndRun();
+    else Modules::HandleGameOver();
 }
 
 void MessageSaveMe::Configure(engine::Params& params) { params.ReadOptional("timeCooldown", timeCooldown); }

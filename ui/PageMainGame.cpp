@@ -325,8 +325,7 @@ void PageMainGame::InputButtonUp() {
 
 void PageMainGame::ResetGame() {
     engine::services::Call("AdsController", "LoadInterstitial");
-    if (parSpeedFly)
-        if (auto* particles = parSpeedFly->GetComponentInChildren<engine::render::ParticleSystem>(true)) particles->Stop();
+    slots::PlayParticles(parSpeedFly, false);
     engine::services::Call("Recording", "RefreshShareVideo");
     engine::services::Call("Recording", "Stop");
 

@@ -120,12 +120,3 @@ void OpenResultsPage(engine::GameObject* from) {
     slots::SetShown(from, false);
     StartPage(Modules::containAchievement);
 }
-
-void EndRun() {
-    Modules::HandleGameOver();
-    for (engine::GameObject* page : {Modules::containHighScore, Modules::containOpenBox, Modules::containAchievement})
-        if (page && page->activeSelf()) {
-            StartPage(page);
-            return;
-        }
-}

@@ -50,6 +50,3 @@ private:
 
 // Shows the results page in place of the page `from` and starts it.
 void OpenResultsPage(engine::GameObject* from);
-// Ends the run (Modules::HandleGameOver) and starts the page it opened under its child
-// "MainCamera": the high-score, mystery-box or results page.
-void EndRun();

@@ -8,6 +8,7 @@
 #include "StartUpFixture.h"
 #include "core/ConsentScreens.h"
 #include "core/LoadDataGame.h"
+#include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Widgets.h"
 #include "track/CreatePoolTerrains.h"
@@ -120,6 +121,7 @@ TEST_F(StartUpTest, TheBarFillsWithThePoolAndTheGameLoadsOnePointTwoSecondsAfter
 
     std::vector<float> fills;
     double fullAt = -1, loadedAt = -1;
+    bool curtainLowered = false;
     for (int frame = 0; frame < 600 && loadedAt < 0; ++frame) {
         RunFrames(1);
         const double now = engine::Time().unscaledTime;
@@ -137,6 +139,7 @@ TEST_F(StartUpTest, TheBarFillsWithThePoolAndTheGameLoadsOnePointTwoSecondsAfter
             fullAt = now;
             EXPECT_TRUE(effect->activeSelf());
         }
+        if (fullAt >= 0 && !effect->GetComponent<engine::Animator>()->IsInState("Clear")) curtainLowered = true;
     }
     ASSERT_GT(fullAt, 0) << "the bar never filled";
     ASSERT_GT(loadedAt, 0) << "the game scene never loaded";
@@ -146,7 +149,7 @@ TEST_F(StartUpTest, TheBarFillsWithThePoolAndTheGameLoadsOnePointTwoSecondsAfter
     // 1.2 s after the full bar the load starts; it takes a few frames to switch.
     EXPECT_GE(loadedAt - fullAt, 1.2 - 1e-6);
     EXPECT_LE(loadedAt - fullAt, 1.2 + 0.25);
-    EXPECT_EQ(engine::services::CallCount("RunEffectPanel", "CallClose"), 1);
+    EXPECT_TRUE(curtainLowered) << "the curtain comes down over the full bar";
 }
 
 TEST_F(StartUpTest, ThePoolsLiveOnInTheGameScene) {

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/render/Looks.h"
-#include "engine/device/Device.h"
 #include "engine/widgets/UiRenderer.h"
 #include "engine/widgets/Widgets.h"
 #include "tests/render/RenderFixture.h"
@@ -189,8 +189,10 @@ TEST_F(ScreenshotTest, TheInterfaceDrawsOverThePicture) {
     engine::GameObject* band = scene.CreateObject("Band", root);
     auto* rect = band->AddComponent<engine::RectTransform>();
     rect->anchorMin = {0, 1};
+    rect->anchorMax = {1, 1};
     rect->SetOffsets({0, -100}, {0, 0});
     band->AddComponent<engine::Image>()->color = {0.9f, 0.1f, 0.6f, 1};
+    scene.RunStarts();
     auto ui = engine::MakeGlUiRenderer();
     ASSERT_NE(ui, nullptr);
     for (int frame = 0; frame < 3; ++frame) {
@@ -202,7 +204,7 @@ TEST_F(ScreenshotTest, TheInterfaceDrawsOverThePicture) {
         const rendertest::Rgb top = MeanAround(image, {kWidth / 2.0f, 50}, 200, 40);
         EXPECT_NEAR(top.r, 230, 3) << "frame " << frame;
         EXPECT_NEAR(top.b, 153, 3) << "frame " << frame;
-        const rendertest::Rgb below = MeanAround(image, {kWidth / 2.0f, 130}, 200, 10);
+        const rendertest::Rgb below = MeanAround(image, {kWidth / 2.0f, 130}, 30, 10);
         EXPECT_GT(below.b, below.r + 30) << "the sky under the band, frame " << frame;
     }
 }

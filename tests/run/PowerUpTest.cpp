@@ -103,8 +103,12 @@ TEST_P(PowerUpExclusion, FlightsEndEachOtherAndTheBalloonEndsThemAll) {
     EXPECT_EQ(Modules::statusGame, c.status);
     EXPECT_FLOAT_EQ(Modules::speedAddMoreUse, c.speed);
     // The panel of an ended flight closes without lingering.
-    if (!c.rocket) EXPECT_TRUE(Panel(TypeItems::jetpack) == nullptr || Panel(TypeItems::jetpack)->IsEnding());
-    if (!c.cable) EXPECT_TRUE(Panel(TypeItems::hoverbike) == nullptr || Panel(TypeItems::hoverbike)->IsEnding());
+    if (!c.rocket) {
+        EXPECT_TRUE(Panel(TypeItems::jetpack) == nullptr || Panel(TypeItems::jetpack)->IsEnding());
+    }
+    if (!c.cable) {
+        EXPECT_TRUE(Panel(TypeItems::hoverbike) == nullptr || Panel(TypeItems::hoverbike)->IsEnding());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -113,15 +113,15 @@ TEST_F(DialogDisplayTest, ButtonStatusSwitchesPressesAndLooks) {
 }
 
 TEST_F(DialogDisplayTest, TheScreenCurtainLiftsAtTheStartOrCoversTheScreenOnClose) {
-    auto curtain = [&](bool startOpen) {
-        engine::GameObject* o = scene.CreateObject("EffectPanel", interface);
+    auto curtain = [&](const char* name, bool startOpen) {
+        engine::GameObject* o = scene.CreateObject(name, interface);
         o->AddComponent<engine::Image>()->color = {0, 0, 0, 1};
         o->AddComponent<engine::Animator>()->controller = ScreenCurtain();
         o->AddComponent<RunEffectPanel>()->startOpen = startOpen;
         return o;
     };
-    engine::GameObject* lifting = curtain(true);
-    engine::GameObject* closing = curtain(false);
+    engine::GameObject* lifting = curtain("Lifting", true);
+    engine::GameObject* closing = curtain("Closing", false);
     Frame();
     EXPECT_GT(lifting->GetComponent<engine::Animator>()->opacity(), 0.9f) << "it starts covering the screen";
     closing->GetComponent<RunEffectPanel>()->CallClose();
@@ -129,8 +129,8 @@ TEST_F(DialogDisplayTest, TheScreenCurtainLiftsAtTheStartOrCoversTheScreenOnClos
     EXPECT_EQ(lifting->GetComponent<engine::Animator>()->opacity(), 0);
     EXPECT_EQ(closing->GetComponent<engine::Animator>()->opacity(), 1);
     Seconds(0.1);
-    EXPECT_TRUE(lifting->IsDestroyed());
-    EXPECT_FALSE(closing->IsDestroyed());
+    EXPECT_EQ(scene.Find("Lifting"), nullptr) << "the lifted curtain is gone";
+    EXPECT_EQ(scene.Find("Closing"), closing);
 }
 
 } // namespace

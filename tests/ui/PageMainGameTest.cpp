@@ -3,6 +3,8 @@
 // whose pages are not built yet.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "PageMainGameFixture.h"
 #include "engine/scene/GameObject.h"
 #include "run/HeroController.h"
@@ -136,7 +138,9 @@ TEST_F(PageTest, TheBackKeyWaitsForOpenDialogsAndNeverPausesARace) {
     Modules::startViewOnline = false;
     page->placeholderPage->GetComponent<PlaceholderPage>()->Open("Shop");
     PressBack();
-    if (pause != page->placeholderPage) EXPECT_FALSE(Shown(pause)) << "a dialog is open";
+    if (pause != page->placeholderPage) {
+        EXPECT_FALSE(Shown(pause)) << "a dialog is open";
+    }
     EXPECT_EQ(page->placeholderPage->GetComponent<PlaceholderPage>()->shownPage, "Shop");
 
     page->placeholderPage->GetComponent<PlaceholderPage>()->ButtonBackClick();
@@ -153,7 +157,7 @@ class LaterPages : public PageTest, public ::testing::WithParamInterface<LaterPa
 
 TEST_P(LaterPages, OpenThePlaceholderPageWithABackButton) {
     Open();
-    (page->*GetParam().button)();
+    std::invoke(GetParam().button, *page);
     ASSERT_TRUE(Shown(page->placeholderPage));
     EXPECT_EQ(TextOf(page->placeholderPage->FindDescendant("Title")), GetParam().title);
     EXPECT_FALSE(page->CheckNoMessageShow()) << "the placeholder counts as an open dialog";

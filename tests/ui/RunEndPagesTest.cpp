@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animation.h"
+#include "run/HeroAnimation.h"
 #include "run/HeroController.h"
 #include "ui/DialogBox.h"
 #include "ui/MessageBonusFirst.h"
@@ -66,7 +67,10 @@ TEST_F(RunEndPagesTest, DecliningShowsTheResultsPageCountingUpTheRunsScoreAndCoi
     for (const engine::GameObject* child : results->FindDescendant("Stage")->children())
         heroes += child->GetComponent<HeroController>() ? 1 : 0;
     EXPECT_EQ(heroes, 1);
-    EXPECT_FALSE(ResultsPage().mainCharacter->GetComponent<HeroController>()->aniHero->IsPlaying(hero->aniOhNoMenu));
+    const auto* idling = ResultsPage().mainCharacter->GetComponent<HeroController>();
+    const auto& idleClips = idling->clips[static_cast<std::size_t>(TypeAniRun::idleMenu)];
+    ASSERT_FALSE(idleClips.empty());
+    EXPECT_TRUE(idling->aniHero->IsPlaying(idleClips.front()));
 
     BackKey();  // as Home
     EXPECT_FALSE(results->activeSelf());

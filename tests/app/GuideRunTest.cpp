@@ -1,0 +1,184 @@
+// The first-run guide played through the game binary, headless, on a fresh data folder: a
+// script answers each prompt in turn, and the per-step trace shows what the player saw
+// (the guide panel's text), how far the guide got and the score.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TempPath.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kPlay = 2;  // statusGame `play`
+// The head-start button, bottom of the item-button column at the left edge (reference pixels).
+const std::string kHeadStartTap = "tap 64 356";
+
+const fs::path kGuideScript = fs::path(SKYLINE_FIXTURES_DIR) / "guide.input";
+
+// The English text of an interface key, as the guide panel shows it.
+std::string EnglishText(const std::string& key) {
+    static const json table = json::parse(std::ifstream(fs::path(SKYLINE_CONTENT_DIR) / "languages" / "languages.json"));
+    return table["texts"][key]["EN"].get<std::string>();
+}
+
+// The seconds after the start of play at which the script's "play+S" lines fire, in order.
+std::vector<double> PlayTimes(const fs::path& script) {
+    std::vector<double> times;
+    std::ifstream in(script);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("play+", 0) == 0) times.push_back(std::stod(line.substr(5)));
+    return times;
+}
+
+// One change of the guide panel: its text (null when hidden) and the trace row it begins at.
+struct PromptChange {
+    json text;
+    json row;
+};
+
+std::vector<PromptChange> PromptChanges(const std::vector<json>& rows) {
+    std::vector<PromptChange> changes;
+    for (const json& row : rows)
+        if (changes.empty() || row["panelGameGuide"] != changes.back().text) changes.push_back({row["panelGameGuide"], row});
+    return changes;
+}
+
+class GuideRun : public ::testing::Test {
+protected:
+    GuideRun() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~GuideRun() override { fs::remove_all(dir); }
+
+    // Runs the game headless on the test's data folder in English; returns the trace rows.
+    std::vector<json> Run(const fs::path& script, int seconds) {
+        const fs::path trace = dir / "trace.jsonl";
+        fs::remove(trace);
+        const std::string command = "LC_ALL=en_US.UTF-8 " + std::string(SKYLINE_BIN_DIR) +
+                                    "/skyline-sprint --headless --accept-privacy --seed 4 --seconds " +
+                                    std::to_string(seconds) + " --data-dir " + (dir / "data").string() +
+                                    " --input " + script.string() + " --trace " + trace.string() +
+                                    " > /dev/null 2> " + (dir / "err").string();
+        const int status = std::system(command.c_str());
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ostringstream text;
+        text << std::ifstream(dir / "err").rdbuf();
+        log = text.str();
+        std::vector<json> rows;
+        std::ifstream in(trace);
+        for (std::string line; std::getline(in, line);) rows.push_back(json::parse(line));
+        return rows;
+    }
+    fs::path Script(const std::string& text) {
+        std::ofstream(dir / "script.input") << text;
+        return dir / "script.input";
+    }
+    // The rows from the first one in play on.
+    static std::vector<json> FromPlay(const std::vector<json>& rows) {
+        auto first = std::find_if(rows.begin(), rows.end(), [](const json& row) { return row["statusGame"] == kPlay; });
+        return {first, rows.end()};
+    }
+
+    const fs::path dir = testsupport::UniqueTempPath("guide-run");
+    int exitCode = -1;
+    std::string log;
+};
+
+TEST_F(GuideRun, TheFirstRunIsTheGuideAnsweredPromptByPromptAndScoresOnlyAfterIt) {
+    const std::vector<json> rows = Run(kGuideScript, 16);
+    ASSERT_EQ(exitCode, 0) << log;
+    const std::vector<json> play = FromPlay(rows);
+    ASSERT_FALSE(play.empty()) << "the tap on the menu never started a run\n" << log;
+
+    // Every gesture moves the guide one prompt on, the moment it is made, and nothing else
+    // does; the panel goes a second after the closing words.
+    const std::vector<double> gestures = PlayTimes(kGuideScript);
+    ASSERT_EQ(gestures.size(), 6u) << "the fixture answers six prompts";
+    const std::vector<std::string> keys = {"playSwipeLeft", "playSwipeRight",   "playSwipeUp",  "playSwipeDown",
+                                           "playUseHoverboard", "playUseHoverbike", "playBeginMove"};
+    const std::vector<PromptChange> changes = PromptChanges(play);
+    ASSERT_EQ(changes.size(), keys.size() + 1) << "seven prompts, then the panel hides";
+    const double playStart = play.front()["t"];
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i]);
+        EXPECT_EQ(changes[i].text, EnglishText(keys[i]));
+        EXPECT_EQ(changes[i].row["stepGuide"], i);
+        const double shownAt = changes[i].row["t"].get<double>() - playStart;
+        const double answered = i == 0 ? 0.0 : gestures[i - 1];
+        EXPECT_GE(shownAt, answered) << "a prompt came before its gesture";
+        EXPECT_LE(shownAt, answered + 0.3) << "a gesture was not answered at once";
+    }
+    const PromptChange& hidden = changes.back();
+    EXPECT_TRUE(hidden.text.is_null());
+    EXPECT_NEAR(hidden.row["t"].get<double>() - changes[keys.size() - 1].row["t"].get<double>(), 1.0, 0.1);
+
+    // The guide's track has nothing to hit, and no score accrues before the closing prompt;
+    // the head start's flight scores from then on.
+    const json& closing = changes[keys.size() - 1].row;
+    for (const json& row : play) {
+        if (row["t"] >= closing["t"]) break;
+        ASSERT_EQ(row["statusGame"], kPlay) << "the run left play during the guide: " << row;
+        ASSERT_EQ(row["gameGuide"], "YES") << row;
+        ASSERT_EQ(row["scorePlayer"], 0.0) << "score before the guide ended: " << row;
+    }
+    EXPECT_EQ(closing["gameGuide"], "NO") << "the head start ends the guide for good";
+    EXPECT_GT(play.back()["scorePlayer"].get<double>(), closing["scorePlayer"].get<double>());
+    EXPECT_GT(play.back()["heroY"].get<double>(), 5.0) << "the head start lifts the hero into its flight";
+}
+
+TEST_F(GuideRun, GesturesOutOfTurnLeaveTheGuideAtItsPrompt) {
+    // Every answer but the one asked for, the head-start button included, then the right one.
+    const std::vector<json> rows = Run(Script("menu+0.5 tap 240 400\n"
+                                              "play+1.0 swipe right\n"
+                                              "play+2.0 swipe up\n"
+                                              "play+3.5 swipe down\n"
+                                              "play+4.5 double_tap\n"
+                                              "play+5.5 " + kHeadStartTap + "\n"
+                                              "play+6.5 swipe left\n"),
+                                       14);
+    ASSERT_EQ(exitCode, 0) << log;
+    const std::vector<json> play = FromPlay(rows);
+    ASSERT_FALSE(play.empty()) << log;
+    const std::vector<PromptChange> changes = PromptChanges(play);
+    ASSERT_EQ(changes.size(), 2u) << "only the asked-for swipe moves the guide on";
+    EXPECT_EQ(changes[0].text, EnglishText("playSwipeLeft"));
+    EXPECT_EQ(changes[1].text, EnglishText("playSwipeRight"));
+    EXPECT_NEAR(changes[1].row["t"].get<double>() - play.front()["t"].get<double>(), 6.5, 0.3);
+    for (const json& row : play) {
+        ASSERT_EQ(row["gameGuide"], "YES") << row;
+        ASSERT_EQ(row["scorePlayer"], 0.0) << row;
+        ASSERT_EQ(row["statusGame"], kPlay) << row;
+    }
+}
+
+TEST_F(GuideRun, AFinishedGuideIsRememberedAndTheNextLaunchScoresFromTheStart) {
+    ASSERT_FALSE(FromPlay(Run(kGuideScript, 16)).empty()) << log;
+    ASSERT_EQ(exitCode, 0) << log;
+
+    const std::vector<json> rows = Run(Script("menu+0.5 tap 240 400\n"), 12);
+    ASSERT_EQ(exitCode, 0) << log;
+    const std::vector<json> play = FromPlay(rows);
+    ASSERT_FALSE(play.empty()) << log;
+    // From the tap to play on (before the game scene loads the saved data the field holds its default).
+    auto tapped = std::find_if(rows.begin(), rows.end(), [](const json& row) { return row["statusGame"] != 0; });
+    for (const json& row : std::vector<json>(tapped, rows.end())) {
+        ASSERT_EQ(row["gameGuide"], "NO") << "the guide came back: " << row;
+        ASSERT_TRUE(row["panelGameGuide"].is_null()) << row;
+    }
+    EXPECT_GT(play.back()["scorePlayer"].get<double>(), 0.0) << "the run scores without a guide to play";
+}
+
+} // namespace
