@@ -37,8 +37,8 @@ Character Parts(const engine::ObjectTemplate& t) {
     Character c{&t, nullptr, nullptr};
     for (const engine::ObjectTemplate& child : t.children)
         if (child.name == "Model") c.model = &child;
-    for (const engine::ComponentSpec& spec : t.components)
-        if (spec.params.contains("clipNames")) c.controller = &spec.params;
+    for (const engine::ComponentSpec& component : t.components)
+        if (component.params.contains("clipNames")) c.controller = &component.params;
     return c;
 }
 
