@@ -50,12 +50,9 @@ struct Session {
 class FullLoop : public ::testing::Test {
 protected:
     FullLoop() {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         std::ofstream(dir / "home.input") << kRunScript << kHomeThenPlay;
         std::ofstream(dir / "play.input") << kRunScript << kPlayAgain;
     }
-    ~FullLoop() override { fs::remove_all(dir); }
 
     // One process of the game on the test's data folder.
     Session Run(const std::string& arguments) {
@@ -75,7 +72,8 @@ protected:
         return session;
     }
 
-    const fs::path dir = testsupport::UniqueTempPath("full-loop");
+    const testsupport::TempFolder folder{"full-loop"};
+    const fs::path& dir = folder.path();
 };
 
 // The first game states a session went through from a row on, each once per stay: the

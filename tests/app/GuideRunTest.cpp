@@ -57,11 +57,6 @@ std::vector<PromptChange> PromptChanges(const std::vector<json>& rows) {
 
 class GuideRun : public ::testing::Test {
 protected:
-    GuideRun() {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~GuideRun() override { fs::remove_all(dir); }
 
     // Runs the game headless on the test's data folder in English; returns the trace rows.
     std::vector<json> Run(const fs::path& script, int seconds) {
@@ -92,7 +87,8 @@ protected:
         return {first, rows.end()};
     }
 
-    const fs::path dir = testsupport::UniqueTempPath("guide-run");
+    const testsupport::TempFolder folder{"guide-run"};
+    const fs::path& dir = folder.path();
     int exitCode = -1;
     std::string log;
 };

@@ -19,11 +19,6 @@ namespace fs = std::filesystem;
 
 class StartUpRun : public ::testing::Test {
 protected:
-    StartUpRun() {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~StartUpRun() override { fs::remove_all(dir); }
 
     // Runs the game headless on the test's data folder; returns the report, stderr in `log`.
     nlohmann::json Run(const std::string& arguments) {
@@ -45,7 +40,8 @@ protected:
         return (dir / "script.input").string();
     }
 
-    const fs::path dir = testsupport::UniqueTempPath("startup-run");
+    const testsupport::TempFolder folder{"startup-run"};
+    const fs::path& dir = folder.path();
     int exitCode = -1;
     std::string log;
 };

@@ -14,6 +14,7 @@
 #include "run/CameraController.h"
 #include "run/CharacterContent.h"
 #include "run/EnemyController.h"
+#include "support/FreshGame.h"
 #include "track/SegmentBuilder.h"
 #include "track/TrackContent.h"
 #include "track/TrackRegistration.h"
@@ -57,15 +58,8 @@ nlohmann::json Segment(const std::string& code, float length, nlohmann::json pie
 AutopilotRun::AutopilotRun(bool touchSurface) {
     const Content& content = Loaded();
     engine::content::ReloadTuning();
-    engine::GameLoop::ResetClock();
-    engine::GameRandom().Seed(7);
-    engine::services::ResetCallCounts();
-    engine::input::Reset();
-    engine::device::SetScreen({480, 800});
-    Modules::Reset();
     store = engine::OpenMemoryStore();
-    Modules::store = store.get();
-    Modules::LoadDataSave();
+    testsupport::FreshGameState(*store);
     Modules::gameGuide = "NO";
     SeparateTrackLayers(bridge.world());
 

@@ -13,6 +13,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Registration.h"
 #include "engine/sdk/ServiceCalls.h"
+#include "support/FreshGame.h"
 #include "ui/SwipeInput.h"
 
 namespace runtest {
@@ -57,15 +58,8 @@ void TestTrack::LateUpdate() {
 }
 
 RunTest::RunTest() {
-    engine::GameLoop::ResetClock();
-    engine::GameRandom().Seed(7);
-    engine::services::ResetCallCounts();
-    engine::input::Reset();
-    engine::device::SetScreen({480, 800});
-    Modules::Reset();
     store = engine::OpenMemoryStore();
-    Modules::store = store.get();
-    Modules::LoadDataSave();
+    testsupport::FreshGameState(*store);
     Modules::gameGuide = "NO";
     Layer("MCG-Terrain", 12);
     Layer("MCG-Barrier", 13);
