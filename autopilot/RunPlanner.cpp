@@ -137,10 +137,26 @@ float ScheduleVertical(std::vector<Window> windows, Plan& plan, const HeroState&
     return std::numeric_limits<float>::infinity();
 }
 
-void Evaluate(Plan& plan, const TrackAhead& ahead, const HeroState& hero, const HeroTiming& t) {
-    Occupy(plan, hero, t);
-    std::vector<Window> windows;
-    float danger = std::numeric_limits<float>::infinity();
+// A hazard within the horizon, with the seconds over which it reaches the hero.
+struct TimedHazard {
+    const Hazard* hazard;
+    float from, to;
+};
+
+// A pickup within the horizon and in reach, with the second it reaches the hero.
+struct TimedPickup {
+    int lane;
+    float at;
+};
+
+// What every plan looks at, worked out once for all of them.
+struct Ahead {
+    std::vector<TimedHazard> hazards;
+    std::vector<TimedPickup> pickups;
+};
+
+Ahead TimeAhead(const TrackAhead& ahead, const HeroState& hero, const HeroTiming& t) {
+    Ahead timed;
     // On a roof the hero is above whatever it would land on beside it.
     const bool onRoof = hero.y > 2.5f;
     for (const Hazard& h : ahead.hazards) {
@@ -148,6 +164,22 @@ void Evaluate(Plan& plan, const TrackAhead& ahead, const HeroState& hero, const 
         const float to = TimeTo(h.zFar + t.halfDepth, h.ownSpeed, t) + kTimeMargin;
         if (to < 0 || from > kHorizon) continue;
         if (onRoof && h.top <= hero.y + 0.3f) continue;
+        timed.hazards.push_back({&h, from, to});
+    }
+    for (const Pickup& p : ahead.pickups) {
+        const float at = TimeTo(p.z, 0, t);
+        if (at < 0 || at > kHorizon || p.y > hero.y + 2.6f) continue;
+        timed.pickups.push_back({p.lane, at});
+    }
+    return timed;
+}
+
+void Evaluate(Plan& plan, const Ahead& ahead, const HeroState& hero, const HeroTiming& t) {
+    Occupy(plan, hero, t);
+    std::vector<Window> windows;
+    float danger = std::numeric_limits<float>::infinity();
+    for (const auto& [hazard, from, to] : ahead.hazards) {
+        const Hazard& h = *hazard;
         for (const Span& s : plan.spans) {
             if (s.lane != h.lane || s.to < from || s.from > to) continue;
             switch (h.clearance) {
@@ -166,11 +198,9 @@ void Evaluate(Plan& plan, const TrackAhead& ahead, const HeroState& hero, const 
     int actions = 0;
     danger = std::min(danger, ScheduleVertical(std::move(windows), plan, hero, t, actions));
     int pickups = 0;
-    for (const Pickup& p : ahead.pickups) {
-        const float at = TimeTo(p.z, 0, t);
-        if (at < 0 || at > kHorizon || p.y > hero.y + 2.6f) continue;
+    for (const auto& [lane, at] : ahead.pickups) {
         for (const Span& s : plan.spans)
-            if (s.lane == p.lane && at >= s.from && at <= s.to) {
+            if (s.lane == lane && at >= s.from && at <= s.to) {
                 ++pickups;
                 break;
             }
@@ -218,6 +248,7 @@ Decision Decide(const TrackAhead& ahead, const HeroState& hero, const HeroTiming
     Decision decision;
     decision.targetLane = hero.lane;
     if (hero.flying) return decision;
+    const Ahead timed = TimeAhead(ahead, hero, timing);
     Plan best;
     bool haveBest = false;
     for (int target = -1; target <= 1; ++target) {
@@ -226,7 +257,7 @@ Decision Decide(const TrackAhead& ahead, const HeroState& hero, const HeroTiming
             Plan plan;
             plan.target = target;
             plan.delay = delay;
-            Evaluate(plan, ahead, hero, timing);
+            Evaluate(plan, timed, hero, timing);
             if (!haveBest || plan.cost < best.cost) best = std::move(plan), haveBest = true;
         }
     }

@@ -32,12 +32,18 @@ glm::vec3 HalfSize(const engine::Collider& collider) {
 
 // The collider's box in the world as its object stands now (the physics world's copy may be
 // one step behind the track's scrolling).
+// The corners are transformed as m * vec4(corner, 1) would, term by term in the same order,
+// with each axis's two products worked out once for all eight corners.
 Box WorldBox(const engine::GameObject& object, const engine::Collider& collider, glm::vec3 half) {
     const glm::mat4& m = object.localToWorld();
+    const glm::vec3 low = collider.center() - half, high = collider.center() + half;
+    const glm::vec3 across[2] = {glm::vec3(m[0]) * low.x, glm::vec3(m[0]) * high.x};
+    const glm::vec3 up[2] = {glm::vec3(m[1]) * low.y, glm::vec3(m[1]) * high.y};
+    const glm::vec3 origin(m[3]);
+    const glm::vec3 depth[2] = {glm::vec3(m[2]) * low.z + origin, glm::vec3(m[2]) * high.z + origin};
     Box out{glm::vec3(1e30f), glm::vec3(-1e30f)};
     for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 sign{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f};
-        const glm::vec3 p = glm::vec3(m * glm::vec4(collider.center() + sign * half, 1.0f));
+        const glm::vec3 p = (across[corner & 1] + up[(corner >> 1) & 1]) + depth[(corner >> 2) & 1];
         out.min = glm::min(out.min, p);
         out.max = glm::max(out.max, p);
     }

@@ -1,10 +1,18 @@
 #include "engine/scene/Component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/scene/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
+
+std::uint32_t ClassIndexOf(const std::type_info& type) {
+    static std::unordered_map<std::type_index, std::uint32_t> indices;
+    return indices.try_emplace(type, static_cast<std::uint32_t>(indices.size())).first->second;
+}
 
 Scene& Component::scene() const { return object_->scene(); }
 

@@ -9,8 +9,12 @@
 #include <glm/vec3.hpp>
 #include "engine/scene/Params.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/scene/NamedMethods.h"
 #include "engine/scene/Routine.h"
@@ -84,6 +88,10 @@ public:
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
 
+    // A small number for the component's class, the same for every component of that class
+    // (see ComponentAs).
+    std::uint32_t classIndex() const { return classIndex_; }
+
 protected:
     Component() = default;
 
@@ -96,6 +104,26 @@ private:
     bool awoken_ = false;
     bool destroyed_ = false;
     std::uint32_t phaseMask_ = 0;  // which per-frame entry points the class overrides
+    std::uint32_t classIndex_ = 0;
 };
+
+// The class index of a component class, handed out on first sight.
+std::uint32_t ClassIndexOf(const std::type_info& type);
+
+// The component as a T, or nullptr: the answer of dynamic_cast, worked out once per component
+// class and then read from a table, because lookups by type run for many objects every frame
+// and a failing dynamic_cast walks the class hierarchy comparing type names. Scenes live on the
+// main thread, like the table.
+template <typename T>
+T* ComponentAs(Component* component) {
+    static std::vector<std::int8_t> answers;  // by class index: 0 not known yet, 1 a T, -1 not a T
+    const std::uint32_t index = component->classIndex();
+    if (index >= answers.size()) answers.resize(index + 1, 0);
+    std::int8_t& answer = answers[index];
+    if (answer == 0) answer = dynamic_cast<T*>(component) ? 1 : -1;
+    if (answer < 0) return nullptr;
+    if constexpr (std::is_base_of_v<Component, std::remove_cv_t<T>>) return static_cast<T*>(component);
+    else return dynamic_cast<T*>(component);
+}
 
 } // namespace engine

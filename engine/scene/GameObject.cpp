@@ -123,6 +123,12 @@ void GameObject::NoteChanged() {
     scene_->changed_.push_back(this);
 }
 
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    scene_->Retag(*this, tag_, tag);
+    tag_ = std::move(tag);
+}
+
 void GameObject::SetLayer(int layer) {
     if (layer == layer_) return;
     layer_ = layer;
@@ -141,9 +147,16 @@ glm::mat4 GameObject::localMatrix() const {
 }
 
 const glm::mat4& GameObject::localToWorld() const {
-    const std::uint64_t version = transformVersion();
+    // A parent's cached matrix is as new as its transform version, so bringing the parent up
+    // to date first gives this object's version without walking the ancestors again.
+    const glm::mat4* parentWorld = parent_ ? &parent_->localToWorld() : nullptr;
+    const std::uint64_t version = parent_ ? std::max(ownVersion_, parent_->worldVersion_) : ownVersion_;
     if (version != worldVersion_) {
-        worldMatrix_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+        if (localVersion_ != ownVersion_) {
+            localMatrix_ = localMatrix();
+            localVersion_ = ownVersion_;
+        }
+        worldMatrix_ = parentWorld ? *parentWorld * localMatrix_ : localMatrix_;
         worldVersion_ = version;
     }
     return worldMatrix_;
@@ -188,6 +201,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, std::uint32_
     Component* c = component.get();
     c->object_ = this;
     c->phaseMask_ = phaseMask;
+    c->classIndex_ = ClassIndexOf(typeid(*c));
     components_.push_back(std::move(component));
     scene_->Register(c);
     return c;

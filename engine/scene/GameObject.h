@@ -32,8 +32,9 @@ public:
     Scene& scene() const { return *scene_; }
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+    static constexpr std::string_view kUntagged = "Untagged";
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
@@ -118,7 +119,7 @@ private:
 
     Scene* scene_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{kUntagged};
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
@@ -135,6 +136,9 @@ private:
     mutable glm::mat4 worldMatrix_{1};
     mutable std::uint64_t worldVersion_ = 0;  // transform version the cached matrix was built at
     std::uint64_t ownVersion_ = 1;            // bumped on each local change
+    // The local matrix as of ownVersion_: children of a moving parent rebuild only the product.
+    mutable glm::mat4 localMatrix_{1};
+    mutable std::uint64_t localVersion_ = 0;
 };
 
 // Which per-frame entry points a component class overrides.
@@ -167,7 +171,7 @@ T* GameObject::AddComponentConfigured(Setup&& setup) {
 template <typename T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyed_) return t;
     return nullptr;
 }
 
@@ -193,7 +197,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     auto visit = [&](auto&& self, const GameObject& o) -> void {
         if (!includeInactive && !o.activeInHierarchy_) return;
         for (const auto& c : o.components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) found.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyed_) found.push_back(t);
         for (GameObject* child : o.children_) self(self, *child);
     };
     visit(visit, *this);

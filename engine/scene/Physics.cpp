@@ -305,11 +305,11 @@ void PhysicsBridge::PushSubtree(GameObject& object, bool isRoot) {
         // Colliders on the body's own object may have changed layer; those below keep their place.
         if (isRoot)
             for (const auto& c : object.components())
-                if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->Place();
+                if (auto* collider = ComponentAs<Collider>(c.get())) collider->Place();
         return;
     }
     for (const auto& c : object.components())
-        if (auto* collider = dynamic_cast<Collider*>(c.get())) {
+        if (auto* collider = ComponentAs<Collider>(c.get())) {
             // Re-parented under another body: move the part over.
             Rigidbody* owner = object.GetComponentInParent<Rigidbody>();
             GameObject* expected = owner && owner->body_.valid() ? &owner->gameObject() : &object;

@@ -108,8 +108,45 @@ GameObject* Scene::Find(std::string_view name) const {
     return FindActive(roots_, [&](const GameObject& o) { return o.name() == name; });
 }
 
+namespace {
+// Whether `a` comes before `b` in a depth-first walk over the roots (an object, then its
+// children in order).
+bool ComesBefore(const GameObject& a, const GameObject& b) {
+    auto path = [](const GameObject& o) {
+        std::vector<const GameObject*> up;
+        for (const GameObject* at = &o; at; at = at->parent()) up.push_back(at);
+        return up;  // the object first, its root last
+    };
+    const std::vector<const GameObject*> pa = path(a), pb = path(b);
+    auto ia = pa.rbegin(), ib = pb.rbegin();
+    while (ia != pa.rend() && ib != pb.rend() && *ia == *ib) ++ia, ++ib;
+    if (ia == pa.rend()) return true;   // a is an ancestor of b (or b itself)
+    if (ib == pb.rend()) return false;  // b is an ancestor of a
+    return (*ia)->siblingIndex() < (*ib)->siblingIndex();
+}
+} // namespace
+
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    return FindActive(roots_, [&](const GameObject& o) { return o.tag() == tag; });
+    const auto found = tagged_.find(tag);
+    if (found == tagged_.end())
+        return tag == GameObject::kUntagged ? FindActive(roots_, [&](const GameObject& o) { return o.tag() == tag; })
+                                            : nullptr;
+    GameObject* first = nullptr;
+    for (GameObject* o : found->second)
+        if (o->activeInHierarchy() && (!first || ComesBefore(*o, *first))) first = o;
+    return first;
+}
+
+void Scene::Retag(GameObject& object, std::string_view from, std::string_view to) {
+    if (from != GameObject::kUntagged)
+        if (const auto list = tagged_.find(from); list != tagged_.end()) {
+            std::erase(list->second, &object);
+            if (list->second.empty()) tagged_.erase(list);
+        }
+    if (to == GameObject::kUntagged) return;
+    auto list = tagged_.find(to);
+    if (list == tagged_.end()) list = tagged_.emplace(std::string(to), std::vector<GameObject*>{}).first;
+    list->second.push_back(&object);
 }
 
 // ---- components' life ----
@@ -329,6 +366,8 @@ void Scene::EndFrame() {
         EraseIf(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     std::sort(graveyard_.begin(), graveyard_.end());
     EraseIf(changed_, [&](GameObject* o) { return std::binary_search(graveyard_.begin(), graveyard_.end(), o); });
+    for (GameObject* o : graveyard_)
+        if (o->tag_ != GameObject::kUntagged) Retag(*o, o->tag_, GameObject::kUntagged);
     EraseIf(objects_, [&](const std::unique_ptr<GameObject>& o) {
         return std::binary_search(graveyard_.begin(), graveyard_.end(), o.get());
     });

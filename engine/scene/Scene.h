@@ -3,6 +3,7 @@
 // calls scheduled by name and the running routines, and destroys objects at the end of the
 // frame. The game loop drives it; game code reaches it through any component or object.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ public:
     GameObject* FindRoot(std::string_view name) const;
     // First active object with this name anywhere in the scene (depth first over the roots).
     GameObject* Find(std::string_view name) const;
+    // First active object with this tag, in the same order as Find (read from an index of
+    // tagged objects: the game looks its camera up several times a frame).
     GameObject* FindWithTag(std::string_view tag) const;
     std::size_t objectCount() const { return objects_.size(); }
 
@@ -74,6 +77,7 @@ private:
     void Register(Component* component);
     void Unregister(Component* component);
     void DestroyNow(GameObject* object);
+    void Retag(GameObject& object, std::string_view from, std::string_view to);
     void ActiveChanged(GameObject& object, bool nowActive);
     void EnabledChanged(Component& component);
     void StopRoutinesOf(const Component& component);
@@ -99,6 +103,8 @@ private:
     std::uint64_t nextSequence_ = 1;
     PhysicsBridge* physics_ = nullptr;
     std::vector<GameObject*> changed_;
+    // Objects by tag, for every tag but the default one.
+    std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
     bool trackChanges_ = false;
     bool listsDirty_ = false;
 };

@@ -136,3 +136,75 @@ TEST_F(LoopTest, TemplatesAreCheckedWhenLoadedAndCopiedWithTheirTuning) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LoopTest, TaggedObjectsAreFoundFirstActiveDepthFirst) {
+    engine::GameObject* early = scene.CreateObject("early");
+    engine::GameObject* late = scene.CreateObject("late");
+    engine::GameObject* lateChild = scene.CreateObject("lateChild", late);
+    engine::GameObject* deep = scene.CreateObject("deep", scene.CreateObject("inner", early));
+    engine::GameObject* shallow = scene.CreateObject("shallow", early);  // after `inner` among early's children
+    // Tagged in an order unlike the walk's, so the answer cannot come from the order of tagging.
+    for (engine::GameObject* o : {lateChild, shallow, late, deep}) o->SetTag("MainCamera");
+
+    EXPECT_EQ(scene.FindWithTag("MainCamera"), deep);
+    deep->parent()->SetActive(false);  // an inactive ancestor hides it
+    EXPECT_EQ(scene.FindWithTag("MainCamera"), shallow);
+    shallow->SetTag("Player");
+    EXPECT_EQ(scene.FindWithTag("MainCamera"), late);
+    EXPECT_EQ(scene.FindWithTag("Player"), shallow);
+    scene.Destroy(late);
+    EXPECT_EQ(scene.FindWithTag("MainCamera"), nullptr);  // late and its child are gone at once
+    RunFrames(1);
+    EXPECT_EQ(scene.FindWithTag("MainCamera"), nullptr);
+    deep->parent()->SetActive(true);
+    EXPECT_EQ(scene.FindWithTag("MainCamera"), deep);
+    EXPECT_EQ(scene.FindWithTag("Missing"), nullptr);
+    // The default tag is still answered by the walk.
+    EXPECT_EQ(scene.FindWithTag("Untagged"), early);
+}
+
+TEST_F(LoopTest, CachedWorldMatricesFollowEveryAncestor) {
+    engine::GameObject* top = scene.CreateObject("top");
+    engine::GameObject* middle = scene.CreateObject("middle", top);
+    engine::GameObject* leaf = scene.CreateObject("leaf", middle);
+    leaf->SetLocalPosition({0, 0, 1});
+    EXPECT_TRUE(Near(leaf->position(), {0, 0, 1}));
+    top->SetLocalPosition({5, 0, 0});  // two levels up, after the leaf's matrix was cached
+    EXPECT_TRUE(Near(leaf->position(), {5, 0, 1}));
+    middle->SetLocalScale({1, 1, 3});
+    EXPECT_TRUE(Near(leaf->position(), {5, 0, 3}));
+    leaf->SetLocalPosition({0, 1, 1});
+    EXPECT_TRUE(Near(leaf->position(), {5, 1, 3}));
+    leaf->SetParent(top, false);  // the local transform now counts from another parent
+    EXPECT_TRUE(Near(leaf->position(), {5, 1, 1}));
+}
+
+struct Shape : engine::Component {};
+struct Round : Shape {};
+struct Square : Shape {};
+struct Unrelated : engine::Component {};
+
+TEST_F(LoopTest, ComponentsAreFoundByTheirClassOrABaseOfIt) {
+    engine::GameObject* a = scene.CreateObject("a");
+    engine::GameObject* b = scene.CreateObject("b", a);
+    Round* round = a->AddComponent<Round>();
+    Square* square = b->AddComponent<Square>();
+    // Asked twice: the second answer comes from what the first worked out about each class.
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(a->GetComponent<Shape>(), round);
+        EXPECT_EQ(a->GetComponent<Round>(), round);
+        EXPECT_EQ(a->GetComponent<Square>(), nullptr);
+        EXPECT_EQ(b->GetComponent<Round>(), nullptr);
+        EXPECT_EQ(b->GetComponent<const Square>(), square);
+        EXPECT_EQ(a->GetComponent<Unrelated>(), nullptr);
+        EXPECT_EQ(a->GetComponentsInChildren<Shape>(), (std::vector<Shape*>{round, square}));
+        EXPECT_EQ(b->GetComponentInParent<Round>(), round);
+    }
+    b->DestroyComponent(square);
+    RunFrames(1);
+    EXPECT_EQ(b->GetComponent<Shape>(), nullptr);
+}
+
+} // namespace
