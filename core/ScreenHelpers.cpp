@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"
 #include "engine/widgets/Widgets.h"
+#include "track/SegmentPiece.h"
 
 namespace {
 
@@ -110,3 +111,17 @@ void DebugController::ClearText() {
 }
 
 void PlayAudioOnEnable::OnEnable() { Modules::PlayAudioClipFree(Modules::audioBonusText, false); }
+
+void PanelScript::Configure(engine::Params& params) { params.ReadOptional("gameobject", path_); }
+
+void PanelScript::Start() {
+    if (!gameobject && !path_.empty()) gameobject = FindByPath(gameObject(), path_);
+    mytoggle = gameObject().GetComponent<engine::Toggle>();
+    Destroyable();
+}
+
+void PanelScript::Update() { Destroyable(); }
+
+void PanelScript::Destroyable() {
+    if (gameobject && mytoggle) gameobject->SetActive(!mytoggle->isOn);
+}

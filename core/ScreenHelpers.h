@@ -6,6 +6,7 @@
 
 namespace engine {
 class Label;
+class Toggle;
 }
 
 // A label whose text is a localised text key, in the current language and its font list
@@ -52,6 +53,25 @@ public:
 
 private:
     float smoothDeltaTime_ = 0;
+};
+
+// Shows an object while the toggle on its own object is off and hides it while it is on, every
+// frame (for example a note that goes away once its box is ticked).
+// In a template: { "type": "PanelScript", "gameobject": "../Note" }, the path as FindByPath
+// reads it from the component's object.
+class PanelScript : public engine::Component {
+public:
+    engine::GameObject* gameobject = nullptr;
+    engine::Toggle* mytoggle = nullptr;
+
+    void Configure(engine::Params& params) override;
+    void Start() override;
+    void Update() override;
+    // The same step, for a caller that destroys the toggle's screen.
+    void Destroyable();
+
+private:
+    std::string path_;
 };
 
 // Plays the banner-text sound each time its object is shown.

@@ -28,6 +28,7 @@ void RegisterStartUpComponents() {
     registry.Register<TextLoading>("TextLoading");
     registry.Register<DebugController>("DebugController");
     registry.Register<PlayAudioOnEnable>("PlayAudioOnEnable");
+    registry.Register<PanelScript>("PanelScript");
     registry.Register<TapButton>("TapButton");
     registry.Register<RunIntro>("RunIntro");
 }

@@ -59,6 +59,27 @@ TEST_F(Screens, TheLoadingWordCyclesOneTwoThreeAndNoDotsOnceASecond) {
     EXPECT_EQ(Text(label), "Loading..");
 }
 
+TEST_F(Screens, APanelScriptShowsItsObjectOnlyWhileTheToggleIsOff) {
+    engine::GameObject* box = scene().CreateObject("Box");
+    engine::GameObject* note = scene().CreateObject("Note", box);
+    engine::GameObject* tick = scene().CreateObject("Tick", box);
+    auto* toggle = tick->AddComponent<engine::Toggle>();
+    tick->AddComponentConfigured<PanelScript>([](PanelScript& panel) {
+        nlohmann::json values = nlohmann::json::object();
+        values["gameobject"] = "../Note";
+        engine::Params params(values, "test");
+        panel.Configure(params);
+    });
+    RunFrames(1);
+    EXPECT_TRUE(note->activeSelf());
+    toggle->SetIsOn(true);
+    RunFrames(1);
+    EXPECT_FALSE(note->activeSelf());
+    toggle->SetIsOn(false);
+    RunFrames(1);
+    EXPECT_TRUE(note->activeSelf());
+}
+
 TEST_F(Screens, TheDebugReadOutKeepsItsLast30Lines) {
     engine::GameObject* label = LabelObject("Debug");
     auto* debug = label->AddComponent<DebugController>();
