@@ -9,7 +9,7 @@
 namespace autopilot {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrameLength = 1.0f / 60.0f;
 constexpr float kHorizon = 2.6f;          // seconds of track a plan looks at
 constexpr float kTimeMargin = 0.03f;      // on every obstacle's window
 constexpr float kHeightMargin = 0.15f;    // above a jumped obstacle's top
@@ -71,14 +71,14 @@ void Occupy(Plan& plan, const HeroState& hero, const HeroTiming& t) {
 // Height of a jump `since` seconds after take-off (0 before and after it).
 float JumpHeight(const HeroTiming& t, float since) {
     if (since < 0 || t.jump.empty()) return 0;
-    const auto i = static_cast<std::size_t>(since / kFrame);
+    const auto i = static_cast<std::size_t>(since / kFrameLength);
     return i < t.jump.size() ? t.jump[i] : 0;
 }
 
 // First time after take-off at which the jump is at least h high.
 float RiseTime(const HeroTiming& t, float h) {
     for (std::size_t i = 0; i < t.jump.size(); ++i)
-        if (t.jump[i] >= h) return static_cast<float>(i) * kFrame;
+        if (t.jump[i] >= h) return static_cast<float>(i) * kFrameLength;
     return -1;
 }
 
@@ -102,7 +102,7 @@ float ScheduleVertical(std::vector<Window> windows, Plan& plan, const HeroState&
     float nextJump = hero.grounded ? 0 : hero.airRemaining;  // earliest take-off
     float heldUntil = 0;  // the previous action must keep the hero clear until then
     bool first = true;
-    const float airTime = static_cast<float>(t.jump.size()) * kFrame;
+    const float airTime = static_cast<float>(t.jump.size()) * kFrameLength;
     for (const Window& w : merged) {
         if (w.clearance == Clearance::jump) {
             const float h = w.top + kHeightMargin - hero.y;
@@ -126,7 +126,7 @@ float ScheduleVertical(std::vector<Window> windows, Plan& plan, const HeroState&
                 return w.from;
             }
             for (float s : plan.moveStarts)
-                if (s > start - kFrame && s < w.to) return std::max(s, w.from);  // a lane change ends the roll
+                if (s > start - kFrameLength && s < w.to) return std::max(s, w.from);  // a lane change ends the roll
             if (!underWay && first) plan.firstVertical = Action::down, plan.firstVerticalAt = start;
             nextJump = start;
             heldUntil = w.to;
@@ -231,14 +231,14 @@ HeroTiming TimingOf(const HeroController& hero, float scroll, float speedGame, f
     float y = 0, slow = 1;
     while (y < hero.jumpNormalHeight && t.jump.size() < 600) {
         slow = std::min(slow + 0.01f, 1.5f);
-        y = std::min(y + kFrame * speed / slow, hero.jumpNormalHeight);
+        y = std::min(y + kFrameLength * speed / slow, hero.jumpNormalHeight);
         t.jump.push_back(y);
     }
-    for (float hang = 0; hang < hero.timeFallNormal; hang += kFrame) t.jump.push_back(y);
+    for (float hang = 0; hang < hero.timeFallNormal; hang += kFrameLength) t.jump.push_back(y);
     float v = -7.0f * speedGame * hero.numSpeedAct;
     while (y > 0 && t.jump.size() < 600) {
-        v -= std::abs(gravity) * kFrame;
-        y = std::max(0.0f, y + v * kFrame);
+        v -= std::abs(gravity) * kFrameLength;
+        y = std::max(0.0f, y + v * kFrameLength);
         t.jump.push_back(y);
     }
     return t;
@@ -263,9 +263,9 @@ Decision Decide(const TrackAhead& ahead, const HeroState& hero, const HeroTiming
     }
     decision.targetLane = best.target;
     decision.danger = best.danger;
-    const bool moveDue = !best.moveStarts.empty() && best.moveStarts.front() <= kFrame * 0.5f && hero.moveRemaining <= 0;
+    const bool moveDue = !best.moveStarts.empty() && best.moveStarts.front() <= kFrameLength * 0.5f && hero.moveRemaining <= 0;
     if (moveDue) decision.action = best.target < hero.lane ? Action::left : Action::right;
-    else if (best.firstVertical != Action::none && best.firstVerticalAt <= kFrame * 0.5f &&
+    else if (best.firstVertical != Action::none && best.firstVerticalAt <= kFrameLength * 0.5f &&
              (best.firstVertical == Action::down || hero.grounded))
         decision.action = best.firstVertical;
     else if (best.danger < 0.5f && hero.mayBoard)

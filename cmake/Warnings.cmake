@@ -6,6 +6,12 @@ if(SKYLINE_SANITIZE)
   target_link_options(skyline_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Headers nearly every file includes, compiled once per target: the build is mostly spent
+# parsing these over and over.
+set(SKYLINE_PRECOMPILED
+  <algorithm> <filesystem> <functional> <map> <memory> <optional> <string> <string_view> <vector>
+  <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <nlohmann/json.hpp> <spdlog/spdlog.h>)
+
 # Adds a static library made of every source below the given folders.
 function(skyline_library name)
   set(sources)
@@ -16,4 +22,5 @@ function(skyline_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC skyline_options)
+  target_precompile_headers(${name} PRIVATE ${SKYLINE_PRECOMPILED})
 endfunction()

@@ -18,8 +18,6 @@
 
 namespace {
 
-bool Flying() { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
-
 // The obstacle stands in the lane the hero came from.
 bool InLaneLeft(const engine::GameObject& other, const glm::vec3& oldPoint) {
     return std::abs(other.position().x - oldPoint.x) < 1.5f;
@@ -100,7 +98,7 @@ void HeroController::OnCollisionEnter(const engine::Collision& collision) {
     if (status != StatusGame::flyScene && handleJumpSkisWall == 0) mesAniRunNow = TypeAniRun::none;
     const auto* barrier = collision.other->GetComponent<BarrierInformation>();
     typeCollider = ClassifyContact(collision, barrier);
-    if (Flying()) return;
+    if (InFlight()) return;
 
     switch (typeCollider) {
         case TypeCollider::bottom:
@@ -175,7 +173,7 @@ void HeroController::ColliderObjectSlowSpeed() {
         } else {
             ColliderWithBarrier(TypeFalling::policeCatch);
         }
-    } else if (!Flying()) {
+    } else if (!InFlight()) {
         Modules::speedAddMoreUse = Modules::speedSlowCollider;
         Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
     }

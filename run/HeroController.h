@@ -286,3 +286,6 @@ HeroController* MainHero();
 
 // Shows a dialog or panel and fires its opening trigger "TriOpen"; nothing for none.
 void ShowAndOpen(engine::GameObject* box);
+
+// A flight is on: a trampoline jump, the jetpack or the hoverbike.
+bool InFlight();

@@ -26,8 +26,6 @@ constexpr glm::vec3 kUp{0, 1, 0};
 constexpr glm::vec3 kDown{0, -1, 0};
 
 bool Playing() { return Modules::statusGame == StatusGame::play; }
-bool Flying() { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
-
 float Dt() { return engine::Time().deltaTime; }
 
 } // namespace
@@ -40,7 +38,7 @@ void HeroController::MoveLeft(bool checkMoreMove) {
         if (checkMoreMove) addMoreMove = 1;
         return;
     }
-    if (numberLaneOld < 0 && (Modules::gameGuide == "YES" || Modules::useBonus || Flying())) return;
+    if (numberLaneOld < 0 && (Modules::gameGuide == "YES" || Modules::useBonus || InFlight())) return;
     GuideStep(1);
     Modules::PlayAudioClipFree(Modules::audioSwipeMove, false);
     MoveHero(true);
@@ -53,7 +51,7 @@ void HeroController::MoveRight(bool checkMoreMove) {
         if (checkMoreMove) addMoreMove = 2;
         return;
     }
-    if (numberLaneOld >= 1 && (Modules::gameGuide == "YES" || Modules::useBonus || Flying())) return;
+    if (numberLaneOld >= 1 && (Modules::gameGuide == "YES" || Modules::useBonus || InFlight())) return;
     GuideStep(2);
     Modules::PlayAudioClipFree(Modules::audioSwipeMove, false);
     MoveHero(false);
@@ -62,7 +60,7 @@ void HeroController::MoveRight(bool checkMoreMove) {
 
 void HeroController::PlaySideMove(bool left) {
     if (checkFalling) return;
-    if (!doneJumpHero && !Flying()) return;
+    if (!doneJumpHero && !InFlight()) return;
     PlayKind(SideMoveKind(typeAniRun, left));
 }
 
@@ -194,7 +192,7 @@ void HeroController::JumpHero() {
     mesStartJump = true;
     addMoreMove = 0;
     timeBeginJump = 1.0f;
-    if (CameraController* camera = Camera()) camera->timeFollow = Flying() ? timeLerpJump * y : timeLerpJump;
+    if (CameraController* camera = Camera()) camera->timeFollow = InFlight() ? timeLerpJump * y : timeLerpJump;
 }
 
 void HeroController::RunJumpHero() {
@@ -253,7 +251,7 @@ void HeroController::SetFallJumpHero() {
     SetRigibodyNormal();
     SetLanePoint(gameObject().position());
     AddForceHero(7);
-    if (!Flying()) return;
+    if (!InFlight()) return;
     if (Modules::useJumper) RemoveJumperItem(true);
     if (Modules::useRocket) RemoveRocketItem(true);
     if (Modules::useCable) RemoveCableItem(true);
@@ -302,7 +300,7 @@ bool HeroController::ResetDown(bool addFore, bool checkDown) {
 
 bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
     const StatusGame status = Modules::statusGame;
-    if (status == StatusGame::flyScene || status == StatusGame::bonusEffect || Flying() || !doneJumpHero) return false;
+    if (status == StatusGame::flyScene || status == StatusGame::bonusEffect || InFlight() || !doneJumpHero) return false;
     SetRigibodyNormal();
     if (addFore) AddForceHero(7);
     if (checkDown && !CheckNearGround(5.5f) && !isDown) {
@@ -411,7 +409,7 @@ void HeroController::SetDoneBackHero() {
     handleJumpSkisWall = 0;
     listCollCheck.clear();
     const StatusGame status = Modules::statusGame;
-    if (status == StatusGame::flyScene || status == StatusGame::bonusEffect || Flying()) return;
+    if (status == StatusGame::flyScene || status == StatusGame::bonusEffect || InFlight()) return;
     SetPosition({oldPointBefore.x, gameObject().position().y, 0});
     SetRigibodyNormal();
     if (status == StatusGame::play && typeAniRun == TypeAniRun::runNormal)
@@ -514,3 +512,5 @@ void HeroController::CheckCeintBlock() {
 }
 
 void HeroController::UpdateFarEnemy() { Modules::distanceEnemy = std::min(Modules::distanceEnemy + 1, 2); }
+
+bool InFlight() { return Modules::useJumper || Modules::useRocket || Modules::useCable; }

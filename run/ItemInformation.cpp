@@ -34,7 +34,7 @@ void ShowChildren(engine::GameObject& object, bool shown) {
     for (engine::GameObject* child : object.children()) child->SetActive(shown);
 }
 
-bool InFlight() { return Modules::useRocket || Modules::useCable; }
+bool PoweredFlight() { return Modules::useRocket || Modules::useCable; }
 
 } // namespace
 
@@ -82,7 +82,7 @@ void ItemInformation::CallStart() {
     engine::GameObject& self = gameObject();
     const auto hide = [&] { self.SetActive(false); };
     if (Modules::gameGuide == "YES" || !ShowsInState()) return hide();
-    if (InFlight() && !heightItem) return hide();
+    if (PoweredFlight() && !heightItem) return hide();
     if (typeItem == TypeItems::missions && Modules::dataMissionsUse.empty()) return hide();
     if (typeItem == TypeItems::challenge && Modules::dataChallengeUse.empty()) return hide();
     if (engine::GameRandom().Range(0, 100) >= percentShow) {
@@ -152,7 +152,7 @@ void ItemInformation::FixedUpdate() {
 void ItemInformation::UpdateShowItems() {
     if (!startNow || !checkShowItems || IsPulled()) return;
     const bool anyFlight = Modules::useJumper || Modules::useRocket || Modules::useCable;
-    if (!heightItem && InFlight()) return;
+    if (!heightItem && PoweredFlight()) return;
     if (heightItem && !anyFlight) return;
     const float z = gameObject().position().z;
     const float heroZ = Modules::mainCharacter ? Modules::mainCharacter->position().z : 0.0f;

@@ -19,10 +19,6 @@ engine::render::ChangeHeightFog* HeightFog(engine::Scene& scene) {
     return camera ? camera->GetComponent<engine::render::ChangeHeightFog>() : nullptr;
 }
 
-TerrainController* Track(engine::Scene& scene) {
-    engine::GameObject* camera = scene.FindWithTag("MainCamera");
-    return camera ? camera->GetComponent<TerrainController>() : nullptr;
-}
 
 } // namespace
 
@@ -49,7 +45,7 @@ void HeroController::RunFlyBalloon() {
         return;
     }
     if (!isFlying) {
-        if (TerrainController* track = Track(scene())) track->SetNewScene(-1);
+        if (TerrainController* track = FindTrack(scene())) track->SetNewScene(-1);
         isFlying = true;
     }
     runTimeFlying += dt;

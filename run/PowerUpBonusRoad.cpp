@@ -22,10 +22,6 @@ bool EffectBonusShown() {
     return !animator || animator->IsInState(kEffectShown);
 }
 
-TerrainController* Track(engine::Scene& scene) {
-    engine::GameObject* camera = scene.FindWithTag("MainCamera");
-    return camera ? camera->GetComponent<TerrainController>() : nullptr;
-}
 
 void PlayMusic(engine::Scene& scene, ClipSlot music) {
     if (engine::GameObject* camera = scene.FindWithTag("MainCamera")) Modules::PlayAudioClipLoop(music, camera);
@@ -41,7 +37,7 @@ void HeroController::BonusRoadApex() {
         SetPosition({0, gameObject().position().y, 0});
         oldPointBefore = gameObject().position();
         if (EnemyController* chaser = FindChaser(scene())) chaser->HideMesh();
-        if (TerrainController* track = Track(scene())) track->SetBonusScene();
+        if (TerrainController* track = FindTrack(scene())) track->SetBonusScene();
         if (CameraController* camera = Camera())
             camera->SetPointAngle({0, 19.5f, -5.5f}, {25, 0, 0}, Modules::timeShowChest, 1.0f);
         PlayMusic(scene(), Modules::audioRoadBonus);
@@ -121,7 +117,7 @@ void HeroController::CheckEffectBonusDone() {
         Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
     }
     ResetCameraFollow();
-    if (TerrainController* track = Track(scene())) track->SetNewScene(-1);
+    if (TerrainController* track = FindTrack(scene())) track->SetNewScene(-1);
     Modules::runAffterDownBonus = true;
     PlayMusic(scene(), Modules::audioBackgrond);
     slots::FireTrigger(Modules::panelBGEffectBonus, "TriClose");

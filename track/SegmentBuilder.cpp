@@ -57,7 +57,7 @@ private:
     std::string& error_;
 };
 
-json Colour(const glm::vec4& c) { return json::array({c.r, c.g, c.b, c.a}); }
+json ColourJson(const glm::vec4& c) { return json::array({c.r, c.g, c.b, c.a}); }
 
 // A solid box: a unit BoxCollider scaled to size, so the contact rules can read an obstacle's
 // height from its scale.
@@ -70,7 +70,7 @@ json Solid(const std::string& name, const std::string& layer, std::array<float, 
 json Visual(const std::string& name, const std::string& mesh, std::array<float, 3> position,
             std::array<float, 3> scale, const glm::vec4& colour) {
     return {{"name", name}, {"position", position}, {"scale", scale},
-            {"components", json::array({{{"type", "MeshRenderer"}, {"mesh", mesh}, {"color", Colour(colour)}}})}};
+            {"components", json::array({{{"type", "MeshRenderer"}, {"mesh", mesh}, {"color", ColourJson(colour)}}})}};
 }
 
 json Group(const std::string& name) { return {{"name", name}, {"children", json::array()}}; }
@@ -117,7 +117,7 @@ json Ground(Fields& f, const json& description, float length, const SceneLook& l
             const bool trap = traps.count({lane, i}) != 0;
             piece["components"].push_back({{"type", "MeshRenderer"},
                                            {"mesh", "track_tile"},
-                                           {"color", Colour(trap || (lane + i) % 2 ? look.ground : look.laneMiddle)}});
+                                           {"color", ColourJson(trap || (lane + i) % 2 ? look.ground : look.laneMiddle)}});
             if (trap) piece["components"].push_back({{"type", "BonusRoadDown"}, {"parentTran", "."}});
             parts.push_back(std::move(piece));
         }

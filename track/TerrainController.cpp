@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"
+#include "engine/scene/Scene.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainInformation.h"
 
@@ -106,4 +107,9 @@ void TerrainController::UpdateSpeedMap() {
 void TerrainController::UpdateSpeedBack() {
     Modules::speedGame += speedBonusStep;
     if (Modules::speedGame < maxSpeedBonus) Invoke("UpdateSpeedBack", timeBonusStep);
+}
+
+TerrainController* FindTrack(engine::Scene& scene) {
+    engine::GameObject* camera = scene.FindWithTag("MainCamera");
+    return camera ? camera->GetComponent<TerrainController>() : nullptr;
 }

@@ -18,6 +18,9 @@
 #include "core/ModulesTypes.h"
 #include "engine/scene/Component.h"
 
+namespace engine {
+class Scene;
+}
 class CreatePoolTerrains;
 class TerrainInformation;
 
@@ -114,3 +117,6 @@ private:
 // Applies the "track" section of the tuning file to the controller; returns one line naming
 // the file and the field when a value is malformed (the controller keeps its defaults).
 std::string ApplyTrackTuning(TerrainController& controller);
+
+// The track controller on the scene's main camera, or nullptr.
+TerrainController* FindTrack(engine::Scene& scene);

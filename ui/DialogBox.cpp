@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/Widgets.h"
 
 namespace dialogs {
 
@@ -34,6 +35,11 @@ bool CallOn(engine::GameObject* object, std::string_view method) {
                 return true;
             }
     return false;
+}
+
+engine::Label* LabelOf(const engine::GameObject& root, std::string_view name) {
+    engine::GameObject* found = root.FindDescendant(name);
+    return found ? found->GetComponent<engine::Label>() : nullptr;
 }
 
 engine::GameObject* MainCamera(const engine::Component& from) { return from.scene().FindWithTag("MainCamera"); }

@@ -13,6 +13,10 @@
 
 #include "engine/scene/Component.h"
 
+namespace engine {
+class Label;
+}
+
 namespace dialogs {
 
 // The click every button plays before it acts.
@@ -26,6 +30,8 @@ bool IsClosing(const engine::GameObject& dialog);
 // Calls a method by name on the first component of the object that lists it (NamedMethods);
 // false when the object is missing or none of its components lists the method.
 bool CallOn(engine::GameObject* object, std::string_view method);
+// The Label of the descendant of root named `name`; nullptr when either is missing.
+engine::Label* LabelOf(const engine::GameObject& root, std::string_view name);
 // The scene's object tagged "MainCamera", which holds the main page; nullptr when none.
 engine::GameObject* MainCamera(const engine::Component& from);
 

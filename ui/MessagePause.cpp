@@ -13,11 +13,6 @@
 
 namespace {
 
-engine::Label* LabelOf(const engine::GameObject& root, std::string_view name) {
-    engine::GameObject* o = root.FindDescendant(name);
-    return o ? o->GetComponent<engine::Label>() : nullptr;
-}
-
 void SetCaption(engine::Label* label, std::string_view key) {
     if (!label) return;
     label->text = languages::LocalText(key);
@@ -31,9 +26,9 @@ void MessagePauseGame::Awake() { Bind(); }
 void MessagePauseGame::Bind() {
     if (bound_) return;
     bound_ = true;
-    textSetting = LabelOf(gameObject(), "TextSetting");
-    textGoHome = LabelOf(gameObject(), "TextGoHome");
-    textButUpVideo = LabelOf(gameObject(), "TextButUpVideo");
+    textSetting = dialogs::LabelOf(gameObject(), "TextSetting");
+    textGoHome = dialogs::LabelOf(gameObject(), "TextGoHome");
+    textButUpVideo = dialogs::LabelOf(gameObject(), "TextButUpVideo");
     if (engine::GameObject* share = gameObject().FindDescendant("ButShareVideo")) butShareVideo = share->GetComponent<ButtonStatus>();
     relabel_ = languages::OnLanguageChanged([this] { UpdateLanguages(); });
 }

@@ -21,11 +21,6 @@
 
 namespace {
 
-engine::Label* LabelOf(const engine::GameObject& root, std::string_view name) {
-    engine::GameObject* o = root.FindDescendant(name);
-    return o ? o->GetComponent<engine::Label>() : nullptr;
-}
-
 // Shows a page in place of this one and starts the page under its child "MainCamera".
 void OpenNextPage(engine::GameObject* page, std::string_view pageName) {
     slots::SetShown(page, true);
@@ -49,9 +44,9 @@ void PageHighScore::Bind() {
     if (bound_) return;
     bound_ = true;
     const engine::GameObject& root = PageRoot();
-    textTitleHighScore = LabelOf(root, "TextTitleHighScore");
-    textTapToContinue = LabelOf(root, "TextTapToContinue");
-    textHighScore = LabelOf(root, "TextHighScore");
+    textTitleHighScore = dialogs::LabelOf(root, "TextTitleHighScore");
+    textTapToContinue = dialogs::LabelOf(root, "TextTapToContinue");
+    textHighScore = dialogs::LabelOf(root, "TextHighScore");
 }
 
 std::span<const engine::NamedMethod> PageHighScore::NamedMethods() const {

@@ -126,11 +126,6 @@ TemplateSlot* TemplateField(PageMainGame& page, std::string_view name) {
     return nullptr;
 }
 
-engine::GameObject* SceneRoot(engine::GameObject& object) {
-    engine::GameObject* root = &object;
-    while (root->parent()) root = root->parent();
-    return root;
-}
 
 // The value of a component's tuning entry in a template ("" when absent or not a text).
 void DestroyObject(engine::GameObject*& object) {
@@ -178,7 +173,7 @@ void PageMainGame::Awake() {
         if (!found) engine::log::Warn("main page: no template '{}' for {}; it stays empty", name, field);
         *TemplateField(*this, field) = found;
     }
-    engine::GameObject* root = SceneRoot(gameObject());
+    engine::GameObject* root = &gameObject().Root();
     swipe = root->GetComponentInChildren<SwipeInput>(true);
     intro = gameObject().GetComponent<RunIntro>();
     Publish();
@@ -190,7 +185,7 @@ void PageMainGame::Awake() {
 }
 
 void PageMainGame::PlaceTemplates() {
-    engine::GameObject* root = SceneRoot(gameObject());
+    engine::GameObject* root = &gameObject().Root();
     for (const Placement& entry : place) {
         const engine::ObjectTemplate* source = FindPageTemplate(entry.templateName);
         engine::GameObject* parent = root->FindDescendant(entry.parent);
@@ -206,7 +201,7 @@ void PageMainGame::PlaceTemplates() {
 }
 
 void PageMainGame::FindObjects() {
-    engine::GameObject* root = SceneRoot(gameObject());
+    engine::GameObject* root = &gameObject().Root();
     for (const auto& [name, field] : kObjectFields)
         if (!(this->*field)) this->*field = root->FindDescendant(name);
 }
@@ -356,7 +351,7 @@ void PageMainGame::ResetGame() {
         // transition has ended.
         camera->SetObjectFollow(nullptr);
     }
-    for (auto* fog : SceneRoot(gameObject())->GetComponentsInChildren<engine::render::ChangeHeightFog>(true)) {
+    for (auto* fog : gameObject().Root().GetComponentsInChildren<engine::render::ChangeHeightFog>(true)) {
         fog->ResetValue();
         fog->SetEnabled(false);
     }

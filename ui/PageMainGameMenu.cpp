@@ -40,16 +40,11 @@ constexpr LabelText kLabels[] = {
     {"TextGuide", 'A', ""},
 };
 
-engine::GameObject* SceneRoot(engine::GameObject& object) {
-    engine::GameObject* root = &object;
-    while (root->parent()) root = root->parent();
-    return root;
-}
 
 } // namespace
 
 void PageMainGame::ChangeAllLanguage() {
-    engine::GameObject* root = SceneRoot(gameObject());
+    engine::GameObject* root = &gameObject().Root();
     for (const LabelText& entry : kLabels) {
         engine::GameObject* holder = std::string_view(entry.object) == "TextGuide"
                                          ? Modules::GetChildGameObject(panelGameGuide, entry.object)

@@ -32,7 +32,7 @@ namespace {
 
 bool IsFinite(const glm::vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 b2Vec2 ToBox2D(const glm::vec2& v) { return {v.x, v.y}; }
-glm::vec2 ToGlm(const b2Vec2& v) { return {v.x, v.y}; }
+glm::vec2 FromBox2D(const b2Vec2& v) { return {v.x, v.y}; }
 
 } // namespace
 
@@ -102,7 +102,7 @@ bool PhysicsWorld2D::Exists(Body2DId id) const {
 
 glm::vec2 PhysicsWorld2D::Position(Body2DId id) const {
     b2Body* body = state_->Find(id, "Position");
-    return body ? ToGlm(body->GetPosition()) : glm::vec2(0);
+    return body ? FromBox2D(body->GetPosition()) : glm::vec2(0);
 }
 
 float PhysicsWorld2D::Angle(Body2DId id) const {
@@ -117,7 +117,7 @@ void PhysicsWorld2D::SetPosition(Body2DId id, const glm::vec2& position) {
 
 glm::vec2 PhysicsWorld2D::LinearVelocity(Body2DId id) const {
     b2Body* body = state_->Find(id, "LinearVelocity");
-    return body ? ToGlm(body->GetLinearVelocity()) : glm::vec2(0);
+    return body ? FromBox2D(body->GetLinearVelocity()) : glm::vec2(0);
 }
 
 void PhysicsWorld2D::SetLinearVelocity(Body2DId id, const glm::vec2& velocity) {

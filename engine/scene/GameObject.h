@@ -49,6 +49,12 @@ public:
 
     // ---- hierarchy ----
     GameObject* parent() const { return parent_; }
+    // The top of the hierarchy this object is in (itself when it has no parent).
+    GameObject& Root() {
+        GameObject* top = this;
+        while (top->parent_) top = top->parent_;
+        return *top;
+    }
     const std::vector<GameObject*>& children() const { return children_; }
     // Re-parents; with keepWorld the object stays where it is in the world.
     void SetParent(GameObject* parent, bool keepWorld = true);

@@ -11,15 +11,17 @@
 #include "engine/text/FaceHandles.h"
 
 namespace engine::text {
-namespace {
 
 constexpr int kUnresolved = -2;
 constexpr int kMissing = -1;
 
+// One family of a chain and the face it resolved to (kUnresolved until first asked).
 struct FaceSlot {
     std::string family;
     int face = kUnresolved;
 };
+
+namespace {
 
 std::string Lower(std::string_view s) {
     std::string out(s);

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr int kPlay = 2;  // statusGame `play`
+constexpr int kStatusPlay = 2;  // statusGame `play`
 // The head-start button, bottom of the item-button column at the left edge (reference pixels).
 const std::string kHeadStartTap = "tap 64 356";
 
@@ -83,7 +83,7 @@ protected:
     }
     // The rows from the first one in play on.
     static std::vector<json> FromPlay(const std::vector<json>& rows) {
-        auto first = std::find_if(rows.begin(), rows.end(), [](const json& row) { return row["statusGame"] == kPlay; });
+        auto first = std::find_if(rows.begin(), rows.end(), [](const json& row) { return row["statusGame"] == kStatusPlay; });
         return {first, rows.end()};
     }
 
@@ -126,7 +126,7 @@ TEST_F(GuideRun, TheFirstRunIsTheGuideAnsweredPromptByPromptAndScoresOnlyAfterIt
     const json& closing = changes[keys.size() - 1].row;
     for (const json& row : play) {
         if (row["t"] >= closing["t"]) break;
-        ASSERT_EQ(row["statusGame"], kPlay) << "the run left play during the guide: " << row;
+        ASSERT_EQ(row["statusGame"], kStatusPlay) << "the run left play during the guide: " << row;
         ASSERT_EQ(row["gameGuide"], "YES") << row;
         ASSERT_EQ(row["scorePlayer"], 0.0) << "score before the guide ended: " << row;
     }
@@ -156,7 +156,7 @@ TEST_F(GuideRun, GesturesOutOfTurnLeaveTheGuideAtItsPrompt) {
     for (const json& row : play) {
         ASSERT_EQ(row["gameGuide"], "YES") << row;
         ASSERT_EQ(row["scorePlayer"], 0.0) << row;
-        ASSERT_EQ(row["statusGame"], kPlay) << row;
+        ASSERT_EQ(row["statusGame"], kStatusPlay) << row;
     }
 }
 

@@ -8,7 +8,7 @@
 namespace engine::physics {
 namespace {
 
-constexpr float kStep = 0.02f;
+constexpr float kStep2D = 0.02f;
 
 // A column of panels resting on a floor, lowest first.
 struct PanelColumn : testing::Test {
@@ -23,7 +23,7 @@ struct PanelColumn : testing::Test {
         Settle();
     }
     void Settle() {
-        for (int step = 0; step < 150; ++step) world.Step(kStep);
+        for (int step = 0; step < 150; ++step) world.Step(kStep2D);
     }
     // Each panel sits on the one below (the first on the floor), with at most Box2D's contact skin between.
     void ExpectResting(const std::vector<Body2DId>& column) {
@@ -56,11 +56,11 @@ TEST_F(PanelColumn, ForcesAndVelocitiesMoveAPanel) {
     world.SetGravity({0, 0});
     world.RemoveBody(floor);
     world.SetLinearVelocity(panels[2], {0, 2});
-    world.Step(kStep);
+    world.Step(kStep2D);
     EXPECT_NEAR(world.LinearVelocity(panels[2]).y, 2, 1e-4f);
     const glm::vec2 before = world.Position(panels[0]);
     world.ApplyForce(panels[0], {0, -200});  // mass 2: -100 units/s^2 for one step
-    world.Step(kStep);
+    world.Step(kStep2D);
     EXPECT_NEAR(world.LinearVelocity(panels[0]).y, -2, 1e-3f);
     EXPECT_LT(world.Position(panels[0]).y, before.y);
 }

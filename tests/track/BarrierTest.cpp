@@ -10,11 +10,6 @@
 namespace tracktest {
 namespace {
 
-struct CountingPiece : SegmentPiece {
-    int starts = 0;
-    void CallStart() override { ++starts; }
-};
-
 class BarrierTest : public TrackTest {
 protected:
     engine::GameObject* Barrier(float z, float length, int percentShow = 100) {

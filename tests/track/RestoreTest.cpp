@@ -11,12 +11,6 @@
 namespace tracktest {
 namespace {
 
-// A piece that counts its re-arming.
-struct CountingPiece : SegmentPiece {
-    int starts = 0;
-    void CallStart() override { ++starts; }
-};
-
 nlohmann::json Children(const std::string& prefix, int count, bool piece) {
     nlohmann::json list = nlohmann::json::array();
     for (int i = 0; i < count; ++i) {

@@ -12,6 +12,7 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Scene.h"
 #include "track/CreatePoolTerrains.h"
+#include "track/SegmentPiece.h"
 #include "track/TerrainController.h"
 #include "track/TrackContent.h"
 
@@ -23,6 +24,12 @@ const TrackContent& Content();
 // A bare segment template: a TerrainInformation and nothing else.
 nlohmann::json SegmentJson(const std::string& code, float length, std::vector<std::string> ran = {}, int percent = 0,
                            bool supportMenu = true);
+
+// A piece that counts its re-arming.
+struct CountingPiece : SegmentPiece {
+    int starts = 0;
+    void CallStart() override { ++starts; }
+};
 
 class TrackTest : public ::testing::Test {
 protected:
