@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/GameProcess.h"
 #include "support/TempPath.h"
 
 namespace {
@@ -41,11 +39,7 @@ over+6.5 tap 240 400
 constexpr const char* kHomeThenPlay = "over+8.0 tap 110 70\nmenu+1.0 tap 240 400\n";
 constexpr const char* kPlayAgain = "over+8.0 tap 320 70\n";
 
-struct Session {
-    int exitCode = -1;
-    nlohmann::json report;
-    std::vector<nlohmann::json> trace;  // one row per physics step
-};
+using Session = testsupport::GameRun;
 
 class FullLoop : public ::testing::Test {
 protected:
@@ -55,22 +49,7 @@ protected:
     }
 
     // One process of the game on the test's data folder.
-    Session Run(const std::string& arguments) {
-        const fs::path report = dir / "report.json", trace = dir / "trace.jsonl";
-        fs::remove(report);
-        fs::remove(trace);
-        const std::string command = std::string(SKYLINE_BIN_DIR) + "/skyline-sprint --headless --data-dir " +
-                                    (dir / "data").string() + " --report " + report.string() + " --trace " +
-                                    trace.string() + " " + arguments + " > /dev/null 2> " + (dir / "err").string();
-        const int status = std::system(command.c_str());
-        Session session;
-        session.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream reportIn(report);
-        session.report = nlohmann::json::parse(reportIn, nullptr, false);
-        std::ifstream traceIn(trace);
-        for (std::string line; std::getline(traceIn, line);) session.trace.push_back(nlohmann::json::parse(line));
-        return session;
-    }
+    Session Run(const std::string& arguments) { return testsupport::RunGameHeadless(dir, arguments); }
 
     const testsupport::TempFolder folder{"full-loop"};
     const fs::path& dir = folder.path();

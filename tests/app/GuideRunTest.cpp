@@ -4,16 +4,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/GameProcess.h"
 #include "support/TempPath.h"
 
 namespace {
@@ -60,22 +57,12 @@ protected:
 
     // Runs the game headless on the test's data folder in English; returns the trace rows.
     std::vector<json> Run(const fs::path& script, int seconds) {
-        const fs::path trace = dir / "trace.jsonl";
-        fs::remove(trace);
-        const std::string command = "LC_ALL=en_US.UTF-8 " + std::string(SKYLINE_BIN_DIR) +
-                                    "/skyline-sprint --headless --accept-privacy --seed 4 --seconds " +
-                                    std::to_string(seconds) + " --data-dir " + (dir / "data").string() +
-                                    " --input " + script.string() + " --trace " + trace.string() +
-                                    " > /dev/null 2> " + (dir / "err").string();
-        const int status = std::system(command.c_str());
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ostringstream text;
-        text << std::ifstream(dir / "err").rdbuf();
-        log = text.str();
-        std::vector<json> rows;
-        std::ifstream in(trace);
-        for (std::string line; std::getline(in, line);) rows.push_back(json::parse(line));
-        return rows;
+        testsupport::GameRun run = testsupport::RunGameHeadless(
+            dir, "--accept-privacy --seed 4 --seconds " + std::to_string(seconds) + " --input " + script.string(),
+            "LC_ALL=en_US.UTF-8");
+        exitCode = run.exitCode;
+        log = run.log;
+        return run.trace;
     }
     fs::path Script(const std::string& text) {
         std::ofstream(dir / "script.input") << text;

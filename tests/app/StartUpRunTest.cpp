@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "support/GameProcess.h"
 #include "support/TempPath.h"
 
 namespace {
@@ -22,18 +19,10 @@ protected:
 
     // Runs the game headless on the test's data folder; returns the report, stderr in `log`.
     nlohmann::json Run(const std::string& arguments) {
-        const fs::path report = dir / "report.json";
-        fs::remove(report);
-        const std::string command = std::string(SKYLINE_BIN_DIR) + "/skyline-sprint --headless --data-dir " +
-                                    (dir / "data").string() + " --report " + report.string() + " " + arguments +
-                                    " > /dev/null 2> " + (dir / "err").string();
-        const int status = std::system(command.c_str());
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ostringstream text;
-        text << std::ifstream(dir / "err").rdbuf();
-        log = text.str();
-        std::ifstream in(report);
-        return nlohmann::json::parse(in, nullptr, false);
+        testsupport::GameRun run = testsupport::RunGameHeadless(dir, arguments);
+        exitCode = run.exitCode;
+        log = run.log;
+        return run.report;
     }
     std::string Script(const std::string& text) {
         std::ofstream(dir / "script.input") << text;

@@ -20,6 +20,7 @@
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/widgets/Widgets.h"
+#include "support/LabelText.h"
 
 namespace lifecycletest {
 
@@ -68,10 +69,7 @@ protected:
         object->AddComponent<engine::Label>();
         return object;
     }
-    static std::string TextOf(const engine::GameObject* object) {
-        const auto* label = object ? object->GetComponent<engine::Label>() : nullptr;
-        return label ? label->text : "<no label>";
-    }
+    static std::string TextOf(const engine::GameObject* object) { return testsupport::TextOf(object); }
 
     std::unique_ptr<engine::KeyValueStore> store = engine::OpenMemoryStore();
     engine::Scene scene;

@@ -28,6 +28,7 @@
 #include "ui/GameComponents.h"
 #include "ui/ListLanguage.h"
 #include "ui/PageMainGame.h"
+#include "support/LabelText.h"
 
 namespace pagetest {
 
@@ -112,10 +113,7 @@ protected:
         return Modules::statusGame == status;
     }
     static bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
-    static std::string TextOf(const engine::GameObject* object) {
-        const auto* label = object ? object->GetComponent<engine::Label>() : nullptr;
-        return label ? label->text : "<no label>";
-    }
+    static std::string TextOf(const engine::GameObject* object) { return testsupport::TextOf(object); }
 
     std::unique_ptr<engine::KeyValueStore> store = engine::OpenMemoryStore();
     engine::Scene scene;
