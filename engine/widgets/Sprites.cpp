@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/widgets/Icons.h"
+
 namespace engine {
 namespace {
 
@@ -104,6 +106,7 @@ SpriteLibrary::SpriteLibrary() {
         {"ui/circle", {circle, {0, 0, circle->width, circle->height}, glm::vec4(0), kTexelsPerUnit}},
         {"ui/shadow", Shadow()},
     };
+    for (auto& icon : ItemIcons(kTexelsPerUnit)) shapes.push_back(std::move(icon));
     PackIntoSheet(shapes);
     for (auto& [name, sprite] : shapes) {
         // The plain quad samples the middle of its white block only, away from any edge.

@@ -1,0 +1,133 @@
+#include "engine/widgets/Icons.h"
+
+#include <glm/common.hpp>
+#include <glm/vec2.hpp>
+
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+namespace {
+
+using Outline = std::vector<glm::vec2>;  // unit square, y downwards like the texel rows
+
+constexpr int kIconPixels = 48;   // reference pixels
+constexpr int kSamples = 4;       // per texel and axis, for smooth edges
+
+bool Inside(const Outline& outline, glm::vec2 p) {
+    bool inside = false;
+    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        const glm::vec2 a = outline[i], b = outline[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
+}
+
+struct Box {
+    glm::vec2 min{1}, max{0};
+    bool Holds(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+// The union of the outlines, white, with the share of samples inside as alpha.
+Sprite Draw(const std::vector<Outline>& outlines, float texelsPerUnit) {
+    const int size = static_cast<int>(kIconPixels * texelsPerUnit);
+    std::vector<Box> boxes(outlines.size());
+    for (std::size_t i = 0; i < outlines.size(); ++i)
+        for (glm::vec2 p : outlines[i]) boxes[i].min = glm::min(boxes[i].min, p), boxes[i].max = glm::max(boxes[i].max, p);
+    auto bitmap = std::make_shared<Bitmap>(size, size, Bitmap::Format::Rgba8);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const glm::vec2 p{(x + (sx + 0.5f) / kSamples) / size, (y + (sy + 0.5f) / kSamples) / size};
+                    for (std::size_t i = 0; i < outlines.size(); ++i)
+                        if (boxes[i].Holds(p) && Inside(outlines[i], p)) {
+                            ++hits;
+                            break;
+                        }
+                }
+            std::uint8_t* texel = bitmap->Row(y) + x * 4;
+            texel[0] = texel[1] = texel[2] = 255;
+            texel[3] = static_cast<std::uint8_t>(hits * 255 / (kSamples * kSamples));
+        }
+    return {bitmap, {0, 0, static_cast<float>(size), static_cast<float>(size)}, glm::vec4(0), texelsPerUnit};
+}
+
+// An arc of points around `centre` from angle `from` to `to` (radians, y downwards).
+void Arc(Outline& out, glm::vec2 centre, float radius, float from, float to, int steps = 16) {
+    for (int i = 0; i <= steps; ++i) {
+        const float a = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
+        out.push_back(centre + radius * glm::vec2(std::cos(a), std::sin(a)));
+    }
+}
+
+// A rectangle with half-round ends along its longer side.
+Outline Capsule(glm::vec2 min, glm::vec2 max) {
+    constexpr float pi = std::numbers::pi_v<float>;
+    Outline out;
+    const glm::vec2 size = max - min;
+    if (size.x >= size.y) {
+        const float r = size.y / 2;
+        Arc(out, {max.x - r, min.y + r}, r, -pi / 2, pi / 2);
+        Arc(out, {min.x + r, min.y + r}, r, pi / 2, 3 * pi / 2);
+    } else {
+        const float r = size.x / 2;
+        Arc(out, {min.x + r, max.y - r}, r, 0, pi);
+        Arc(out, {min.x + r, min.y + r}, r, pi, 2 * pi);
+    }
+    return out;
+}
+
+Outline Star(glm::vec2 centre, float outer, float inner) {
+    constexpr float pi = std::numbers::pi_v<float>;
+    Outline out;
+    for (int i = 0; i < 10; ++i) {
+        const float a = -pi / 2 + i * pi / 5;
+        out.push_back(centre + (i % 2 ? inner : outer) * glm::vec2(std::cos(a), std::sin(a)));
+    }
+    return out;
+}
+
+// A chevron pointing up, its tip at (0.5, top).
+Outline Chevron(float top, float depth, float thickness) {
+    return {{0.5f, top}, {0.9f, top + depth}, {0.9f, top + depth + thickness}, {0.5f, top + thickness},
+            {0.1f, top + depth + thickness}, {0.1f, top + depth}};
+}
+
+Outline Magnet() {
+    constexpr float pi = std::numbers::pi_v<float>;
+    Outline out{{0.62f, 0.12f}, {0.86f, 0.12f}, {0.86f, 0.52f}};
+    Arc(out, {0.5f, 0.52f}, 0.36f, 0, pi);
+    out.push_back({0.14f, 0.12f});
+    out.push_back({0.38f, 0.12f});
+    out.push_back({0.38f, 0.52f});
+    Arc(out, {0.5f, 0.52f}, 0.12f, pi, 0);
+    return out;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, Sprite>> ItemIcons(float texelsPerUnit) {
+    const auto icon = [&](const char* name, std::vector<Outline> outlines) {
+        return std::pair<std::string, Sprite>{name, Draw(outlines, texelsPerUnit)};
+    };
+    return {
+        icon("icon/hoverboard", {Capsule({0.06f, 0.4f}, {0.94f, 0.6f}),
+                                 Capsule({0.2f, 0.62f}, {0.32f, 0.74f}), Capsule({0.68f, 0.62f}, {0.8f, 0.74f})}),
+        icon("icon/sneaker", {{{0.08f, 0.78f}, {0.08f, 0.34f}, {0.32f, 0.28f}, {0.46f, 0.48f}, {0.74f, 0.54f},
+                               {0.92f, 0.64f}, {0.92f, 0.78f}}}),
+        icon("icon/magnet", {Magnet()}),
+        icon("icon/jetpack", {Capsule({0.2f, 0.1f}, {0.46f, 0.66f}), Capsule({0.54f, 0.1f}, {0.8f, 0.66f}),
+                              {{0.23f, 0.7f}, {0.43f, 0.7f}, {0.33f, 0.94f}}, {{0.57f, 0.7f}, {0.77f, 0.7f}, {0.67f, 0.94f}}}),
+        icon("icon/multiplier", {Star({0.5f, 0.54f}, 0.44f, 0.19f)}),
+        icon("icon/hoverbike", {{{0.58f, 0.04f}, {0.18f, 0.56f}, {0.44f, 0.56f}, {0.34f, 0.96f}, {0.82f, 0.4f},
+                                 {0.56f, 0.4f}, {0.72f, 0.04f}}}),
+        icon("icon/headstart", {{{0.5f, 0.04f}, {0.68f, 0.28f}, {0.68f, 0.68f}, {0.32f, 0.68f}, {0.32f, 0.28f}},
+                                {{0.32f, 0.44f}, {0.16f, 0.76f}, {0.32f, 0.68f}}, {{0.68f, 0.44f}, {0.84f, 0.76f}, {0.68f, 0.68f}},
+                                {{0.4f, 0.72f}, {0.6f, 0.72f}, {0.5f, 0.96f}}}),
+        icon("icon/scorebooster", {Chevron(0.1f, 0.3f, 0.17f), Chevron(0.46f, 0.3f, 0.17f)}),
+    };
+}
+
+} // namespace engine
