@@ -106,6 +106,18 @@ Outline Magnet() {
     return out;
 }
 
+// A key: a ring (one outline around the outside, then back around the hole, so the even-odd
+// rule leaves the hole open), a shaft and two teeth.
+std::vector<Outline> Key() {
+    constexpr float pi = std::numbers::pi_v<float>;
+    Outline ring;
+    Arc(ring, {0.3f, 0.5f}, 0.22f, 0, 2 * pi, 32);
+    Arc(ring, {0.3f, 0.5f}, 0.1f, 2 * pi, 0, 32);
+    return {ring, {{0.48f, 0.45f}, {0.94f, 0.45f}, {0.94f, 0.56f}, {0.48f, 0.56f}},
+            {{0.72f, 0.56f}, {0.8f, 0.56f}, {0.8f, 0.7f}, {0.72f, 0.7f}},
+            {{0.85f, 0.56f}, {0.94f, 0.56f}, {0.94f, 0.74f}, {0.85f, 0.74f}}};
+}
+
 } // namespace
 
 std::vector<std::pair<std::string, Sprite>> ItemIcons(float texelsPerUnit) {
@@ -127,6 +139,7 @@ std::vector<std::pair<std::string, Sprite>> ItemIcons(float texelsPerUnit) {
                                 {{0.32f, 0.44f}, {0.16f, 0.76f}, {0.32f, 0.68f}}, {{0.68f, 0.44f}, {0.84f, 0.76f}, {0.68f, 0.68f}},
                                 {{0.4f, 0.72f}, {0.6f, 0.72f}, {0.5f, 0.96f}}}),
         icon("icon/scorebooster", {Chevron(0.1f, 0.3f, 0.17f), Chevron(0.46f, 0.3f, 0.17f)}),
+        icon("icon/key", Key()),
     };
 }
 
