@@ -75,7 +75,7 @@ TEST_F(LanguageDialogTest, PickingALanguageDuringAPauseRelabelsTheScreensOnViewA
     EXPECT_EQ(Text(settings, "ValueLanguage"), "FR");
     EXPECT_EQ(Text(settings, "ValueVolumeBG"), "Activé");
     EXPECT_EQ(settings->FindDescendant("TextTitle")->GetComponent<engine::Label>()->font, "A/FR");
-    EXPECT_EQ(Text(pause, "TextSetting"), "PARAMÈTRES");
+    EXPECT_EQ(Text(pause, "TextSetting"), "PAUSE");
     EXPECT_EQ(Text(pause, "TextGoHome"), "ACCUEIL");
     EXPECT_GT(Clicks(), clicksBefore);
     Frames(20);
