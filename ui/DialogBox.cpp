@@ -1,5 +1,6 @@
 #include "ui/DialogBox.h"
 
+#include "core/LocalTexts.h"
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
 #include "engine/anim/Animator.h"
@@ -35,6 +36,16 @@ bool CallOn(engine::GameObject* object, std::string_view method) {
                 return true;
             }
     return false;
+}
+
+void SetCaption(engine::Label* label, std::string_view key, char fontList) {
+    if (!label) return;
+    label->text = languages::LocalText(key);
+    label->font = languages::LocalFont(fontList);
+}
+
+void SetNumber(engine::Label* label, long long value) {
+    if (label) label->text = std::to_string(value);
 }
 
 engine::Label* LabelOf(const engine::GameObject& root, std::string_view name) {

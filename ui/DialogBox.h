@@ -30,6 +30,11 @@ bool IsClosing(const engine::GameObject& dialog);
 // Calls a method by name on the first component of the object that lists it (NamedMethods);
 // false when the object is missing or none of its components lists the method.
 bool CallOn(engine::GameObject* object, std::string_view method);
+// A caption in the current language: the text of `key` in the language's font list 'A'
+// (titles and buttons) or 'B' (running text). Nothing for a missing label.
+void SetCaption(engine::Label* label, std::string_view key, char fontList = 'A');
+// Writes a number into a label, when there is one.
+void SetNumber(engine::Label* label, long long value);
 // The Label of the descendant of root named `name`; nullptr when either is missing.
 engine::Label* LabelOf(const engine::GameObject& root, std::string_view name);
 // The scene's object tagged "MainCamera", which holds the main page; nullptr when none.

@@ -4,7 +4,6 @@
 #include "core/SlotHelpers.h"
 #include "engine/scene/GameObject.h"
 #include "ui/DialogBox.h"
-#include "ui/RunEndRegistration.h"
 
 void MessageBonusFirst::Awake() {
     engine::GameObject& self = gameObject();
@@ -14,9 +13,9 @@ void MessageBonusFirst::Awake() {
 }
 
 void MessageBonusFirst::OnEnable() {
-    runend::SetCaption(textTitleBonusFirst, "playBonusTitle", 'A');
-    runend::SetCaption(textContentBonusFirst, "playBonusContent", 'B');
-    runend::SetCaption(textButtonBonusFirst, "playBonusButton", 'A');
+    dialogs::SetCaption(textTitleBonusFirst, "playBonusTitle", 'A');
+    dialogs::SetCaption(textContentBonusFirst, "playBonusContent", 'B');
+    dialogs::SetCaption(textButtonBonusFirst, "playBonusButton", 'A');
 }
 
 std::span<const engine::NamedMethod> MessageBonusFirst::NamedMethods() const {

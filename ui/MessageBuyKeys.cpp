@@ -9,7 +9,6 @@
 #include "engine/widgets/Widgets.h"
 #include "ui/DialogBox.h"
 #include "ui/MessageSaveMe.h"
-#include "ui/RunEndRegistration.h"
 
 void MessageBuyKeys::Awake() {
     engine::GameObject& self = gameObject();
@@ -33,9 +32,9 @@ void MessageBuyKeys::StartShowMessage() {
             languages::LocalText("playKeyNeed") + " " + std::to_string(Modules::RevivalPrice(Modules::timeSaveMe));
         textNeedKeys->font = languages::LocalFont('A');
     }
-    runend::SetNumber(textTotalKeys, Modules::totalKey);
-    runend::SetCaption(textButApply, "menuApply", 'A');
-    runend::SetCaption(textButCancel, "menuCancel", 'A');
+    dialogs::SetNumber(textTotalKeys, Modules::totalKey);
+    dialogs::SetCaption(textButApply, "menuApply", 'A');
+    dialogs::SetCaption(textButCancel, "menuCancel", 'A');
 }
 
 void MessageBuyKeys::ButtonApply() {

@@ -11,16 +11,6 @@
 #include "ui/MessageCountTime.h"
 #include "ui/PageMainGame.h"
 
-namespace {
-
-void SetCaption(engine::Label* label, std::string_view key) {
-    if (!label) return;
-    label->text = languages::LocalText(key);
-    label->font = languages::LocalFont('A');
-}
-
-} // namespace
-
 void MessagePauseGame::Awake() { Bind(); }
 
 void MessagePauseGame::Bind() {
@@ -52,9 +42,9 @@ void MessagePauseGame::ShowMessageBox() {
 
 void MessagePauseGame::UpdateLanguages() {
     Bind();
-    SetCaption(textSetting, "playSetting");
-    SetCaption(textGoHome, "playGoHome");
-    SetCaption(textButUpVideo, "menuUpVideo");
+    dialogs::SetCaption(textSetting, "playSetting");
+    dialogs::SetCaption(textGoHome, "playGoHome");
+    dialogs::SetCaption(textButUpVideo, "menuUpVideo");
 }
 
 void MessagePauseGame::ButtonCloseClick() {

@@ -9,7 +9,6 @@
 #include "engine/widgets/Widgets.h"
 #include "ui/DialogBox.h"
 #include "ui/MessageBuyKeys.h"
-#include "ui/RunEndRegistration.h"
 
 void GiveUpRevival() {
     if (Modules::bonusFirst < 1) Modules::ShowBonusFirst();
@@ -39,10 +38,10 @@ std::span<const engine::NamedMethod> MessageSaveMe::NamedMethods() const {
 void MessageSaveMe::StartShowMessage() {
     // The recorder decides whether a finished video may be shared from here.
     if (butShareVideo) engine::services::Call("Recording", "SetStatusButShareVideo");
-    runend::SetCaption(textSaveMe, "playSaveMe", 'A');
-    runend::SetCaption(textButUpVideo, "menuUpVideo", 'A');
-    runend::SetNumber(totalTextKey, Modules::totalKey);
-    runend::SetNumber(textKey, Modules::RevivalPrice(Modules::timeSaveMe));
+    dialogs::SetCaption(textSaveMe, "playSaveMe", 'A');
+    dialogs::SetCaption(textButUpVideo, "menuUpVideo", 'A');
+    dialogs::SetNumber(totalTextKey, Modules::totalKey);
+    dialogs::SetNumber(textKey, Modules::RevivalPrice(Modules::timeSaveMe));
     if (iconCooldown) iconCooldown->fillAmount = 1;
     totalTime = Modules::SecondsToTimePerFrame(timeCooldown);
     tunTime = 0;

@@ -41,7 +41,7 @@ void SetText(engine::Label* label, std::string text) {
     label->font = languages::LocalFont('A');
 }
 
-void SetKey(engine::Label* label, std::string_view key) { SetText(label, languages::LocalText(key)); }
+
 
 std::string_view OnOffKey(int value) { return value == 1 ? "menuOn" : "menuOff"; }
 
@@ -101,17 +101,17 @@ std::span<const engine::NamedMethod> MessageSetting::NamedMethods() const {
 
 void MessageSetting::StartShowMessage() {
     Bind();
-    SetKey(textTitle, "menuSetting");
-    SetKey(textLanguage, "menuLanguage");
-    SetKey(textBGMusic, "menuBGMusic");
-    SetKey(textAGMusic, "menuActionSound");
-    SetKey(textLevelEffect, "menuLevelEffect");
-    SetKey(textSkyEffect, "menuSkyEffect");
-    SetKey(textSensitivity, "menuSensitivity");
-    SetKey(textCompetitor, "menuCompititor");
-    SetKey(textCurvedWorld, "menuCurvedWorld");
-    SetKey(textButtonPrivacyPolicy, "menuPrivacyPolicy");
-    SetKey(textButtonQuitGame, "menuQuitGame");
+    dialogs::SetCaption(textTitle, "menuSetting");
+    dialogs::SetCaption(textLanguage, "menuLanguage");
+    dialogs::SetCaption(textBGMusic, "menuBGMusic");
+    dialogs::SetCaption(textAGMusic, "menuActionSound");
+    dialogs::SetCaption(textLevelEffect, "menuLevelEffect");
+    dialogs::SetCaption(textSkyEffect, "menuSkyEffect");
+    dialogs::SetCaption(textSensitivity, "menuSensitivity");
+    dialogs::SetCaption(textCompetitor, "menuCompititor");
+    dialogs::SetCaption(textCurvedWorld, "menuCurvedWorld");
+    dialogs::SetCaption(textButtonPrivacyPolicy, "menuPrivacyPolicy");
+    dialogs::SetCaption(textButtonQuitGame, "menuQuitGame");
     ShowValues();
 }
 
@@ -120,12 +120,12 @@ void MessageSetting::ShowValues() {
     const int language = Modules::indexLanguage;
     if (language >= 0 && language < static_cast<int>(languages::kCount))
         SetText(valueLanguage, std::string(languages::listLangShort[static_cast<std::size_t>(language)]));
-    SetKey(valueVolumeBG, OnOffKey(Modules::volumeBackground));
-    SetKey(valueVolumeAT, OnOffKey(Modules::volumeAction));
-    SetKey(valueReducedEffect, EffectLevelKey(Modules::reducedEffect));
-    SetKey(valueSkyEffect, OnOffKey(Modules::skyEffect));
-    SetKey(valueCountryEnemy, Modules::countryEnemy == 1 ? "menuCountry" : "menuFriend");
-    SetKey(valueCurvedWorld, OnOffKey(Modules::curvedWorld));
+    dialogs::SetCaption(valueVolumeBG, OnOffKey(Modules::volumeBackground));
+    dialogs::SetCaption(valueVolumeAT, OnOffKey(Modules::volumeAction));
+    dialogs::SetCaption(valueReducedEffect, EffectLevelKey(Modules::reducedEffect));
+    dialogs::SetCaption(valueSkyEffect, OnOffKey(Modules::skyEffect));
+    dialogs::SetCaption(valueCountryEnemy, Modules::countryEnemy == 1 ? "menuCountry" : "menuFriend");
+    dialogs::SetCaption(valueCurvedWorld, OnOffKey(Modules::curvedWorld));
     if (sliderSensitivity) sliderSensitivity->SetValue(static_cast<float>(Modules::valueSensitivity) / 100.0f, false);
 }
 

@@ -72,11 +72,7 @@ void PageHighScore::ChangeAllLanguage() {
     Bind();
     const std::pair<engine::Label*, std::string_view> captions[] = {
         {textTitleHighScore, "otherNewHighScore"}, {textTapToContinue, "otherTapContinue"}};
-    for (const auto& [label, key] : captions) {
-        if (!label) continue;
-        label->text = languages::LocalText(key);
-        label->font = languages::LocalFont('A');
-    }
+    for (const auto& [label, key] : captions) dialogs::SetCaption(label, key);
 }
 
 void PageHighScore::CreateHero() {

@@ -6,7 +6,6 @@
 #include "engine/sdk/ServiceCalls.h"
 #include "ui/DialogBox.h"
 #include "ui/PageResults.h"
-#include "ui/RunEndRegistration.h"
 
 void PageOpenBox::Awake() {
     engine::GameObject* page = gameObject().parent() ? gameObject().parent() : &gameObject();
@@ -25,10 +24,10 @@ std::span<const engine::NamedMethod> PageOpenBox::NamedMethods() const {
 }
 
 void PageOpenBox::CallStart() {
-    runend::SetNumber(textBox, Modules::totalMysteryBox);
-    runend::SetNumber(textKey, Modules::totalKey);
-    runend::SetNumber(textCoin, Modules::totalCoin);
-    runend::SetCaption(textStatus, "otherTapContinue", 'A');
+    dialogs::SetNumber(textBox, Modules::totalMysteryBox);
+    dialogs::SetNumber(textKey, Modules::totalKey);
+    dialogs::SetNumber(textCoin, Modules::totalCoin);
+    dialogs::SetCaption(textStatus, "otherTapContinue", 'A');
 }
 
 void PageOpenBox::TapScene() {

@@ -13,7 +13,6 @@
 #include "ui/DialogBox.h"
 #include "ui/EffectUpScore.h"
 #include "ui/PageMainGame.h"
-#include "ui/RunEndRegistration.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ namespace {
 void CountUp(engine::Label* label, long long value) {
     auto* effect = label ? label->gameObject().GetComponent<EffectUpScore>() : nullptr;
     if (effect) effect->StartEffect(static_cast<float>(value));
-    else runend::SetNumber(label, value);
+    else dialogs::SetNumber(label, value);
 }
 
 // Starts the page shown under a page root, on its child "MainCamera".
@@ -70,16 +69,16 @@ std::span<const engine::NamedMethod> PageResults::NamedMethods() const {
 }
 
 void PageResults::ChangeAllLanguage() {
-    runend::SetCaption(textScore, "topScore", 'A');
-    runend::SetCaption(textPlay, "menuPlay", 'A');
-    runend::SetCaption(textGoHome, "playGoHome", 'A');
+    dialogs::SetCaption(textScore, "topScore", 'A');
+    dialogs::SetCaption(textPlay, "menuPlay", 'A');
+    dialogs::SetCaption(textGoHome, "playGoHome", 'A');
 }
 
 void PageResults::CallStart() {
     ChangeAllLanguage();
     const bool afterRun = Modules::showScorePlay;
-    runend::SetNumber(textKey, Modules::totalKey);
-    runend::SetNumber(textCoin, Modules::totalCoin);
+    dialogs::SetNumber(textKey, Modules::totalKey);
+    dialogs::SetNumber(textCoin, Modules::totalCoin);
     CountUp(textHighScore, std::lround(afterRun ? Modules::scorePlayer : Modules::totalScore));
     CountUp(textHighCoin, afterRun ? Modules::coinPlayer : Modules::totalCoin);
     ShowHero(afterRun);

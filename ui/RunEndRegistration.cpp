@@ -19,17 +19,3 @@ void RegisterRunEndComponents() {
     registry.Register<PageResults>("PageResults");
     registry.Register<PageOpenBox>("PageOpenBox");
 }
-
-namespace runend {
-
-void SetCaption(engine::Label* label, std::string_view key, char fontList) {
-    if (!label) return;
-    label->text = languages::LocalText(key);
-    label->font = languages::LocalFont(fontList);
-}
-
-void SetNumber(engine::Label* label, long long value) {
-    if (label) label->text = std::to_string(value);
-}
-
-} // namespace runend
