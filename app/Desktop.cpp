@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/device/Device.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/render/Renderer.h"

@@ -7,7 +7,7 @@
 #include "core/Trace.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundLibrary.h"
-#include "engine/core/Content.h"
+#include "engine/base/Content.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/world/WorldInputs.h"
 #include "run/CharacterContent.h"

@@ -9,7 +9,7 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Physics.h"
 #include "engine/scene/Scene.h"
-#include "engine/scenes/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace engine {
 class KeyValueStore;

@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "app/GameSession.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 

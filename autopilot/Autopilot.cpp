@@ -7,7 +7,7 @@
 
 #include "core/Modules.h"
 #include "core/StatusGame.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Physics.h"
 #include "engine/scene/Scene.h"

@@ -9,8 +9,8 @@
 
 #include "core/Modules.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Content.h"
-#include "engine/core/Time.h"
+#include "engine/base/Content.h"
+#include "engine/base/Time.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Physics.h"

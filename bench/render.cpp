@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/render/Particles.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/world/WorldInputs.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/Modules.h"
-#include "engine/core/Content.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/base/Content.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"

@@ -4,7 +4,7 @@
 #include "core/Modules.h"
 #include "core/PrivacyPolicy.h"
 #include "core/SceneFlow.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "engine/store/KeyValueStore.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "core/Modules.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 
 int Modules::IntParseFast(std::string_view value) {
     // Unsigned arithmetic wraps by definition; the conversion back to int is modular in

@@ -6,7 +6,7 @@
 
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace languages {
 namespace {

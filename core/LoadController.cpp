@@ -4,7 +4,7 @@
 
 #include "core/Modules.h"
 #include "core/SceneFlow.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"
 #include "ui/RunEffectPanel.h"

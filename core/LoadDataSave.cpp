@@ -6,8 +6,8 @@
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
 #include "core/SavedForms.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/device/Device.h"
 #include "engine/store/KeyValueStore.h"
 

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "core/Modules.h"
-#include "engine/core/Content.h"
-#include "engine/core/Log.h"
+#include "engine/base/Content.h"
+#include "engine/base/Log.h"
 
 namespace languages {
 namespace {

@@ -17,7 +17,7 @@
 #include "core/ModulesFieldsSlots.h"
 #include "core/ModulesTypes.h"
 #include "core/StatusGame.h"
-#include "engine/core/DateTime.h"
+#include "engine/base/DateTime.h"
 
 struct Modules {
 #define MODULES_DECLARE_FIELD(type, name, initial) static inline type name = initial;

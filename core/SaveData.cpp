@@ -6,7 +6,7 @@
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
 #include "core/SavedForms.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {

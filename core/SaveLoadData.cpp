@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/Modules.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {

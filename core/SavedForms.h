@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/ModulesTypes.h"
-#include "engine/core/DateTime.h"
+#include "engine/base/DateTime.h"
 
 namespace saved_forms {
 

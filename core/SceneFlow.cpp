@@ -4,11 +4,11 @@
 
 #include "core/LoadController.h"
 #include "core/Modules.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Scene.h"
-#include "engine/scenes/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainController.h"
 #include "track/TrackContent.h"

@@ -6,7 +6,7 @@
 
 #include "core/ItemAddHero.h"
 #include "core/Modules.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Params.h"

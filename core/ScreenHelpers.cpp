@@ -6,7 +6,7 @@
 
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"
 #include "engine/widgets/Widgets.h"

@@ -4,7 +4,7 @@
 
 #include "core/Modules.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"
 #include "track/SegmentPiece.h"

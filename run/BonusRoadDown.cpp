@@ -1,8 +1,8 @@
 #include "run/BonusRoadDown.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"

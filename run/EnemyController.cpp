@@ -4,7 +4,7 @@
 
 #include "core/Modules.h"
 #include "engine/anim/Animation.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Params.h"
 #include "run/CharacterClips.h"

@@ -4,9 +4,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/Modules.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"
 #include "engine/scene/Scene.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/Modules.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Physics.h"

@@ -4,7 +4,7 @@
 
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Physics.h"

@@ -5,7 +5,7 @@
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
 #include "engine/audio/SoundLibrary.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/render/Particles.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/audio/SoundLibrary.h"
-#include "engine/core/Content.h"
-#include "engine/core/Log.h"
+#include "engine/base/Content.h"
+#include "engine/base/Log.h"
 #include "engine/render/Particles.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"

@@ -2,7 +2,7 @@
 // balloonHeight, the scenery below changes at the top, and after timeFlying seconds there the
 // hero drops onto the new track, lands with the balloon left behind on the ground, and runs.
 #include "core/Modules.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/render/world/WorldDressing.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Physics.h"

@@ -1,6 +1,6 @@
 #include "track/CreatePoolTerrains.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Scene.h"

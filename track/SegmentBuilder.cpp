@@ -5,7 +5,7 @@
 #include <array>
 #include <set>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/ObjectTemplate.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "track/TerrainController.h"
 
 #include "core/Modules.h"
-#include "engine/core/Content.h"
-#include "engine/core/Log.h"
+#include "engine/base/Content.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"
 #include "engine/scene/Scene.h"

@@ -1,7 +1,7 @@
 #include "track/TerrainInformation.h"
 
 #include "core/Modules.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"
 #include "track/SegmentPiece.h"

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "core/Modules.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/render/Looks.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sdk/ServiceCalls.h"

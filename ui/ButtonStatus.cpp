@@ -1,6 +1,6 @@
 #include "ui/ButtonStatus.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/WidgetParams.h"
 #include "engine/widgets/Widgets.h"

@@ -4,7 +4,7 @@
 
 #include "core/Languages.h"
 #include "core/LocalTexts.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Scene.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/LocalTexts.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"
 #include "engine/widgets/Widgets.h"

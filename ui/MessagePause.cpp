@@ -2,7 +2,7 @@
 
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"

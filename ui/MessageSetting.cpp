@@ -6,7 +6,7 @@
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
 #include "core/PrivacyPolicy.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Widgets.h"

@@ -8,7 +8,7 @@
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/render/world/WorldEffects.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"

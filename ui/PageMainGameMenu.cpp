@@ -2,7 +2,7 @@
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"

@@ -1,7 +1,7 @@
 #include "ui/PlaceholderPage.h"
 
 #include "core/SlotHelpers.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Widgets.h"
 #include "ui/PageMainGameParts.h"

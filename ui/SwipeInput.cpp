@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/Modules.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Params.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/anim/AnimatorLibrary.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"
 

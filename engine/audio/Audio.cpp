@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 
 namespace engine {
 namespace audio {

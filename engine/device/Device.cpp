@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/store/KeyValueStore.h"
 
 extern char** environ;

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/device/Device.h"
 #include "engine/input/InputScript.h"
 #include "engine/loop/GameLoop.h"

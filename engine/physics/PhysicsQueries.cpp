@@ -6,7 +6,7 @@
 #include <iterator>
 #include <tuple>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeGeometry.h"
 #include "engine/physics/bullet/WorldState.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/render/Looks.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/Particles.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine::render {
 

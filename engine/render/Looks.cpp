@@ -7,7 +7,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/render/ContentFiles.h"
 #include "engine/render/ModelParts.h"
 #include "engine/scene/Params.h"

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/render/ContentFiles.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/ModelParts.h"

@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/render/ContentFiles.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"

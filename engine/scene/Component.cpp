@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "engine/scene/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

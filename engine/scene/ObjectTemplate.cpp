@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 

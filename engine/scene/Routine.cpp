@@ -1,7 +1,7 @@
 #include "engine/scene/Routine.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 

@@ -3,7 +3,7 @@
 // an SQLite database opened on ":memory:".
 #include "engine/store/KeyValueStore.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/MoveAside.h"
 #include "engine/store/StoreDatabase.h"
 

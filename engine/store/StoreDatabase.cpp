@@ -1,6 +1,6 @@
 #include "engine/store/StoreDatabase.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 #include <climits>

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/text/FaceHandles.h"
 
 namespace engine::text {

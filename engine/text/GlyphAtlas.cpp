@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/text/FaceHandles.h"
 
 namespace engine::text {

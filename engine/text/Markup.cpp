@@ -5,7 +5,7 @@
 #include <cctype>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/text/Utf8.h"
 
 namespace engine::text {

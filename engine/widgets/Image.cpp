@@ -1,6 +1,6 @@
 #include <set>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Graphics.h"
 #include "engine/widgets/SpriteGeometry.h"

@@ -1,4 +1,4 @@
-#include "engine/core/Smoothing.h"
+#include "engine/base/Smoothing.h"
 #include "engine/widgets/ScrollView.h"
 
 #include <glm/common.hpp>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"

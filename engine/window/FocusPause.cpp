@@ -1,6 +1,6 @@
 #include "engine/window/FocusPause.h"
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 
 namespace engine::window {
 

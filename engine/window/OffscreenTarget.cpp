@@ -4,7 +4,7 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine::window {
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "engine/core/DateTime.h"
+#include "engine/base/DateTime.h"
 
 namespace engine::window {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorLibrary.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Scene.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

@@ -4,8 +4,8 @@
 
 #include "core/StatusGame.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Content.h"
-#include "engine/core/Random.h"
+#include "engine/base/Content.h"
+#include "engine/base/Random.h"
 #include "engine/device/Device.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"

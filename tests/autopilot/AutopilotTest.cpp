@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "AutopilotFixture.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/scene/GameObject.h"
 
 namespace autopilottest {

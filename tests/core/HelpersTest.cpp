@@ -5,7 +5,7 @@
 
 #include "core/Languages.h"
 #include "core/Modules.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/Languages.h"
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
-#include "engine/core/Content.h"
+#include "engine/base/Content.h"
 #include "support/TempPath.h"
 
 namespace {

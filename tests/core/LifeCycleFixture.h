@@ -9,8 +9,8 @@
 
 #include "core/Modules.h"
 #include "core/RunHooks.h"
-#include "engine/core/DateTime.h"
-#include "engine/core/Random.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Random.h"
 #include "engine/device/Device.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/GameObject.h"

@@ -5,8 +5,8 @@
 
 #include "LifeCycleFixture.h"
 #include "core/RunIntro.h"
-#include "engine/core/Content.h"
-#include "engine/core/Time.h"
+#include "engine/base/Content.h"
+#include "engine/base/Time.h"
 #include "engine/scene/Layers.h"
 #include "run/CharacterContent.h"
 #include "run/EnemyController.h"

@@ -10,7 +10,7 @@
 
 #include "support/KilledChild.h"
 #include "core/Modules.h"
-#include "engine/core/DateTime.h"
+#include "engine/base/DateTime.h"
 #include "engine/store/KeyValueStore.h"
 #include "support/TempPath.h"
 

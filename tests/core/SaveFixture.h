@@ -6,9 +6,9 @@
 
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
-#include "engine/core/DateTime.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/device/Device.h"
 #include "engine/store/KeyValueStore.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/Modules.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/scene/Scene.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // A scene with its game loop on the virtual clock, for engine tests.
 #include <gtest/gtest.h>
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/Scene.h"
 

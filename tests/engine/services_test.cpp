@@ -5,7 +5,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scenes/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace {
 

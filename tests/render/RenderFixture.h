@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/OffscreenTarget.h"

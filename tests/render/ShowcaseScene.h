@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/anim/Animation.h"
-#include "engine/core/Content.h"
+#include "engine/base/Content.h"
 #include "engine/render/Looks.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/Particles.h"

@@ -12,7 +12,7 @@
 #include "core/ItemAddHero.h"
 #include "core/Modules.h"
 #include "engine/anim/Animation.h"
-#include "engine/core/Content.h"
+#include "engine/base/Content.h"
 #include "engine/render/ClipLibrary.h"
 #include "engine/render/Figures.h"
 #include "engine/render/RenderContent.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <set>
 
-#include "engine/core/Content.h"
+#include "engine/base/Content.h"
 #include "engine/render/ClipLibrary.h"
 #include "engine/render/Figures.h"
 #include "engine/render/Looks.h"

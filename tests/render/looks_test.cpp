@@ -2,7 +2,7 @@
 // leaves fog distances and the bend to their components; broken look files are named.
 #include <gtest/gtest.h>
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/render/Looks.h"
 #include "tests/render/ContentCase.h"
 #include "tests/render/ShowcaseScene.h"

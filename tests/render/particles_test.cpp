@@ -4,7 +4,7 @@
 // kinds stop loading with a line naming the file and the field.
 #include <gtest/gtest.h>
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/render/Particles.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/world/WorldInputs.h"

@@ -3,7 +3,7 @@
 // screen's edges (red and blue taking turns, only while the run goes on), the speed lines of
 // a flight (streaks rushing past that leave the middle of the picture clear) and the crash
 // glass in front of the camera.
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/render/Particles.h"
 #include "engine/render/world/ScreenEffects.h"
 #include "engine/render/world/WorldInputs.h"

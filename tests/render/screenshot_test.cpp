@@ -3,7 +3,7 @@
 // same picture.
 #include <filesystem>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/render/Looks.h"

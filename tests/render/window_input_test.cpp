@@ -3,7 +3,7 @@
 // plays, and the pause on focus loss.
 #include <gtest/gtest.h>
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/window/FocusPause.h"

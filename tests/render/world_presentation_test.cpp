@@ -7,7 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/audio/SoundLibrary.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/device/Device.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/render/Particles.h"

@@ -5,7 +5,7 @@
 #include "RunFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundLibrary.h"
-#include "engine/core/Content.h"
+#include "engine/base/Content.h"
 #include "run/BarrierController.h"
 #include "run/BonusRoadDown.h"
 

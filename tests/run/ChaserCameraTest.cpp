@@ -4,7 +4,7 @@
 
 #include "RunFixture.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 
 namespace runtest {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "core/StatusGame.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Content.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/base/Content.h"
+#include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Layers.h"

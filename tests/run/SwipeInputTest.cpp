@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "RunFixture.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "run/RunTrace.h"
 #include "ui/SwipeInput.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/Modules.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/loop/GameLoop.h"

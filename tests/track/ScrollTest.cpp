@@ -5,7 +5,7 @@
 
 #include "TrackFixture.h"
 #include "core/Modules.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Widgets.h"
 #include "track/TerrainInformation.h"

@@ -1,8 +1,8 @@
 #include "TrackFixture.h"
 
 #include "core/Modules.h"
-#include "engine/core/Content.h"
-#include "engine/core/Random.h"
+#include "engine/base/Content.h"
+#include "engine/base/Random.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Registration.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/LocalTexts.h"
-#include "engine/core/Content.h"
+#include "engine/base/Content.h"
 #include "run/CharacterContent.h"
 #include "run/HeroController.h"
 #include "tests/ui/DialogFixture.h"

@@ -11,7 +11,7 @@
 #include "core/Modules.h"
 #include "engine/anim/AnimatorLibrary.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/loop/GameLoop.h"

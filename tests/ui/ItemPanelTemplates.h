@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/Modules.h"
-#include "engine/core/Content.h"
+#include "engine/base/Content.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Registration.h"
 #include "ui/ItemPanelRegistration.h"

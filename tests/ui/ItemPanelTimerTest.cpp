@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/LifeCycleFixture.h"
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "ui/ItemPanelStack.h"
 #include "ui/ItemPanelTemplates.h"
 #include "ui/PanelShowUseItem.h"

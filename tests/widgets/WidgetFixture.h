@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/loop/GameLoop.h"

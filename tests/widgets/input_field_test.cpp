@@ -1,6 +1,6 @@
 // Input fields: a tap focuses, text arrives as UTF-8 (typed or committed by an IME), editing
 // works on whole code points in any script, and the caret is drawn where the text says.
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/text/Utf8.h"
 #include "engine/widgets/TextInput.h"
 #include "tests/widgets/WidgetFixture.h"

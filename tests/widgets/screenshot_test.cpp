@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "engine/render/Image.h"
 #include "engine/widgets/UiRenderer.h"

@@ -1,7 +1,7 @@
 // Scroll views: content follows the finger, keeps moving after a fling and slows down, never
 // comes to rest past an edge (springing back when elastic, stopping there when clamped), and
 // a drag that starts on a button in the list scrolls instead of clicking.
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "tests/widgets/WidgetFixture.h"
 
 namespace {

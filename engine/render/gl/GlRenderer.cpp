@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/RenderSettings.h"

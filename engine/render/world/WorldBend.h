@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/scene/Component.h"
 
 namespace engine::render {

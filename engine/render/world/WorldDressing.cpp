@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 #include "engine/device/Device.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSettings.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/scene/Component.h"
 
 namespace engine::render {

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "engine/audio/SoundLibrary.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/render/Particles.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/world/WorldInputs.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/widgets/UiRenderer.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
-#include "engine/scenes/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>

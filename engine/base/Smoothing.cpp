@@ -1,4 +1,4 @@
-#include "engine/core/Smoothing.h"
+#include "engine/base/Smoothing.h"
 
 #include <algorithm>
 

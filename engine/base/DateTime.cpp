@@ -1,9 +1,9 @@
-#include "engine/core/DateTime.h"
+#include "engine/base/DateTime.h"
 
 #include <cmath>
 #include <ctime>
 
-#include "engine/core/Time.h"
+#include "engine/base/Time.h"
 
 namespace engine {
 namespace {

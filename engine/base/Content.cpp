@@ -1,10 +1,10 @@
-#include "engine/core/Content.h"
+#include "engine/base/Content.h"
 
 #include <fmt/format.h>
 
 #include <fstream>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #ifndef SKYLINE_DEFAULT_CONTENT_DIR
 #define SKYLINE_DEFAULT_CONTENT_DIR "content"
