@@ -6,13 +6,13 @@
 #include "app/Desktop.h"
 #include "app/GameSetup.h"
 #include "autopilot/Autopilot.h"
-#include "core/SceneFlow.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
+#include "flow/SceneFlow.h"
 
 namespace app {
 namespace {

@@ -1,20 +1,24 @@
 #include "app/GameSetup.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "app/GameComponents.h"
+#include "core/GameHooks.h"
 #include "core/ItemAddHero.h"
 #include "core/Modules.h"
-#include "core/SceneFlow.h"
-#include "core/StartUpRegistration.h"
 #include "core/Trace.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/base/Content.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/world/WorldInputs.h"
+#include "flow/SceneFlow.h"
+#include "flow/StartUpRegistration.h"
 #include "run/CharacterContent.h"
 #include "run/RunTrace.h"
 #include "track/TrackContent.h"
 #include "ui/ListLanguage.h"
-#include "ui/GameComponents.h"
 #include "ui/PageMainGame.h"
 
 namespace app {
@@ -25,6 +29,10 @@ GameWorld::~GameWorld() {
 
 std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless, std::string& error) {
     RegisterGameComponents();
+    if (const std::vector<std::string_view> unfilled = UnfilledHooks(); !unfilled.empty()) {
+        error = fmt::format("no folder fills the hooks: {}", fmt::join(unfilled, ", "));
+        return nullptr;
+    }
     if (headless) engine::audio::UseMemoryMixer();
     else engine::audio::UseDevice();
     // Sounds and meshes first: templates name them.

@@ -14,6 +14,7 @@
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Selectables.h"
+#include "flow/RunLifeCycle.h"
 #include "run/HeroController.h"
 #include "track/TerrainController.h"
 #include "ui/ButtonItemBuy.h"
@@ -41,11 +42,6 @@ std::optional<engine::Rect> CanvasRect(const engine::GameObject& object) {
     const engine::Rect bounds = rect->CanvasBounds();
     if (bounds.size().x <= 0 || bounds.size().y <= 0) return std::nullopt;
     return bounds;
-}
-
-int RevivalPrice() {
-    const int exponent = std::clamp(Modules::timeSaveMe, 0, 30);
-    return 1 << exponent;
 }
 
 } // namespace
@@ -189,7 +185,7 @@ void Autopilot::AnswerScreens(double now) {
     if (!offer || !offer->mesShow) answeredOffer_ = false;
     if (offer && offer->mesShow) {
         if (answeredOffer_ || !Settled(Modules::mesSaveMeBox, now)) return;
-        if (Modules::totalKey >= RevivalPrice()) {
+        if (Modules::totalKey >= RunLifeCycle::RevivalPrice(Modules::timeSaveMe)) {
             if (Press(Modules::mesSaveMeBox, {"ButtonSaveMeClick"}, now)) answeredOffer_ = true, ++tally_.revivesPaid;
         } else if (PressBeside(Modules::mesSaveMeBox, "PanelOutsideClick", now)) {
             answeredOffer_ = true, ++tally_.offersDeclined;

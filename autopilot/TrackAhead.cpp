@@ -10,8 +10,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Physics.h"
-#include "run/BarrierController.h"
-#include "run/BarrierInformation.h"
+#include "track/BarrierController.h"
+#include "track/BarrierInformation.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
 

@@ -16,11 +16,11 @@
 #include "engine/scene/Physics.h"
 #include "engine/scene/Registration.h"
 #include "engine/scene/Scene.h"
-#include "run/BarrierInformation.h"
 #include "run/CameraController.h"
 #include "run/CharacterContent.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
+#include "track/BarrierInformation.h"
 
 namespace {
 

@@ -36,42 +36,6 @@ struct Modules {
     // Rebuilds the endpoint fields for other server addresses ("http://host:port").
     static void SetServiceAddresses(std::string_view scoreService, std::string_view linkServer);
 
-    // ---- the run's life cycle (RunLifeCycle.cpp, RunPanels.cpp, RunBanners.cpp) ----
-    // Prepares a run: the keys, boards, head starts and boosters picked up so far are saved,
-    // every run field goes back, the run's panels are hidden and its item buttons and timer
-    // panels destroyed.
-    static void ResetGame();
-    // The state half of a revival: back to play, power-ups off, the chaser far, one more
-    // revival counted.
-    static void RebornGame();
-    // Pays for a revival (RevivalPrice keys) and revives the hero, clearing the barriers and
-    // pickups around it. False, with nothing changed, when the keys do not suffice.
-    static bool HandleReborn();
-    // 2 to the power timeSaveMe: 1, 2, 4, ... keys; held at the int maximum from 2^31 on.
-    static int RevivalPrice(int revivalsBought);
-    // Ends a run: paces the interstitial, saves the track position, adds and saves the run's
-    // coins and pickups, and opens the high-score, mystery-box or results page.
-    static void HandleGameOver();
-    // Counts finished runs and asks for an interstitial every timeShowInterstitial of them.
-    static void CheckShowAds();
-    // Saves where the next run starts, from the track controller; nothing outside a scene.
-    static void UpdateIndexRunTerrain();
-    // A power-up's duration range with its upgrade level: both ends + timeAddPerLevel x level.
-    static FloatPair GetTimeItemUse(TypeItems codeItem);
-    // Opens the timer panel of a power-up that starts, or restarts the one already shown.
-    static void SetPanelShowItem(TypeItems codeItem, const SpriteName& icon);
-    // A floating "+N" under parent at location, gone after timeDestroy seconds.
-    static void ShowPanelEffectAddPoint(int pointAdd, glm::vec3 location, engine::GameObject* parent,
-                                        float timeDestroy);
-    // Allows or locks the head start; the head-start button shows its lock while locked.
-    static void SetAllowHoverbike(bool valueSet);
-    // The one-time bonus for the first declined revival: coins, a board, the bonus box.
-    static void ShowBonusFirst();
-    // The bonus-road banner (typeMessage 2), unless one is already showing.
-    static void ShowMessageBonusRoad(int typeMessage);
-    // The race's win (0) or lose (1) banner, with a bonus line paying valueBonus coins.
-    static void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus);
-
     // ---- saved data (SaveData.cpp, LoadDataSave.cpp) ----
     // Start-up load of every saved key into the fields; sets the cipher key from the device
     // identifier first. Needs `store`.

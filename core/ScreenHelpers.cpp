@@ -10,7 +10,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"
 #include "engine/widgets/Widgets.h"
-#include "track/SegmentPiece.h"
 
 namespace {
 

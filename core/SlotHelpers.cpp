@@ -61,4 +61,15 @@ const engine::ObjectTemplate* HeroTemplate(std::string_view idHero) {
     return nullptr;
 }
 
+bool CallOn(engine::GameObject* object, std::string_view method) {
+    if (!object) return false;
+    for (const auto& component : object->components())
+        for (const engine::NamedMethod& m : component->NamedMethods())
+            if (m.name == method) {
+                m.call(*component);
+                return true;
+            }
+    return false;
+}
+
 } // namespace slots

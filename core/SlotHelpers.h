@@ -22,6 +22,9 @@ void PlayParticles(engine::GameObject* object, bool play = true);
 // The Label / Image of the descendant named `child`; nullptr when either is missing.
 engine::Label* ChildLabel(engine::GameObject* object, std::string_view child);
 engine::Image* ChildImage(engine::GameObject* object, std::string_view child);
+// Calls a method by name on the first component of the object that lists it (NamedMethods);
+// false when the object is missing or none of its components lists the method.
+bool CallOn(engine::GameObject* object, std::string_view method);
 // The scene the game's shared objects live in, found through the first filled slot; nullptr
 // before any is filled.
 engine::Scene* GameScene();

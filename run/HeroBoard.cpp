@@ -2,14 +2,13 @@
 // absorbs a hit) and the first-run guide's steps that the hero's actions advance.
 #include <array>
 
+#include "core/GameHooks.h"
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
 #include "engine/anim/Animation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Widgets.h"
 #include "run/HeroController.h"
-#include "ui/PageMainGame.h"
-#include "ui/PanelShowUseItem.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ void HeroController::ShowGuideText(std::string_view key) {
 
 void HeroController::RemoveGuide() {
     if (Modules::panelGameGuide) Modules::panelGameGuide->SetActive(false);
-    if (PageMainGame* page = MainPage()) page->ShowMissionsChallenge();
+    Hooks().showMissionsChallenge();
 }
 
 void HeroController::UseSkis() {
@@ -66,7 +65,7 @@ void HeroController::UseSkis() {
                 Modules::SaveGameGuide();
                 Invoke("RemoveGuide", 1.0f);
             } else {
-                Modules::SetAllowHoverbike(true);
+                Hooks().allowHoverbike(true);
                 ShowGuideText("playUseHoverbike");
                 engine::GameObject* icon = Modules::GetChildGameObject(Modules::panelGameGuide, "IconItemBuy");
                 if (auto* image = icon ? icon->GetComponent<engine::Image>() : nullptr) image->SetEnabled(true);
@@ -75,7 +74,7 @@ void HeroController::UseSkis() {
         if (Modules::gameGuide == "YES" && Modules::stepGuide != 5) return;
     }
     Modules::PlayAudioClipFree(Modules::audioUpSkis, false);
-    Modules::SetPanelShowItem(TypeItems::hoverboard, Modules::listIconItem.empty() ? SpriteName() : Modules::listIconItem.front());
+    Hooks().showItemTimer(TypeItems::hoverboard, Modules::listIconItem.empty() ? SpriteName() : Modules::listIconItem.front());
     Modules::useSkis = true;
     Modules::totalSkis -= 1;
     Modules::SaveSkis();
@@ -95,8 +94,7 @@ void HeroController::UseSkis() {
 
 void HeroController::EndHoverboard() {
     // The board's timer panel ends it when it closes; without a panel it ends at once.
-    if (TimerPanelsOf(TypeItems::hoverboard).empty()) RemoveSkisItem(true);
-    else RemoveProgress(TypeItems::hoverboard);
+    if (!Hooks().removeItemTimers(TypeItems::hoverboard)) RemoveSkisItem(true);
 }
 
 void HeroController::RemoveSkisItem(bool setAni) {

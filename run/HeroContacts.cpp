@@ -3,18 +3,18 @@
 // a crash: the death clip, the crack in the glass, the save-me offer.
 #include <cmath>
 
+#include "core/GameHooks.h"
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
 #include "engine/anim/Animation.h"
 #include "engine/scene/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/ServiceCalls.h"
-#include "run/BarrierController.h"
 #include "run/CameraController.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
 #include "run/PendingCalls.h"
-#include "ui/MessageSaveMe.h"
+#include "track/BarrierController.h"
 
 namespace {
 
@@ -243,10 +243,7 @@ void HeroController::ShowBoxSaveMe() {
     }
     if (Modules::statusGame != StatusGame::over) return;
     ShowAndOpen(Modules::mesSaveMeBox);
-    // A run without the interface (no dialog on the box) only counts the offer.
-    auto* dialog = Modules::mesSaveMeBox ? Modules::mesSaveMeBox->GetComponent<MessageSaveMe>() : nullptr;
-    if (dialog) dialog->StartShowMessage();
-    else engine::services::Call("MessageSaveMe", "StartShowMessage");
+    Hooks().offerSaveMe();
 }
 
 void HeroController::SetStopGame() {

@@ -2,6 +2,7 @@
 // and the clip player.
 #include "run/HeroController.h"
 
+#include "core/GameHooks.h"
 #include "core/Modules.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -214,7 +215,7 @@ void HeroController::CheckLeaveWorld() {
     Modules::startViewOnline = false;
     pending::ResetRoom();
     Modules::statusGame = StatusGame::over;
-    Modules::HandleGameOver();
+    Hooks().handleGameOver();
 }
 
 void HeroController::CallAniNew(TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd, float maxSpeed) {

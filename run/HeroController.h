@@ -23,9 +23,9 @@
 #include "core/ModulesTypes.h"
 #include "core/StatusGame.h"
 #include "engine/scene/Component.h"
-#include "run/BarrierInformation.h"
 #include "run/HeroAnimation.h"
 #include "run/HeroTypes.h"
+#include "track/BarrierInformation.h"
 
 namespace engine {
 class Animation;

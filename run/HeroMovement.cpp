@@ -5,19 +5,19 @@
 #include <cmath>
 #include <limits>
 
+#include "core/GameHooks.h"
 #include "core/Modules.h"
-#include "ui/PanelShowUseItem.h"
 #include "engine/anim/Animation.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Physics.h"
 #include "engine/scene/Scene.h"
-#include "run/BonusRoadDown.h"
 #include "run/CameraController.h"
 #include "run/CharacterClips.h"
 #include "run/HeroController.h"
 #include "run/PendingCalls.h"
+#include "track/BonusRoadDown.h"
 
 namespace {
 
@@ -228,7 +228,7 @@ void HeroController::SetFallJumpHero() {
     }
     RemoveSpeedSlow();
     // The hero hangs at the flight height while the jetpack's or the hoverbike's timer runs.
-    if (FlightTimerRunning()) return;
+    if (Hooks().flightTimerRunning()) return;
     if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) {
         BonusRoadApex();
         return;
@@ -507,8 +507,8 @@ void HeroController::CheckCeintBlock() {
     engine::PhysicsBridge* physics = Physics();
     if (!physics || !pointCheckRay) return;
     const auto hit = physics->Raycast(pointCheckRay->position(), kUp, kNoLimit);
-    if (!hit) Modules::SetAllowHoverbike(true);
-    else if (hit->collider->layer() != 0) Modules::SetAllowHoverbike(false);
+    if (!hit) Hooks().allowHoverbike(true);
+    else if (hit->collider->layer() != 0) Hooks().allowHoverbike(false);
 }
 
 void HeroController::UpdateFarEnemy() { Modules::distanceEnemy = std::min(Modules::distanceEnemy + 1, 2); }

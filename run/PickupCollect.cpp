@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/GameHooks.h"
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
 #include "engine/base/Random.h"
@@ -152,8 +153,8 @@ void PickUpItem(ItemInformation& item, HeroController& hero) {
         case TypeItems::nextGate:
             if (item.pointFllow) FollowGatePoint(item, hero);
             return;
-        case TypeItems::startTunner: return Modules::SetAllowHoverbike(false);
-        case TypeItems::endTunner: return Modules::SetAllowHoverbike(true);
+        case TypeItems::startTunner: return Hooks().allowHoverbike(false);
+        case TypeItems::endTunner: return Hooks().allowHoverbike(true);
         case TypeItems::coin:
             if (item.IsPulled() || !item.ModelsShown()) return;
             if (pool) pool->PlayEffectEatCoins(object.position());

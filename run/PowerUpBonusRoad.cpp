@@ -1,6 +1,7 @@
 // The bonus road on the hero: the rise, the hidden switch to the bonus track at the top, the
 // drop onto it, and the way back (a crash, a fall or a bonus box), which lifts the hero out
 // and drops it onto a new normal track. A crash here never ends the run.
+#include "core/GameHooks.h"
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
 #include "engine/anim/Animator.h"
@@ -101,7 +102,7 @@ void HeroController::CheckEffectBonusDone() {
     }
     RemoveSpeedSlow();
     Modules::useBonus = false;
-    Modules::SetAllowHoverbike(true);
+    Hooks().allowHoverbike(true);
     numberLaneOld = numberLaneNew = 0;
     SetPosition({0, jumpCableHeight, 0});
     oldPointBefore = gameObject().position();

@@ -3,6 +3,8 @@
 // panel closes; the jetpack, hoverbike and trampoline end when the hero falls from the apex.
 #include "run/PowerUps.h"
 
+#include "core/GameHooks.h"
+#include "core/ItemKinds.h"
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
 #include "engine/render/Particles.h"
@@ -10,7 +12,6 @@
 #include "engine/widgets/Widgets.h"
 #include "run/CameraController.h"
 #include "run/HeroController.h"
-#include "ui/PanelShowUseItem.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void ShowMultiplier() {
 
 // The gained multiplier floats up at the score; the label catches up when it has gone.
 void ShowMultiplierGain(HeroController& hero, int gain) {
-    Modules::ShowPanelEffectAddPoint(gain, {0, 0, 0}, Modules::containEffectAddPoint, 0.3f);
+    Hooks().showPointsGained(gain, {0, 0, 0}, Modules::containEffectAddPoint, 0.3f);
     hero.Invoke("UpdateXPoint", 0.3f);
 }
 
@@ -52,12 +53,12 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
                 Modules::SetModelUseItem(self, codeBody, Modules::itemShoeRight, kShoeRight, true);
             }
             Modules::usePower = true;
-            Modules::SetPanelShowItem(TypeItems::sneaker, Icon(1));
+            Hooks().showItemTimer(TypeItems::sneaker, Icon(1));
             return;
         case TypeItems::magnet:
             if (!Modules::useMagnet) Modules::SetModelUseItem(self, codeBody, Modules::itemMagnet, kMagnet, false);
             Modules::useMagnet = true;
-            Modules::SetPanelShowItem(TypeItems::magnet, Icon(2));
+            Hooks().showItemTimer(TypeItems::magnet, Icon(2));
             SetAniAddMagnet();
             return;
         case TypeItems::jetpack:
@@ -65,7 +66,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             SetLaneFollowItem(pointXItems);
             Modules::distanceEnemy = 2;
             Modules::useRocket = true;
-            Modules::SetPanelShowItem(TypeItems::jetpack, Icon(3));
+            Hooks().showItemTimer(TypeItems::jetpack, Icon(3));
             CreateEffectItemFly(1.0f);
             SetAniAddRocket();
             JumpHero();
@@ -88,7 +89,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
                 ShowMultiplierGain(*this, Modules::numberXpoint);
             }
             Modules::useXPoint = true;
-            Modules::SetPanelShowItem(TypeItems::xpoint, Icon(4));
+            Hooks().showItemTimer(TypeItems::xpoint, Icon(4));
             return;
         case TypeItems::scoreBooster:
             if (!useBuy) return;  // a picked-up booster goes into the stock (the pickups' part)
@@ -100,7 +101,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             SetLaneFollowItem(pointXItems);
             Modules::distanceEnemy = 2;
             Modules::useCable = true;
-            Modules::SetPanelShowItem(TypeItems::hoverbike, Icon(5));
+            Hooks().showItemTimer(TypeItems::hoverbike, Icon(5));
             CreateEffectItemFly(1.0f);
             SetAniAddCable();
             JumpHero();
@@ -118,7 +119,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             SetLaneFollowItem(pointXItems);
             Modules::distanceEnemy = 2;
             Modules::useBonus = true;
-            Modules::SetAllowHoverbike(false);
+            Hooks().allowHoverbike(false);
             Modules::statusGame = StatusGame::bonusEffect;
             Modules::runAffterDownBonus = false;
             SetAniAddBonus();
@@ -303,7 +304,7 @@ void HeroController::RemoveJumperItem(bool setAni) {
 }
 
 void HeroController::RemoveProgress(TypeItems kind) {
-    for (PanelShowUseItem* panel : TimerPanelsOf(kind)) panel->RemovePanel(true);
+    Hooks().removeItemTimers(kind);
 }
 
 void HeroController::ResetItemUse() {
@@ -316,3 +317,9 @@ void HeroController::ResetItemUse() {
 }
 
 void HeroController::UpdateXPoint() { ShowMultiplier(); }
+
+FloatPair GetTimeItemUse(TypeItems codeItem) {
+    const ItemKindFields& kind = TimedItemFields(codeItem);
+    const float more = Modules::timeAddPerLevel * static_cast<float>(*kind.level);
+    return {kind.duration->x + more, kind.duration->y + more};
+}

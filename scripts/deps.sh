@@ -34,10 +34,6 @@ skyline_install_missing() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# The scripts compile each target in batches of eight sources: most of a build is spent
-# parsing the same headers again, and batches halve it.
-SKYLINE_UNITY="-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8"
-
 # Configures and builds one build folder: skyline_build <folder> <cmake options...>
 skyline_build() {
   local dir="$1"

@@ -1,6 +1,5 @@
 #pragma once
-// The pieces a track segment carries (barriers and pickups) and how content names scene
-// objects inside a segment.
+// The pieces a track segment carries (barriers and pickups).
 //
 // Segments are built once and placed again and again; at every placement the segment puts
 // each shown piece back where it was authored and re-arms it through CallStart, so the piece
@@ -18,7 +17,3 @@ public:
 // it: a piece is started itself; a plain group (a line of coins) has each of its children
 // shown and started.
 void StartAlternative(engine::GameObject* other);
-
-// The object a content path names, starting at `from`: names go down to a child, ".." goes up
-// to the parent ("../Insteads/Coins", "Lights"). nullptr when a step finds nothing.
-engine::GameObject* FindByPath(engine::GameObject& from, std::string_view path);

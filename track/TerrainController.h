@@ -120,3 +120,8 @@ std::string ApplyTrackTuning(TerrainController& controller);
 
 // The track controller on the scene's main camera, or nullptr.
 TerrainController* FindTrack(engine::Scene& scene);
+
+// Saves where the next run starts (segment kind, index, offsets and the segments on view),
+// read from the game scene's track; nothing outside a scene or before the track has a
+// position to give.
+void UpdateIndexRunTerrain();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Modules.h"
+#include "core/SlotHelpers.h"
 #include "engine/scene/GameObject.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
@@ -50,4 +51,22 @@ glm::vec4 TerrainController::GetPointRunTerrain() {
     const float z = listShowTerrain.empty() ? 0.0f : listShowTerrain.front()->gameObject().position().z;
     listCodeTerrain = GetListCodeTerrainNow();
     return {x, y, z, w};
+}
+
+void UpdateIndexRunTerrain() {
+    engine::Scene* scene = slots::GameScene();
+    TerrainController* track = scene ? FindTrack(*scene) : nullptr;
+    if (!track) return;
+    const glm::vec4 point = track->GetPointRunTerrain();
+    if (std::lround(point.y) < 0) return;
+    Modules::indexTypeTerrain = static_cast<int>(std::lround(point.x));
+    Modules::indexRunTerrain = static_cast<int>(std::lround(point.y));
+    Modules::pointRunTerrain = point.z;
+    Modules::pointHeroTerrain = point.w;
+    Modules::listCodeTerrain = track->listCodeTerrain;
+    Modules::SaveIndexTypeTerrain();
+    Modules::SaveIndexRunTerrain();
+    Modules::SavePointRunTerrain();
+    Modules::SavePointHeroTerrain();
+    Modules::SaveCodeRunTerrain();
 }

@@ -1,9 +1,9 @@
 #include "track/TrackRegistration.h"
 
 #include "engine/scene/ObjectTemplate.h"
-#include "run/BarrierController.h"
-#include "run/BarrierInformation.h"
-#include "run/BonusRoadDown.h"
+#include "track/BarrierController.h"
+#include "track/BarrierInformation.h"
+#include "track/BonusRoadDown.h"
 #include "track/TerrainInformation.h"
 
 void RegisterTrackComponents() {

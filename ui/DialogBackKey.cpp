@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/SlotHelpers.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"
@@ -60,7 +61,7 @@ void DialogBackKey::Update() {
     if (!engine::input::BackPressed() || TakenThisFrame()) return;
     if (TopDialog(scene()) != this) return;
     takenFrame = engine::Time().frameCount;
-    if (!dialogs::IsClosing(gameObject())) dialogs::CallOn(&gameObject(), method);
+    if (!dialogs::IsClosing(gameObject())) slots::CallOn(&gameObject(), method);
 }
 
 void DialogBackKey::LateUpdate() { takenFrame = -1; }

@@ -27,17 +27,6 @@ bool IsClosing(const engine::GameObject& dialog) {
                         animator->IsInState("Closed"));
 }
 
-bool CallOn(engine::GameObject* object, std::string_view method) {
-    if (!object) return false;
-    for (const auto& component : object->components())
-        for (const engine::NamedMethod& m : component->NamedMethods())
-            if (m.name == method) {
-                m.call(*component);
-                return true;
-            }
-    return false;
-}
-
 void SetCaption(engine::Label* label, std::string_view key, char fontList) {
     if (!label) return;
     label->text = languages::LocalText(key);

@@ -27,9 +27,6 @@ void OpenDialog(engine::GameObject* dialog);
 void CloseDialog(engine::GameObject* dialog);
 // The dialog's closing has been asked for or is playing: it takes no more commands.
 bool IsClosing(const engine::GameObject& dialog);
-// Calls a method by name on the first component of the object that lists it (NamedMethods);
-// false when the object is missing or none of its components lists the method.
-bool CallOn(engine::GameObject* object, std::string_view method);
 // A caption in the current language: the text of `key` in the language's font list 'A'
 // (titles and buttons) or 'B' (running text). Nothing for a missing label.
 void SetCaption(engine::Label* label, std::string_view key, char fontList = 'A');

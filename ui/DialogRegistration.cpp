@@ -11,17 +11,14 @@
 #include "ui/MessageSetting.h"
 #include "ui/PageHighScore.h"
 #include "ui/QuickMessage.h"
-#include "ui/RunEffectPanel.h"
 
 void RegisterDialogComponents() {
     engine::AddAnimatorController(engine::DialogOpenClose());
     engine::AddAnimatorController(CountNumber());
-    engine::AddAnimatorController(ScreenCurtain());
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     registry.Register<DeactiveMessageBox>("DeactiveMessageBox");
     registry.Register<DialogBackKey>("DialogBackKey");
     registry.Register<ButtonStatus>("ButtonStatus");
-    registry.Register<RunEffectPanel>("RunEffectPanel");
     registry.Register<MessagePauseGame>("MessagePauseGame");
     registry.Register<MessageTimeCount>("MessageTimeCount");
     registry.Register<UpdateCountTime>("UpdateCountTime");

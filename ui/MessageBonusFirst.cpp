@@ -3,6 +3,7 @@
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
 #include "engine/scene/GameObject.h"
+#include "flow/RunLifeCycle.h"
 #include "ui/DialogBox.h"
 
 void MessageBonusFirst::Awake() {
@@ -28,6 +29,6 @@ std::span<const engine::NamedMethod> MessageBonusFirst::NamedMethods() const {
 void MessageBonusFirst::ButtonCloseBox() {
     if (dialogs::IsClosing(gameObject())) return;
     dialogs::CloseDialog(&gameObject());
-    Modules::HandleGameOver();
+    RunLifeCycle::HandleGameOver();
     dialogs::PlayButtonSound();
 }

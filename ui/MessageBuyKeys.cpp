@@ -7,6 +7,7 @@
 #include "core/SlotHelpers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Widgets.h"
+#include "flow/RunLifeCycle.h"
 #include "ui/DialogBox.h"
 #include "ui/MessageSaveMe.h"
 
@@ -29,7 +30,7 @@ std::span<const engine::NamedMethod> MessageBuyKeys::NamedMethods() const {
 void MessageBuyKeys::StartShowMessage() {
     if (textNeedKeys) {
         textNeedKeys->text =
-            languages::LocalText("playKeyNeed") + " " + std::to_string(Modules::RevivalPrice(Modules::timeSaveMe));
+            languages::LocalText("playKeyNeed") + " " + std::to_string(RunLifeCycle::RevivalPrice(Modules::timeSaveMe));
         textNeedKeys->font = languages::LocalFont('A');
     }
     dialogs::SetNumber(textTotalKeys, Modules::totalKey);
@@ -40,7 +41,7 @@ void MessageBuyKeys::StartShowMessage() {
 void MessageBuyKeys::ButtonApply() {
     if (dialogs::IsClosing(gameObject())) return;
     dialogs::CloseDialog(&gameObject());
-    if (Modules::HandleReborn()) return;
+    if (RunLifeCycle::HandleReborn()) return;
     GiveUpRevival();
     dialogs::PlayButtonSound();
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
+#include "flow/RunLifeCycle.h"
 #include "ui/ButtonStatus.h"
 #include "ui/DialogBox.h"
 #include "ui/MessageCountTime.h"
@@ -65,15 +66,8 @@ void MessagePauseGame::ButtonCloseClick() {
 void MessagePauseGame::ButtonHomeClick() {
     if (dialogs::IsClosing(gameObject())) return;
     dialogs::PlayButtonSound();
-    Modules::CheckShowAds();
     engine::Time().timeScale = 1;
-    Modules::UpdateIndexRunTerrain();
-    if (Modules::scorePlayer > Modules::totalScore) {
-        Modules::totalScore = Modules::scorePlayer;
-        Modules::SaveScore();
-    }
-    Modules::totalCoin += Modules::coinPlayer;
-    Modules::SaveCoin();
+    RunLifeCycle::BankRun();
     gameObject().SetActive(false);
     Modules::autoTapPlay = false;
     if (PageMainGame* page = MainPage()) page->ResetGame();

@@ -7,12 +7,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
+#include "flow/RunLifeCycle.h"
 #include "ui/DialogBox.h"
 #include "ui/MessageBuyKeys.h"
+#include "ui/RunBanners.h"
 
 void GiveUpRevival() {
-    if (Modules::bonusFirst < 1) Modules::ShowBonusFirst();
-    else Modules::HandleGameOver();
+    if (Modules::bonusFirst < 1) RunBanners::ShowBonusFirst();
+    else RunLifeCycle::HandleGameOver();
 }
 
 void MessageSaveMe::Configure(engine::Params& params) { params.ReadOptional("timeCooldown", timeCooldown); }
@@ -41,7 +43,7 @@ void MessageSaveMe::StartShowMessage() {
     dialogs::SetCaption(textSaveMe, "playSaveMe", 'A');
     dialogs::SetCaption(textButUpVideo, "menuUpVideo", 'A');
     dialogs::SetNumber(totalTextKey, Modules::totalKey);
-    dialogs::SetNumber(textKey, Modules::RevivalPrice(Modules::timeSaveMe));
+    dialogs::SetNumber(textKey, RunLifeCycle::RevivalPrice(Modules::timeSaveMe));
     if (iconCooldown) iconCooldown->fillAmount = 1;
     totalTime = Modules::SecondsToTimePerFrame(timeCooldown);
     tunTime = 0;
@@ -68,7 +70,7 @@ void MessageSaveMe::ButtonSaveMeClick() {
     tunTime = 0;
     mesShow = false;
     dialogs::CloseDialog(&gameObject());
-    if (!Modules::HandleReborn()) {
+    if (!RunLifeCycle::HandleReborn()) {
         engine::GameObject* needKeys = Modules::mesNotEnoughKey;
         slots::SetShown(needKeys, true);
         if (auto* dialog = needKeys ? needKeys->GetComponent<MessageBuyKeys>() : nullptr) dialog->StartShowMessage();

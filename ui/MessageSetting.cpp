@@ -6,6 +6,7 @@
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
 #include "core/PrivacyPolicy.h"
+#include "core/SlotHelpers.h"
 #include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "engine/scene/GameObject.h"
@@ -137,7 +138,7 @@ void MessageSetting::ButtonLanguageClick() {
         return;
     }
     dialogs::OpenDialog(list);
-    if (!dialogs::CallOn(list, "StartShowMessage"))
+    if (!slots::CallOn(list, "StartShowMessage"))
         engine::log::Error("settings: the language dialog '{}' lists no StartShowMessage", list->name());
 }
 

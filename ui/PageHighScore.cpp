@@ -26,7 +26,7 @@ void OpenNextPage(engine::GameObject* page, std::string_view pageName) {
     slots::SetShown(page, true);
     slots::SetShown(Modules::containHighScore, false);
     engine::GameObject* camera = Modules::GetChildGameObject(page, "MainCamera");
-    if (camera && !dialogs::CallOn(camera, "CallStart")) engine::services::Call(pageName, "CallStart");
+    if (camera && !slots::CallOn(camera, "CallStart")) engine::services::Call(pageName, "CallStart");
 }
 
 } // namespace

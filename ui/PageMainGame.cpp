@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/Modules.h"
-#include "core/RunIntro.h"
 #include "core/SlotHelpers.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
@@ -19,6 +18,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
+#include "flow/RunIntro.h"
+#include "flow/RunLifeCycle.h"
 #include "run/CameraController.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
@@ -343,7 +344,7 @@ void PageMainGame::ResetGame() {
     page_parts::SetText(textTotalSkis, std::to_string(Modules::totalSkis));
     page_parts::SetText(textTotalKeys, std::to_string(Modules::totalKey));
 
-    Modules::ResetGame();
+    RunLifeCycle::ResetGame();
     if (auto* track = gameObject().GetComponent<TerrainController>()) track->ResetTerrain();
     if (auto* camera = gameObject().GetComponent<CameraController>()) {
         camera->CallStart();

@@ -67,7 +67,7 @@ void PageMainGame::OpenPlaceholder(std::string_view pageName) {
 
 void PageMainGame::OpenDialog(engine::GameObject* box, std::string_view prepare, std::string_view pageName) {
     if (!box) return OpenPlaceholder(pageName);
-    if (!prepare.empty()) dialogs::CallOn(box, prepare);
+    if (!prepare.empty()) slots::CallOn(box, prepare);
     dialogs::OpenDialog(box);
 }
 
@@ -75,7 +75,7 @@ void PageMainGame::OpenPage(engine::GameObject* page, std::string_view pageName)
     if (!page) return OpenPlaceholder(pageName);
     slots::SetShown(containMainGame, false);
     page->SetActive(true);
-    dialogs::CallOn(Modules::GetChildGameObject(page, "MainCamera"), "CallStart");
+    slots::CallOn(Modules::GetChildGameObject(page, "MainCamera"), "CallStart");
 }
 
 void PageMainGame::ButtonPauseGameClick() {
@@ -83,7 +83,7 @@ void PageMainGame::ButtonPauseGameClick() {
     if (Modules::startViewOnline) return;
     if (!mesPauseGame) return OpenPlaceholder("Pause");
     dialogs::OpenDialog(mesPauseGame);
-    dialogs::CallOn(mesPauseGame, "ShowMessageBox");
+    slots::CallOn(mesPauseGame, "ShowMessageBox");
 }
 
 void PageMainGame::ButtonSettingClick() {

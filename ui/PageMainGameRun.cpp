@@ -14,6 +14,7 @@
 #include "ui/ButtonItemBuy.h"
 #include "ui/PageMainGame.h"
 #include "ui/PageMainGameParts.h"
+#include "ui/RunPanels.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void PageMainGame::CreateButtonItemBuys() {
     }
     if (Modules::totalScoreBooster >= 1)
         CallButtonItemBuy(0, slotY, Modules::iconScoreBooster, Modules::totalScoreBooster, "scoreBooster");
-    Modules::SetAllowHoverbike(false);
+    RunPanels::SetAllowHoverbike(false);
 }
 
 void PageMainGame::CallButtonItemBuy(float pointX, float pointY, const SpriteName& icon, int count,
@@ -117,12 +118,12 @@ void PageMainGame::UpdateAvatarEnemy() {
 void PageMainGame::EffectAddSkisKeys() {
     if (Modules::statusGame != StatusGame::menu) return;
     if (Modules::totalSkis != oldValueSkis) {
-        Modules::ShowPanelEffectAddPoint(Modules::totalSkis - oldValueSkis, glm::vec3(0), parentSkis, 0.3f);
+        RunPanels::ShowPanelEffectAddPoint(Modules::totalSkis - oldValueSkis, glm::vec3(0), parentSkis, 0.3f);
         Invoke("UpdateNewTotalSkis", 0.3f);
         oldValueSkis = Modules::totalSkis;
     }
     if (Modules::totalKey != oldValueKeys) {
-        Modules::ShowPanelEffectAddPoint(Modules::totalKey - oldValueKeys, glm::vec3(0), parentKey, 0.3f);
+        RunPanels::ShowPanelEffectAddPoint(Modules::totalKey - oldValueKeys, glm::vec3(0), parentKey, 0.3f);
         Invoke("UpdateNewTotalKey", 0.3f);
         oldValueKeys = Modules::totalKey;
     }

@@ -25,7 +25,7 @@ void CountUp(engine::Label* label, long long value) {
 
 // Starts the page shown under a page root, on its child "MainCamera".
 void StartPage(engine::GameObject* page) {
-    dialogs::CallOn(page ? page->Find("MainCamera") : nullptr, "CallStart");
+    slots::CallOn(page ? page->Find("MainCamera") : nullptr, "CallStart");
 }
 
 // Back to the main page. After a run it prepares the menu (and, when Play asked for it, the

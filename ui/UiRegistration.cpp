@@ -2,11 +2,18 @@
 
 #include <memory>
 
+#include "core/GameHooks.h"
 #include "engine/anim/AnimatorLibrary.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "engine/sdk/ServiceCalls.h"
 #include "ui/MenuTapSurface.h"
+#include "ui/MessageSaveMe.h"
 #include "ui/PageMainGame.h"
+#include "ui/PanelShowUseItem.h"
 #include "ui/PlaceholderPage.h"
+#include "ui/RunBanners.h"
+#include "ui/RunPanels.h"
 #include "ui/SwipeInput.h"
 
 namespace {
@@ -23,9 +30,42 @@ std::shared_ptr<engine::AnimatorController> PlayTransition() {
     return controller;
 }
 
+// What the run and the flow below start on the interface.
+void FillInterfaceHooks(GameHooks& hooks) {
+    hooks.showItemTimer.Fill(RunPanels::SetPanelShowItem);
+    hooks.removeItemTimers.Fill([](TypeItems kind) {
+        const std::vector<PanelShowUseItem*> panels = TimerPanelsOf(kind);
+        for (PanelShowUseItem* panel : panels) panel->RemovePanel(true);
+        return !panels.empty();
+    });
+    hooks.flightTimerRunning.Fill(FlightTimerRunning);
+    hooks.showPointsGained.Fill(RunPanels::ShowPanelEffectAddPoint);
+    hooks.allowHoverbike.Fill(RunPanels::SetAllowHoverbike);
+    hooks.offerSaveMe.Fill([] {
+        // A run without the interface (no dialog on the box) only counts the offer.
+        auto* dialog = Modules::mesSaveMeBox ? Modules::mesSaveMeBox->GetComponent<MessageSaveMe>() : nullptr;
+        if (dialog) dialog->StartShowMessage();
+        else engine::services::Call("MessageSaveMe", "StartShowMessage");
+    });
+    hooks.showMissionsChallenge.Fill([] {
+        if (PageMainGame* page = MainPage()) page->ShowMissionsChallenge();
+        else engine::services::Call("PageMainGame", "ShowMissionsChallenge");
+    });
+    hooks.takeRunOver.Fill([](engine::GameObject& pageObject) {
+        // A bare intro with no page (a scene made for a test) counts the step as a service call.
+        PageMainGame* page = pageObject.GetComponent<PageMainGame>();
+        if (!page) return engine::services::Call("PageMainGame", "CreateButtonItemBuys");
+        page->ShowRunLayer();
+        page->CreateButtonItemBuys();
+        page->Invoke("CheckAvatarEnemy", 1.0f);
+    });
+    hooks.showMessageBonusRoad.Fill([] { RunBanners::ShowMessageBonusRoad(2); });
+}
+
 } // namespace
 
 void RegisterUiComponents() {
+    FillInterfaceHooks(Hooks());
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     registry.Register<PageMainGame>("PageMainGame");
     registry.Register<SwipeInput>("SwipeInput");

@@ -212,4 +212,16 @@ void GameObject::DestroyComponent(Component* component) {
     scene_->componentDestroyQueue_.push_back(component);
 }
 
+GameObject* FindByPath(GameObject& from, std::string_view path) {
+    GameObject* at = &from;
+    while (at && !path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        if (step == "..") at = at->parent();
+        else if (!step.empty() && step != ".") at = at->Find(step);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return at;
+}
+
 } // namespace engine

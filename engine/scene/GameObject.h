@@ -210,4 +210,8 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     return found;
 }
 
+// The object a content path names, starting at `from`: names go down to a child, ".." goes up
+// to the parent ("../Insteads/Coins", "Lights"). nullptr when a step finds nothing.
+GameObject* FindByPath(GameObject& from, std::string_view path);
+
 } // namespace engine

@@ -7,16 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "app/GameComponents.h"
 #include "core/Modules.h"
-#include "core/RunHooks.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Random.h"
 #include "engine/device/Device.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Physics.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Registration.h"
+#include "engine/scene/Scene.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/widgets/Widgets.h"
@@ -27,19 +27,18 @@ namespace lifecycletest {
 class LifeCycleTest : public ::testing::Test {
 protected:
     LifeCycleTest() {
-        engine::RegisterEngineComponents();
+        // The whole game's registration: the life cycle calls the interface through hooks.
+        RegisterGameComponents();
         engine::GameLoop::ResetClock();
         engine::SetFixedStart(engine::LocalDateTime{2026, 3, 7, 10, 30, 0});
         engine::GameRandom().Seed(1);
         engine::device::SetLanguage(engine::SystemLanguage::English);
         engine::services::ResetCallCounts();
-        LifeCycleHooks() = {};
         Restart();
         loop.hooks().stepPhysics = [this](float dt) { physics.Step(dt); };
     }
     ~LifeCycleTest() override {
         Modules::Reset();
-        LifeCycleHooks() = {};
         engine::SetFixedStart(std::nullopt);
     }
 

@@ -4,10 +4,11 @@
 #include <gmock/gmock.h>
 
 #include "LifeCycleFixture.h"
-#include "core/RunIntro.h"
 #include "engine/base/Content.h"
 #include "engine/base/Time.h"
 #include "engine/scene/Layers.h"
+#include "flow/RunIntro.h"
+#include "flow/RunLifeCycle.h"
 #include "run/CharacterContent.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
@@ -134,14 +135,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntroGuide,
                                            GuideCase{"NO", false, "NO", false, true, 1}));
 
 TEST_F(WithHero, ARevivalDropsThePowerUpsAndRestartsHeroAndChaser) {
-    static engine::GameObject* dropped = nullptr;
-    LifeCycleHooks().resetItemUse = [](engine::GameObject& body) { dropped = &body; };
+    Modules::useMagnet = true;
+    engine::GameObject* magnet = hero->gameObject().scene().CreateObject("Magnet", &hero->gameObject());
     Modules::totalKey = 1;
     Modules::statusGame = StatusGame::over;
     hero->statusHero = StatusHero::fallA;
     chaser->stepHero.assign(5, glm::vec3(0));
-    ASSERT_TRUE(Modules::HandleReborn());
-    EXPECT_EQ(dropped, &hero->gameObject());
+    ASSERT_TRUE(RunLifeCycle::HandleReborn());
+    EXPECT_TRUE(magnet->IsDestroyed()) << "the worn magnet was taken off";
+    EXPECT_FALSE(Modules::useMagnet);
     EXPECT_EQ(hero->statusHero, StatusHero::run);
     EXPECT_TRUE(hero->IsInvoking("CheckCeintBlock")) << "the hero restarted its run";
     EXPECT_TRUE(chaser->stepHero.empty()) << "the chaser restarted";

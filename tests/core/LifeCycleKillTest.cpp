@@ -8,10 +8,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "support/KilledChild.h"
 #include "core/Modules.h"
 #include "engine/base/DateTime.h"
 #include "engine/store/KeyValueStore.h"
+#include "flow/RunLifeCycle.h"
+#include "support/KilledChild.h"
 #include "support/TempPath.h"
 
 namespace {
@@ -41,7 +42,7 @@ std::unique_ptr<engine::KeyValueStore> OpenAndLoad(const std::filesystem::path& 
     Modules::totalSkis += 1;
     Modules::totalHeadStart += 1;
     Modules::totalScoreBooster += 3;
-    Modules::HandleGameOver();
+    RunLifeCycle::HandleGameOver();
     const char done = 1;
     if (write(donePipe, &done, 1) != 1) _exit(2);
     for (;;) pause();

@@ -7,8 +7,12 @@
 
 #include "LifeCycleFixture.h"
 #include "engine/scene/ObjectTemplate.h"
-#include "run/BarrierController.h"
-#include "run/BarrierInformation.h"
+#include "flow/RunLifeCycle.h"
+#include "run/ItemInformation.h"
+#include "run/PickupPool.h"
+#include "run/PowerUps.h"
+#include "track/BarrierController.h"
+#include "track/BarrierInformation.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainController.h"
 #include "track/TrackRegistration.h"
@@ -23,7 +27,7 @@ TEST_F(LifeCycleTest, RevivalsCostOneTwoFourKeysAndTheNextRunStartsAtOneAgain) {
     Modules::statusGame = StatusGame::over;
     std::vector<int> keysAfter;
     for (int revival = 0; revival < 3; ++revival) {
-        ASSERT_TRUE(Modules::HandleReborn());
+        ASSERT_TRUE(RunLifeCycle::HandleReborn());
         keysAfter.push_back(Modules::totalKey);
         Modules::statusGame = StatusGame::over;
     }
@@ -33,9 +37,9 @@ TEST_F(LifeCycleTest, RevivalsCostOneTwoFourKeysAndTheNextRunStartsAtOneAgain) {
     EXPECT_EQ(Modules::totalKey, 3) << "a revival saves the keys it spent";
 
     Modules::timeSaveMe = 3;
-    Modules::ResetGame();
+    RunLifeCycle::ResetGame();
     EXPECT_EQ(Modules::timeSaveMe, 0);
-    ASSERT_TRUE(Modules::HandleReborn());
+    ASSERT_TRUE(RunLifeCycle::HandleReborn());
     EXPECT_EQ(Modules::totalKey, 2);
 }
 
@@ -55,7 +59,7 @@ TEST_P(RevivalWithTooFewKeys, ChangesNothing) {
     Modules::useMagnet = true;
     const std::string savedKeys = store->GetString("SaveKey");
 
-    EXPECT_FALSE(Modules::HandleReborn());
+    EXPECT_FALSE(RunLifeCycle::HandleReborn());
     EXPECT_EQ(Modules::totalKey, GetParam().keys);
     EXPECT_EQ(Modules::timeSaveMe, GetParam().revivalsBought);
     EXPECT_EQ(Modules::statusGame, StatusGame::over);
@@ -71,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RevivalWithTooFewKeys,
 TEST(RevivalPrice, DoublesAndHoldsAtTheIntMaximum) {
     const std::vector<std::pair<int, int>> cases = {{-1, 1},         {0, 1},          {1, 2},          {2, 4},
                                                     {10, 1024},      {30, 1 << 30},   {31, INT_MAX},   {500, INT_MAX}};
-    for (const auto& [revivals, price] : cases) EXPECT_EQ(Modules::RevivalPrice(revivals), price) << revivals;
+    for (const auto& [revivals, price] : cases) EXPECT_EQ(RunLifeCycle::RevivalPrice(revivals), price) << revivals;
 }
 
 TEST_F(LifeCycleTest, ARevivalPutsTheRunBackInPlay) {
@@ -85,7 +89,7 @@ TEST_F(LifeCycleTest, ARevivalPutsTheRunBackInPlay) {
     Modules::distanceEnemy = 0;
     Modules::runGameOverEffect = Modules::getPointFirst = true;
 
-    ASSERT_TRUE(Modules::HandleReborn());
+    ASSERT_TRUE(RunLifeCycle::HandleReborn());
     EXPECT_EQ(Modules::statusGame, StatusGame::play);
     for (bool flag : {Modules::usePower, Modules::useMagnet, Modules::useRocket, Modules::useXPoint,
                       Modules::useCable, Modules::useSkis, Modules::useJumper, Modules::useBonus})
@@ -139,7 +143,7 @@ TEST_F(RevivalClearing, HidesAndDisarmsBarriersInsideTheSphereOnly) {
     const Barrier far = AddBarrier(90, true);
     RunFrames(1);
 
-    ASSERT_TRUE(Modules::HandleReborn());
+    ASSERT_TRUE(RunLifeCycle::HandleReborn());
     EXPECT_FALSE(near.root->activeSelf());
     EXPECT_FALSE(near.controller->startNow);
     EXPECT_FALSE(bare.root->activeSelf());
@@ -149,18 +153,19 @@ TEST_F(RevivalClearing, HidesAndDisarmsBarriersInsideTheSphereOnly) {
     EXPECT_TRUE(far.controller->startNow);
 }
 
-TEST_F(RevivalClearing, HandsEveryObjectInsideTheSphereToThePickupSide) {
-    static std::vector<std::string> offered;
-    offered.clear();
-    LifeCycleHooks().clearPickup = [](engine::GameObject& object) { offered.push_back(object.name()); };
-    for (auto [name, z] : {std::pair{"CoinNear", 10.0f}, std::pair{"CoinFar", 120.0f}}) {
-        engine::GameObject* coin = scene.CreateObject(name);
+TEST_F(RevivalClearing, HidesThePickupsInsideTheSphere) {
+    std::vector<engine::GameObject*> coins;
+    for (float z : {10.0f, 120.0f}) {
+        engine::GameObject* coin = scene.CreateObject("Coin");
         coin->SetPosition({0, 1, z});
         coin->AddComponentConfigured<engine::SphereCollider>([](engine::SphereCollider& c) { c.SetTrigger(true); });
+        coin->AddComponent<ItemInformation>()->typeItem = TypeItems::coin;
+        coins.push_back(coin);
     }
     RunFrames(1);
-    ASSERT_TRUE(Modules::HandleReborn());
-    EXPECT_THAT(offered, ::testing::ElementsAre("CoinNear"));
+    ASSERT_TRUE(RunLifeCycle::HandleReborn());
+    EXPECT_FALSE(coins[0]->activeSelf()) << "inside the sphere";
+    EXPECT_TRUE(coins[1]->activeSelf()) << "outside it";
 }
 
 // ---- the end of a run ----
@@ -169,7 +174,7 @@ TEST_F(LifeCycleTest, GameOverAddsTheRunsCoinsOnceAndSavesThem) {
     Modules::totalCoin = 100;
     Modules::SaveCoin();
     Modules::coinPlayer = 37;
-    Modules::HandleGameOver();
+    RunLifeCycle::HandleGameOver();
     EXPECT_EQ(Modules::totalCoin, 137);
     EXPECT_TRUE(Modules::showScorePlay);
     Restart();
@@ -181,7 +186,7 @@ TEST_F(LifeCycleTest, GameOverKeepsWhatTheRunPickedUp) {
     Modules::totalSkis += 3;
     Modules::totalHeadStart += 1;
     Modules::totalScoreBooster += 4;
-    Modules::HandleGameOver();
+    RunLifeCycle::HandleGameOver();
     Restart();
     EXPECT_EQ(Modules::totalKey, 2);
     EXPECT_EQ(Modules::totalSkis, 8);
@@ -207,7 +212,7 @@ TEST_P(PageChoice, OpensTheOnePageTheRunCallsFor) {
     Modules::totalMysteryBox = GetParam().boxes;
     ASSERT_EQ(Modules::totalScore, 100.0f);
 
-    Modules::HandleGameOver();
+    RunLifeCycle::HandleGameOver();
     EXPECT_FALSE(Modules::containMainGame->activeSelf());
     for (engine::GameObject* page : {Modules::containHighScore, Modules::containOpenBox, Modules::containAchievement}) {
         const bool chosen = page->name() == GetParam().page;
@@ -235,7 +240,7 @@ TEST_F(LifeCycleTest, AnInterstitialIsAskedForAtEveryPeriodsGameOver) {
         Modules::timeShowInterstitial = period;
         std::vector<int> requests;
         for (int run = 0; run < 6; ++run) {
-            Modules::HandleGameOver();
+            RunLifeCycle::HandleGameOver();
             requests.push_back(Calls("AdsController", "ShowInterstitial"));
         }
         EXPECT_EQ(requests, expected) << "period " << period;
@@ -273,7 +278,7 @@ TEST_F(LifeCycleTest, ResetGameClearsTheRunAndItsPanelsButNotTheTotals) {
     Modules::textXPointPlay = LabelObject("XPoint");
     Modules::poolOthers = scene.CreateObject("PoolOthers");
 
-    Modules::ResetGame();
+    RunLifeCycle::ResetGame();
     RunFrames(1);
     EXPECT_EQ(Modules::statusGame, StatusGame::menu);
     EXPECT_EQ(Modules::coinPlayer, 0);
@@ -296,7 +301,7 @@ TEST_F(LifeCycleTest, ResetGameClearsTheRunAndItsPanelsButNotTheTotals) {
     EXPECT_EQ(Calls("Missions", "ResetMissions"), 1);
     EXPECT_EQ(Calls("Missions", "ResetChallenge"), 1);
     EXPECT_EQ(Calls("Opponents", "LoadOpponents"), 1);
-    EXPECT_EQ(Calls("PoolOthers", "ResetItems"), 1);
+    EXPECT_NE(Modules::poolOthers->GetComponent<HighItemsController>(), nullptr) << "the pickup pool was put back";
 
     Restart();
     EXPECT_EQ(Modules::totalKey, 4) << "keys picked up before the reset are saved by it";
@@ -307,7 +312,7 @@ TEST_F(LifeCycleTest, AResetBeforeTheSavedDataIsLoadedLeavesTheStoredTotalsAlone
     Modules::SaveKey();
     Modules::Reset();  // a new process: initial values (10 keys), nothing loaded yet
     Modules::store = store.get();
-    Modules::ResetGame();
+    RunLifeCycle::ResetGame();
     Restart();
     EXPECT_EQ(Modules::totalKey, 5);
 }
@@ -323,7 +328,7 @@ TEST_F(LifeCycleTest, ResetGameStartsThePendingGuideAtItsFirstStep) {
     auto* iconImage = icon->AddComponent<engine::Image>();
     for (engine::GameObject* child : guide->children()) child->SetActive(false);
 
-    Modules::ResetGame();
+    RunLifeCycle::ResetGame();
     EXPECT_EQ(Modules::stepGuide, 0);
     for (engine::GameObject* child : guide->children()) EXPECT_TRUE(child->activeSelf()) << child->name();
     EXPECT_EQ(TextOf(text), "Swipe left");
@@ -332,17 +337,8 @@ TEST_F(LifeCycleTest, ResetGameStartsThePendingGuideAtItsFirstStep) {
 
     Modules::gameGuide = "NO";
     Modules::stepGuide = 4;
-    Modules::ResetGame();
+    RunLifeCycle::ResetGame();
     EXPECT_EQ(Modules::stepGuide, 4) << "a finished guide keeps its step";
-}
-
-TEST_F(LifeCycleTest, ResetGameHandsThePickupPoolToItsHook) {
-    static engine::GameObject* reset = nullptr;
-    LifeCycleHooks().resetPoolOthers = [](engine::GameObject& pool) { reset = &pool; };
-    Modules::poolOthers = scene.CreateObject("PoolOthers");
-    Modules::ResetGame();
-    EXPECT_EQ(reset, Modules::poolOthers);
-    EXPECT_EQ(Calls("PoolOthers", "ResetItems"), 0);
 }
 
 // ---- power-up durations ----
@@ -365,7 +361,7 @@ TEST_F(LifeCycleTest, PowerUpDurationsGrowThreeSecondsALevelAtBothEnds) {
     };
     for (const Case& c : cases) {
         *c.level = c.value;
-        EXPECT_EQ(Modules::GetTimeItemUse(c.kind), c.expected) << static_cast<int>(c.kind);
+        EXPECT_EQ(GetTimeItemUse(c.kind), c.expected) << static_cast<int>(c.kind);
     }
 }
 
@@ -409,7 +405,7 @@ TEST_F(TrackPosition, GameOverSavesWhereTheNextRunStarts) {
     glm::vec4 expected = track->GetPointRunTerrain();
     const std::string codes = track->listCodeTerrain;
     ASSERT_GE(expected.y, 0.0f);
-    Modules::HandleGameOver();
+    RunLifeCycle::HandleGameOver();
     Restart();
     EXPECT_EQ(Modules::indexTypeTerrain, static_cast<int>(expected.x));
     EXPECT_EQ(Modules::indexRunTerrain, static_cast<int>(expected.y));
@@ -423,7 +419,7 @@ TEST_F(TrackPosition, OutsideTheNormalScenesTheFirstSceneIsSavedAtItsStart) {
     Modules::indexRunTerrain = 5;
     Modules::pointRunTerrain = 12.5f;
     track->indexScenesNow = 1;  // the bonus scene
-    Modules::UpdateIndexRunTerrain();
+    UpdateIndexRunTerrain();
     Restart();
     EXPECT_EQ(Modules::indexTypeTerrain, 0);
     EXPECT_EQ(Modules::indexRunTerrain, 0);
@@ -434,7 +430,7 @@ TEST_F(LifeCycleTest, WithoutATrackThePositionIsLeftAlone) {
     Modules::indexRunTerrain = 7;
     Modules::SaveIndexRunTerrain();
     Modules::indexRunTerrain = 9;
-    Modules::UpdateIndexRunTerrain();
+    UpdateIndexRunTerrain();
     EXPECT_EQ(Modules::indexRunTerrain, 9);
     Restart();
     EXPECT_EQ(Modules::indexRunTerrain, 7);

@@ -7,10 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "app/GameComponents.h"
 #include "core/ItemAddHero.h"
 #include "core/Modules.h"
-#include "core/SceneFlow.h"
-#include "core/StartUpRegistration.h"
 #include "engine/base/Content.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Random.h"
@@ -24,8 +23,9 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/store/KeyValueStore.h"
+#include "flow/SceneFlow.h"
+#include "flow/StartUpRegistration.h"
 #include "track/TrackContent.h"
-#include "ui/GameComponents.h"
 
 namespace startuptest {
 

@@ -8,8 +8,6 @@
 #include <sstream>
 
 #include "StartUpFixture.h"
-#include "core/ConsentScreens.h"
-#include "core/LoadDataGame.h"
 #include "core/PrivacyPolicy.h"
 #include "core/ScreenHelpers.h"
 #include "core/TapButton.h"
@@ -17,6 +15,8 @@
 #include "engine/audio/SoundLibrary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Widgets.h"
+#include "flow/ConsentScreens.h"
+#include "flow/LoadDataGame.h"
 #include "support/LogCapture.h"
 #include "support/TempPath.h"
 

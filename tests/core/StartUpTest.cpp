@@ -6,11 +6,11 @@
 #include <climits>
 
 #include "StartUpFixture.h"
-#include "core/ConsentScreens.h"
-#include "core/LoadDataGame.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Widgets.h"
+#include "flow/ConsentScreens.h"
+#include "flow/LoadDataGame.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"

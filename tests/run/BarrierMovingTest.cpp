@@ -6,8 +6,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/base/Content.h"
-#include "run/BarrierController.h"
-#include "run/BonusRoadDown.h"
+#include "track/BarrierController.h"
+#include "track/BonusRoadDown.h"
 
 namespace runtest {
 namespace {

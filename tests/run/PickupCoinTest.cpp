@@ -4,6 +4,7 @@
 
 #include "PickupFixture.h"
 #include "engine/widgets/Widgets.h"
+#include "flow/RunLifeCycle.h"
 #include "run/MagnetController.h"
 
 namespace runtest {
@@ -140,7 +141,7 @@ TEST_F(PickupTest, TheRunsCoinsAndKeysAreKeptWhenTheRunEnds) {
     ASSERT_EQ(Modules::coinPlayer, 3);
     ASSERT_EQ(Modules::totalKey, keysBefore + 1);
     Modules::statusGame = StatusGame::over;
-    Modules::HandleGameOver();
+    RunLifeCycle::HandleGameOver();
 
     Modules::Reset();
     Modules::store = store.get();

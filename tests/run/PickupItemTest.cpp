@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "PickupFixture.h"
-#include "core/RunHooks.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "run/ClearWay.h"
 #include "run/PickupCollect.h"
 
 namespace runtest {

@@ -8,6 +8,7 @@
 #include "ui/ButtonItemBuy.h"
 #include "ui/ItemPanelTemplates.h"
 #include "ui/PanelShowUseItem.h"
+#include "ui/RunPanels.h"
 
 namespace runtest {
 namespace {
@@ -102,7 +103,7 @@ class RefusedPress : public ItemButtons, public ::testing::WithParamInterface<Re
 TEST_P(RefusedPress, KeepsTheItemAndStartsNothing) {
     CreateButtons(2, 2);
     Modules::statusGame = GetParam().status;
-    Modules::SetAllowHoverbike(GetParam().hoverbikeAllowed);
+    RunPanels::SetAllowHoverbike(GetParam().hoverbikeAllowed);
     if (GetParam().guide) {
         Modules::gameGuide = "YES";
         Modules::stepGuide = 3;

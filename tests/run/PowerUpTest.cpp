@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include "RunFixture.h"
-#include "core/RunHooks.h"
 #include "engine/anim/Animator.h"
 #include "engine/widgets/Widgets.h"
 #include "run/PowerUps.h"
@@ -229,10 +228,9 @@ TEST_F(PowerUpRun, ARevivalTakesTheWornPowerUpsAndTheMultiplierOff) {
     RegisterItemPanelComponents();
     StartPowerUp(*hero, TypeItems::xpoint);
     StartPowerUp(*hero, TypeItems::magnet);
-    ASSERT_NE(LifeCycleHooks().resetItemUse, nullptr);
-    LifeCycleHooks().resetItemUse(*heroObject);
+    hero->ResetItemUse();
     EXPECT_EQ(Modules::xPointPlayer, 1);
-    LifeCycleHooks().resetItemUse(*heroObject);
+    hero->ResetItemUse();
     EXPECT_EQ(Modules::xPointPlayer, 1) << "taken off once";
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/GameComponents.h"
 #include "core/StatusGame.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Content.h"
@@ -40,7 +41,8 @@ engine::GameObject* Box(engine::Scene& scene, engine::GameObject* parent, const 
 
 const CharacterContent& Characters() {
     static const std::unique_ptr<CharacterContent> content = [] {
-        engine::RegisterEngineComponents();
+        // The whole game's registration: the run calls the interface through hooks it fills.
+        RegisterGameComponents();
         std::string error;
         auto loaded = LoadCharacterContent(engine::content::Folder() / "characters" / "characters.json", error);
         EXPECT_TRUE(loaded) << error;

@@ -3,9 +3,9 @@
 #include "TrackFixture.h"
 #include "core/Modules.h"
 #include "engine/scene/GameObject.h"
-#include "run/BarrierController.h"
-#include "run/BarrierInformation.h"
-#include "run/BonusRoadDown.h"
+#include "track/BarrierController.h"
+#include "track/BarrierInformation.h"
+#include "track/BonusRoadDown.h"
 
 namespace tracktest {
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Physics.h"
-#include "run/BarrierController.h"
-#include "run/BarrierInformation.h"
-#include "run/BonusRoadDown.h"
+#include "track/BarrierController.h"
+#include "track/BarrierInformation.h"
+#include "track/BonusRoadDown.h"
 #include "track/SegmentBuilder.h"
 
 namespace tracktest {

@@ -7,13 +7,13 @@
 
 #include "core/LocalTexts.h"
 #include "engine/base/Content.h"
+#include "flow/RunEffectPanel.h"
 #include "run/CharacterContent.h"
 #include "run/HeroController.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/ButtonStatus.h"
 #include "ui/PageHighScore.h"
 #include "ui/QuickMessage.h"
-#include "ui/RunEffectPanel.h"
 
 namespace {
 

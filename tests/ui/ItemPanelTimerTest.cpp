@@ -4,9 +4,11 @@
 
 #include "core/LifeCycleFixture.h"
 #include "engine/base/Time.h"
+#include "flow/RunLifeCycle.h"
 #include "ui/ItemPanelStack.h"
 #include "ui/ItemPanelTemplates.h"
 #include "ui/PanelShowUseItem.h"
+#include "ui/RunPanels.h"
 
 namespace itempaneltest {
 namespace {
@@ -20,7 +22,7 @@ protected:
         Modules::statusGame = StatusGame::play;
     }
     PanelShowUseItem* Show(TypeItems kind) {
-        Modules::SetPanelShowItem(kind, "Icon");
+        RunPanels::SetPanelShowItem(kind, "Icon");
         return TimerPanelsOf(kind).front();
     }
     // Runs frames until `steps` more physics steps have run (a 60 Hz frame holds at most one).
@@ -58,7 +60,7 @@ TEST_F(TimerPanelTest, TheSamePowerUpAgainRestartsTheCountEvenWhileThePanelClose
     PanelShowUseItem* panel = Show(TypeItems::magnet);
     RunSteps(100);
     EXPECT_GT(panel->runTimeCool, 90);
-    Modules::SetPanelShowItem(TypeItems::magnet, "Icon");
+    RunPanels::SetPanelShowItem(TypeItems::magnet, "Icon");
     EXPECT_EQ(panel->runTimeCool, 0);
     EXPECT_EQ(TimerPanels().size(), 1u);
 
@@ -66,7 +68,7 @@ TEST_F(TimerPanelTest, TheSamePowerUpAgainRestartsTheCountEvenWhileThePanelClose
     panel->RemovePanel(true);
     RunSteps(2);
     ASSERT_TRUE(panel->IsEnding());
-    Modules::SetPanelShowItem(TypeItems::magnet, "Icon");
+    RunPanels::SetPanelShowItem(TypeItems::magnet, "Icon");
     RunFrames(60);
     ASSERT_EQ(TimerPanels().size(), 1u);
     EXPECT_FALSE(panel->IsEnding());
@@ -162,7 +164,7 @@ TEST_F(TimerPanelTest, AfterResetGameNoPanelOrBodyIsLeftAndTheColumnsStartEmpty)
     button->SetLocalPosition({0, 120, 0});
     RunFrames(10);
 
-    Modules::ResetGame();
+    RunLifeCycle::ResetGame();
     RunFrames(1);
     EXPECT_TRUE(Modules::containMesItems->children().empty());
     EXPECT_TRUE(Modules::containButtonBuy->children().empty());

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "app/GameComponents.h"
 #include "core/ItemAddHero.h"
 #include "core/Modules.h"
-#include "core/StartUpRegistration.h"
 #include "engine/base/Content.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Random.h"
@@ -24,11 +24,11 @@
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/widgets/Widgets.h"
+#include "flow/StartUpRegistration.h"
 #include "run/CharacterContent.h"
-#include "ui/GameComponents.h"
+#include "support/LabelText.h"
 #include "ui/ListLanguage.h"
 #include "ui/PageMainGame.h"
-#include "support/LabelText.h"
 
 namespace pagetest {
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameComponents.h"
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
 #include "engine/anim/AnimatorLibrary.h"
@@ -40,11 +41,7 @@ struct RunEndContent {
 };
 inline const RunEndContent& Content() {
     static const std::unique_ptr<RunEndContent> content = [] {
-        engine::RegisterEngineComponents();
-        engine::RegisterAnimComponents();
-        RegisterDialogComponents();
-        RegisterPickupComponents();
-        RegisterRunEndComponents();
+        RegisterGameComponents();
         auto loaded = std::make_unique<RunEndContent>();
         for (const char* file : {"saveme", "buykeys", "bonusfirst", "results", "openbox"}) {
             const std::string error =

@@ -2,12 +2,13 @@
 // the run's score and coins, the mystery-box stand-in, and the results page's way back.
 #include <algorithm>
 
+#include "core/SlotHelpers.h"
 #include "engine/anim/Animation.h"
 #include "run/HeroAnimation.h"
 #include "run/HeroController.h"
+#include "tests/ui/RunEndFixture.h"
 #include "ui/DialogBox.h"
 #include "ui/MessageBonusFirst.h"
-#include "tests/ui/RunEndFixture.h"
 
 namespace runendtest {
 namespace {
@@ -130,7 +131,7 @@ TEST_F(RunEndPagesTest, TheBoxPageSaysBoxesComeLaterAndGoesOnToWhereTheyWereOpen
     results->SetActive(false);
     Modules::nextPageOpenBox = "ShopItems";
     openBox->SetActive(true);
-    dialogs::CallOn(openBox->Find("MainCamera"), "CallStart");
+    slots::CallOn(openBox->Find("MainCamera"), "CallStart");
     BackKey();
     EXPECT_FALSE(openBox->activeSelf());
     EXPECT_TRUE(shop->activeSelf());

@@ -1,8 +1,9 @@
 // The save-me offer after a crash: revivals paid through the dialog at doubling prices, the
 // need-keys dialog when keys are short, the ring running out, and taps that come too late.
 #include "core/LocalTexts.h"
-#include "ui/MessageBuyKeys.h"
+#include "flow/RunLifeCycle.h"
 #include "tests/ui/RunEndFixture.h"
+#include "ui/MessageBuyKeys.h"
 
 namespace runendtest {
 namespace {
@@ -28,7 +29,7 @@ TEST_F(RunEndSaveMeTest, RevivalsThroughTheDialogCostOneTwoThenFourKeys) {
     }
     EXPECT_EQ(Modules::timeSaveMe, 3);
 
-    Modules::ResetGame();  // the next run's first revival costs 1 again
+    RunLifeCycle::ResetGame();  // the next run's first revival costs 1 again
     Crash();
     Frame();
     EXPECT_EQ(Text(saveMe, "Price"), "1");
@@ -47,7 +48,7 @@ TEST_F(RunEndSaveMeTest, WithKeysShortTheNeedKeysDialogOpensAndNothingIsPaid) {
     for (const Case& c : {Case{"ButtonApply", 1, false, 1}, Case{"ButtonApply", 5, true, 3},
                           Case{"ButtonCancel", 5, false, 5}}) {
         SCOPED_TRACE(std::string(c.button) + " with " + std::to_string(c.keysAtPress) + " keys");
-        Modules::ResetGame();
+        RunLifeCycle::ResetGame();
         Modules::timeSaveMe = 1;  // the second revival of the run: 2 keys
         Modules::totalKey = 1;
         mainPage->SetActive(true);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/ConsentScreens.h"
 #include "core/StartUpFixture.h"
 #include "engine/widgets/Widgets.h"
+#include "flow/ConsentScreens.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/LoadDataGame.h"
+#include "flow/LoadDataGame.h"
 
 #include <algorithm>
 
@@ -13,7 +13,6 @@
 #include "engine/scene/Params.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/widgets/Widgets.h"
-#include "track/SegmentPiece.h"
 
 namespace {
 

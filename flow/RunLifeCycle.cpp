@@ -4,28 +4,24 @@
 #include <cmath>
 #include <vector>
 
+#include "flow/RunLifeCycle.h"
+
+#include "core/GameHooks.h"
 #include "core/ItemKinds.h"
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
-#include "core/RunHooks.h"
 #include "core/SaveLoadData.h"
 #include "core/SlotHelpers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/ServiceCalls.h"
-#include "ui/DialogBox.h"
 #include "engine/widgets/Widgets.h"
-#include "run/BarrierController.h"
-#include "run/BarrierInformation.h"
+#include "run/ClearWay.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
+#include "run/PickupPool.h"
 #include "track/TerrainController.h"
-
-RunHooks& LifeCycleHooks() {
-    static RunHooks hooks;
-    return hooks;
-}
 
 namespace {
 
@@ -55,31 +51,12 @@ void OpenPage(engine::GameObject* pageRoot, std::string_view page) {
     slots::SetShown(Modules::containMainGame, false);
     engine::GameObject* camera = Modules::GetChildGameObject(pageRoot, "MainCamera");
     // A page without its controller yet (or a test's bare page) only counts the start.
-    if (camera && !dialogs::CallOn(camera, "CallStart")) engine::services::Call(page, "CallStart");
-}
-
-TerrainController* TrackController() {
-    engine::Scene* scene = slots::GameScene();
-    engine::GameObject* camera = scene ? scene->FindWithTag("MainCamera") : nullptr;
-    return camera ? camera->GetComponent<TerrainController>() : nullptr;
+    if (camera && !slots::CallOn(camera, "CallStart")) engine::services::Call(page, "CallStart");
 }
 
 } // namespace
 
-void ClearWayAround(engine::PhysicsBridge& physics, glm::vec3 centre, float radius) {
-    const RunHooks& hooks = LifeCycleHooks();
-    for (engine::GameObject* object : physics.OverlapSphere(centre, radius)) {
-        if (const auto* barrier = object->GetComponent<BarrierInformation>();
-            barrier && barrier->parentBarrier && !barrier->neverDestroy) {
-            // An obstacle whose root has no controller has nothing to disarm; it is hidden all the same.
-            if (auto* controller = barrier->parentBarrier->GetComponent<BarrierController>()) controller->ResetBarrier();
-            barrier->parentBarrier->SetActive(false);
-        }
-        if (hooks.clearPickup) hooks.clearPickup(*object);
-    }
-}
-
-void Modules::ResetGame() {
+void RunLifeCycle::ResetGame() {
     // Pickups raise these totals without saving them; whichever way a run is left, the next
     // run starts here, so nothing picked up is lost to a quit from the menu. Before the saved
     // data is loaded (no cipher key yet) nothing was picked up, and a save would overwrite
@@ -102,12 +79,11 @@ void Modules::ResetGame() {
     if (textXPointPlay)
         if (auto* label = textXPointPlay->GetComponent<engine::Label>()) label->text = "x" + std::to_string(xPointPlayer);
     if (poolOthers) {
-        if (LifeCycleHooks().resetPoolOthers) LifeCycleHooks().resetPoolOthers(*poolOthers);
-        else engine::services::Call("PoolOthers", "ResetItems");
+        ResetPoolOthers(*poolOthers);
     }
 }
 
-void Modules::RebornGame() {
+void RunLifeCycle::RebornGame() {
     statusGame = StatusGame::play;
     speedAddMoreUse = 1.0f;
     SwitchPowerUpsOff();
@@ -118,23 +94,20 @@ void Modules::RebornGame() {
     getPointFirst = false;
 }
 
-int Modules::RevivalPrice(int revivalsBought) {
+int RunLifeCycle::RevivalPrice(int revivalsBought) {
     if (revivalsBought <= 0) return 1;
     if (revivalsBought >= 31) return INT_MAX;
     return 1 << revivalsBought;
 }
 
-bool Modules::HandleReborn() {
+bool RunLifeCycle::HandleReborn() {
     const int price = RevivalPrice(timeSaveMe);
     if (totalKey < price) return false;
     totalKey -= price;
     SaveKey();
 
     HeroController* hero = MainHero();
-    if (hero) {
-        if (LifeCycleHooks().resetItemUse) LifeCycleHooks().resetItemUse(hero->gameObject());
-        else engine::services::Call("HeroController", "ResetItemUse");
-    }
+    if (hero) hero->ResetItemUse();
     RebornGame();
     if (hero) hero->ReStart();
     slots::PlayParticles(parReborn);
@@ -149,17 +122,22 @@ bool Modules::HandleReborn() {
     return true;
 }
 
-void Modules::HandleGameOver() {
+bool RunLifeCycle::BankRun() {
     CheckShowAds();
     UpdateIndexRunTerrain();
-    showScorePlay = true;
     totalCoin += coinPlayer;
     SaveCoin();
     // Keys, boards, head starts and boosters picked up in the run were only counted so far.
     SavePickedUpTotals();
-    if (scorePlayer > totalScore) {
-        totalScore = scorePlayer;
-        SaveScore();
+    if (scorePlayer <= totalScore) return false;
+    totalScore = scorePlayer;
+    SaveScore();
+    return true;
+}
+
+void RunLifeCycle::HandleGameOver() {
+    showScorePlay = true;
+    if (BankRun()) {
         OpenPage(containHighScore, "PageHighScore");
     } else if (totalMysteryBox >= 1) {
         OpenPage(containOpenBox, "PageOpenMysteryBox");
@@ -168,7 +146,7 @@ void Modules::HandleGameOver() {
     }
 }
 
-void Modules::CheckShowAds() {
+void RunLifeCycle::CheckShowAds() {
     if (runTimeShowInterstitial < timeShowInterstitial - 1) {
         runTimeShowInterstitial += 1;
         return;
@@ -177,25 +155,3 @@ void Modules::CheckShowAds() {
     runTimeShowInterstitial = 0;
 }
 
-void Modules::UpdateIndexRunTerrain() {
-    TerrainController* track = TrackController();
-    if (!track) return;
-    const glm::vec4 point = track->GetPointRunTerrain();
-    if (std::lround(point.y) < 0) return;
-    indexTypeTerrain = static_cast<int>(std::lround(point.x));
-    indexRunTerrain = static_cast<int>(std::lround(point.y));
-    pointRunTerrain = point.z;
-    pointHeroTerrain = point.w;
-    listCodeTerrain = track->listCodeTerrain;
-    SaveIndexTypeTerrain();
-    SaveIndexRunTerrain();
-    SavePointRunTerrain();
-    SavePointHeroTerrain();
-    SaveCodeRunTerrain();
-}
-
-FloatPair Modules::GetTimeItemUse(TypeItems codeItem) {
-    const ItemKindFields& kind = TimedItemFields(codeItem);
-    const float more = timeAddPerLevel * static_cast<float>(*kind.level);
-    return {kind.duration->x + more, kind.duration->y + more};
-}

@@ -1,7 +1,8 @@
-#include "core/RunIntro.h"
+#include "flow/RunIntro.h"
 
 #include <glm/geometric.hpp>
 
+#include "core/GameHooks.h"
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
@@ -11,7 +12,6 @@
 #include "engine/widgets/Widgets.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
-#include "ui/PageMainGame.h"
 
 namespace {
 
@@ -63,26 +63,17 @@ void RunIntro::FinishIntro() {
     HeroController* hero = MainHero();
     if (hero) hero->gameObject().SetPosition(pointHeroTarget);
     Modules::statusGame = StatusGame::play;
-    // The page shows the run layer, offers the item buttons and later the score target; a
-    // bare intro with no page (a scene made for a test) counts those steps as service calls.
-    PageMainGame* page = gameObject().GetComponent<PageMainGame>();
-    if (page) {
-        page->ShowRunLayer();
-        page->CreateButtonItemBuys();
-    } else {
-        engine::services::Call("PageMainGame", "CreateButtonItemBuys");
-    }
+    // The page shows the run layer, offers the item buttons and later the score target.
+    Hooks().takeRunOver(gameObject());
     if (hero) {
         hero->SetupShowMenu(0);
         hero->ReStart();
     }
     if (EnemyController* chaser = FindChaser(scene())) chaser->ReStart(false);
-    if (page) page->Invoke("CheckAvatarEnemy", 1.0f);
     slots::SetShown(Modules::panelMissions, false);
     slots::SetShown(Modules::panelChallenge, false);
     if (Modules::gameGuide != "YES") {
-        if (page) page->ShowMissionsChallenge();
-        else engine::services::Call("PageMainGame", "ShowMissionsChallenge");
+        Hooks().showMissionsChallenge();
         return;
     }
     // A race has no time for the guide: it is over for good.
@@ -90,7 +81,7 @@ void RunIntro::FinishIntro() {
         Modules::gameGuide = "NO";
         return;
     }
-    Modules::SetAllowHoverbike(false);
+    Hooks().allowHoverbike(false);
     slots::SetShown(Modules::panelGameGuide, true);
     if (engine::Label* text = slots::ChildLabel(Modules::panelGameGuide, "TextGuide"))
         text->text = languages::LocalText("playSwipeLeft");

@@ -1,4 +1,4 @@
-#include "run/BarrierInformation.h"
+#include "track/BarrierInformation.h"
 
 #include <array>
 #include <string_view>

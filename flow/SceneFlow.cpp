@@ -1,14 +1,14 @@
-#include "core/SceneFlow.h"
+#include "flow/SceneFlow.h"
 
 #include <cctype>
 
-#include "core/LoadController.h"
 #include "core/Modules.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
+#include "flow/LoadController.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainController.h"
 #include "track/TrackContent.h"

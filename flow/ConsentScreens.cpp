@@ -1,12 +1,12 @@
-#include "core/ConsentScreens.h"
+#include "flow/ConsentScreens.h"
 
 #include "core/Languages.h"
 #include "core/Modules.h"
 #include "core/PrivacyPolicy.h"
-#include "core/SceneFlow.h"
 #include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "engine/store/KeyValueStore.h"
+#include "flow/SceneFlow.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "ui/GameComponents.h"
+#include "app/GameComponents.h"
 
 #include "core/ItemAddHero.h"
-#include "core/StartUpRegistration.h"
 #include "engine/scene/Registration.h"
+#include "flow/StartUpRegistration.h"
 #include "run/PickupRegistration.h"
 #include "run/RunRegistration.h"
 #include "track/TrackRegistration.h"

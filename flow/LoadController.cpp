@@ -1,14 +1,14 @@
-#include "core/LoadController.h"
+#include "flow/LoadController.h"
 
 #include <glm/common.hpp>
 
 #include "core/Modules.h"
-#include "core/SceneFlow.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"
-#include "ui/RunEffectPanel.h"
 #include "engine/widgets/Widgets.h"
+#include "flow/RunEffectPanel.h"
+#include "flow/SceneFlow.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/SegmentPiece.h"
 

@@ -4,10 +4,13 @@
 
 #include <set>
 
-#include "LifeCycleFixture.h"
-#include "core/RunPanels.h"
+#include "core/LifeCycleFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "ui/ButtonItemBuy.h"
+#include "ui/PanelShowUseItem.h"
+#include "ui/RunBanners.h"
+#include "ui/RunPanels.h"
 
 namespace lifecycletest {
 namespace {
@@ -58,7 +61,7 @@ class SlotChoice : public TimerPanels, public ::testing::WithParamInterface<Slot
 TEST_P(SlotChoice, TakesTheFirstFreeSlotOfItsColumns) {
     Modules::totalHeadStart = GetParam().ownsHeadStart ? 1 : 0;
     for (int slot : GetParam().shown) Occupy(slot);
-    Modules::SetPanelShowItem(TypeItems::magnet, "IconMagnet");
+    RunPanels::SetPanelShowItem(TypeItems::magnet, "IconMagnet");
     const PanelShowUseItem* panel = Newest();
     ASSERT_NE(panel, nullptr);
     const int slot = GetParam().slot;
@@ -77,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SlotChoice,
 TEST_F(TimerPanels, WithoutHeadStartsPanelsFillBothColumnsRisingEveryTwo) {
     std::vector<glm::vec3> places;
     for (TypeItems kind : {TypeItems::sneaker, TypeItems::magnet, TypeItems::jetpack, TypeItems::xpoint}) {
-        Modules::SetPanelShowItem(kind, "Icon");
+        RunPanels::SetPanelShowItem(kind, "Icon");
         places.push_back(Newest()->gameObject().localPosition());
     }
     EXPECT_THAT(places, ::testing::ElementsAre(glm::vec3(-490, 0, 0), glm::vec3(250, 0, 0), glm::vec3(-490, 60, 0),
@@ -87,7 +90,7 @@ TEST_F(TimerPanels, WithoutHeadStartsPanelsFillBothColumnsRisingEveryTwo) {
 TEST_F(TimerPanels, ANewPanelShowsItsIconAFullBarAndForABoardTheBoardsLeft) {
     Modules::totalSkis = 4;
     Modules::levelUpgradeSkis = 1;
-    Modules::SetPanelShowItem(TypeItems::hoverboard, "IconSkis");
+    RunPanels::SetPanelShowItem(TypeItems::hoverboard, "IconSkis");
     engine::GameObject* board = &Newest()->gameObject();
     EXPECT_EQ(Newest()->timeUseItem, FloatPair(13, 15));
     EXPECT_EQ(Newest()->codeItemNow, TypeItems::hoverboard);
@@ -95,12 +98,12 @@ TEST_F(TimerPanels, ANewPanelShowsItsIconAFullBarAndForABoardTheBoardsLeft) {
     EXPECT_EQ(board->Find("RunTime")->GetComponent<engine::Image>()->fillAmount, 1.0f);
     EXPECT_EQ(TextOf(board->Find("Number")), "3");
 
-    Modules::SetPanelShowItem(TypeItems::magnet, "IconMagnet");
+    RunPanels::SetPanelShowItem(TypeItems::magnet, "IconMagnet");
     EXPECT_EQ(TextOf(Newest()->gameObject().Find("Number")), "");
 }
 
 TEST_F(TimerPanels, TheSamePowerUpAgainRestartsItsPanelWithTheNewDuration) {
-    Modules::SetPanelShowItem(TypeItems::magnet, "IconMagnet");
+    RunPanels::SetPanelShowItem(TypeItems::magnet, "IconMagnet");
     engine::GameObject* panel = &Newest()->gameObject();
     auto* animator = panel->AddComponent<engine::Animator>();
     auto controller = std::make_shared<engine::AnimatorController>();
@@ -112,7 +115,7 @@ TEST_F(TimerPanels, TheSamePowerUpAgainRestartsItsPanelWithTheNewDuration) {
     ASSERT_TRUE(animator->IsInState("Shown"));
 
     Modules::levelUpgradeMagnet = 4;
-    Modules::SetPanelShowItem(TypeItems::magnet, "IconMagnet");
+    RunPanels::SetPanelShowItem(TypeItems::magnet, "IconMagnet");
     EXPECT_EQ(Modules::containMesItems->children().size(), 1u);
     EXPECT_EQ(Newest()->timeUseItem, FloatPair(17, 22));
     RunFrames(1);
@@ -129,7 +132,7 @@ TEST_F(LifeCycleTest, AFloatingFigureShowsThePointsAndGoesAfterItsTime) {
     Modules::panelEffectAddPoint = &figure;
     engine::GameObject* parent = scene.CreateObject("Effects");
 
-    Modules::ShowPanelEffectAddPoint(25, {10, 20, 0}, parent, 0.5f);
+    RunPanels::ShowPanelEffectAddPoint(25, {10, 20, 0}, parent, 0.5f);
     ASSERT_EQ(parent->children().size(), 1u);
     engine::GameObject* copy = parent->children()[0];
     EXPECT_EQ(copy->localPosition(), glm::vec3(10, 20, 0));
@@ -151,18 +154,18 @@ TEST_F(LifeCycleTest, TheHeadStartButtonShowsItsLockWhileTheHeadStartIsLocked) {
     auto* lockImage = lock->AddComponent<engine::Image>();
     engine::GameObject* chain = scene.CreateObject("Chain", lock);
 
-    Modules::SetAllowHoverbike(false);
+    RunPanels::SetAllowHoverbike(false);
     EXPECT_FALSE(Modules::allowUseHoverbike);
     EXPECT_TRUE(lockImage->enabled());
     EXPECT_TRUE(chain->activeSelf());
     EXPECT_TRUE(boosterLock->activeSelf()) << "only the head-start button has a lock";
 
-    Modules::SetAllowHoverbike(true);
+    RunPanels::SetAllowHoverbike(true);
     EXPECT_FALSE(lockImage->enabled());
     EXPECT_FALSE(chain->activeSelf());
 
     chain->SetActive(true);
-    Modules::SetAllowHoverbike(true);
+    RunPanels::SetAllowHoverbike(true);
     EXPECT_TRUE(chain->activeSelf()) << "an unchanged value touches nothing";
 }
 
@@ -170,14 +173,14 @@ TEST_F(LifeCycleTest, TheFirstPlayBonusPaysOnceIntoTheSavedTotals) {
     Modules::bonusFirstBox = scene.CreateObject("BonusFirst");
     Modules::bonusFirstBox->SetActive(false);
     Modules::totalCoin = 10;
-    Modules::ShowBonusFirst();
+    RunBanners::ShowBonusFirst();
     EXPECT_TRUE(Modules::bonusFirstBox->activeSelf());
     Restart();
     EXPECT_EQ(Modules::totalCoin, 5010);
     EXPECT_THAT(Modules::listSkisUnlock, ::testing::ElementsAre("001", "002"));
     EXPECT_EQ(Modules::bonusFirst, 1);
 
-    Modules::ShowBonusFirst();
+    RunBanners::ShowBonusFirst();
     EXPECT_THAT(Modules::listSkisUnlock, ::testing::ElementsAre("001", "002")) << "the board is given once";
 }
 
@@ -199,7 +202,7 @@ protected:
 
 TEST_F(Banners, TheBonusRoadBannerShowsUnlessOneOfAnotherKindIsShowing) {
     engine::GameObject* banner = Modules::panelTextEffectBonus = Banner("TextEffectBonus", 2);
-    Modules::ShowMessageBonusRoad(2);
+    RunBanners::ShowMessageBonusRoad(2);
     EXPECT_TRUE(banner->activeSelf());
     EXPECT_EQ(Line(banner, 0)->text, "BONUS");
     EXPECT_EQ(Line(banner, 1)->text, "ROAD");
@@ -209,7 +212,7 @@ TEST_F(Banners, TheBonusRoadBannerShowsUnlessOneOfAnotherKindIsShowing) {
 
     Line(banner, 0)->text = "other";
     Modules::oldTypeMessage = 1;
-    Modules::ShowMessageBonusRoad(2);
+    RunBanners::ShowMessageBonusRoad(2);
     EXPECT_EQ(Line(banner, 0)->text, "other");
 }
 
@@ -228,7 +231,7 @@ TEST_P(WinLoseBanner, ShowsTheOutcomeAndPaysOnlyANamedBonus) {
     engine::GameObject* banner = Modules::panelTextEffectWinLose = Banner("TextEffectWinLose", 3);
     Line(banner, 0)->text = "unchanged";
     Modules::totalCoin = 100;
-    Modules::ShowMessageWinLose(GetParam().type, GetParam().title, GetParam().bonus);
+    RunBanners::ShowMessageWinLose(GetParam().type, GetParam().title, GetParam().bonus);
     EXPECT_TRUE(banner->activeSelf());
     EXPECT_EQ(Line(banner, 0)->text, GetParam().heading);
     for (int line : {1, 2}) EXPECT_EQ(Line(banner, line)->gameObject().activeSelf(), GetParam().bonusLines);
@@ -249,9 +252,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, WinLoseBanner,
 
 TEST_F(Banners, TheTitleColourTellsWinFromLose) {
     engine::GameObject* banner = Modules::panelTextEffectWinLose = Banner("TextEffectWinLose", 3);
-    Modules::ShowMessageWinLose(0, "", 0);
+    RunBanners::ShowMessageWinLose(0, "", 0);
     EXPECT_EQ(Line(banner, 0)->color, Colour(0, 1, 0, 1));
-    Modules::ShowMessageWinLose(1, "", 0);
+    RunBanners::ShowMessageWinLose(1, "", 0);
     EXPECT_EQ(Line(banner, 0)->color, Colour(1, 0, 0, 1));
 }
 

@@ -1,4 +1,5 @@
-// The run's banners (bonus road, race won or lost) and the first-play bonus.
+#include "ui/RunBanners.h"
+
 #include <algorithm>
 
 #include "core/LocalTexts.h"
@@ -42,7 +43,7 @@ void PlayState(engine::GameObject& banner, std::string_view state) {
 
 } // namespace
 
-void Modules::ShowBonusFirst() {
+void RunBanners::ShowBonusFirst() {
     totalCoin += 5000;
     SaveCoin();
     if (std::find(listSkisUnlock.begin(), listSkisUnlock.end(), codeSkisReward) == listSkisUnlock.end()) {
@@ -55,7 +56,7 @@ void Modules::ShowBonusFirst() {
     slots::FireTrigger(bonusFirstBox, "TriOpen");
 }
 
-void Modules::ShowMessageBonusRoad(int typeMessage) {
+void RunBanners::ShowMessageBonusRoad(int typeMessage) {
     engine::GameObject* banner = panelTextEffectBonus;
     if (!banner) return;
     if (banner->activeSelf() && (oldTypeMessage == 0 || oldTypeMessage == 1)) return;
@@ -66,7 +67,7 @@ void Modules::ShowMessageBonusRoad(int typeMessage) {
     oldTypeMessage = typeMessage;
 }
 
-void Modules::ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus) {
+void RunBanners::ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus) {
     engine::GameObject* banner = panelTextEffectWinLose;
     if (!banner) return;
     banner->SetActive(true);

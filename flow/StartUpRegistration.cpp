@@ -1,17 +1,21 @@
-#include "core/StartUpRegistration.h"
+#include "flow/StartUpRegistration.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "core/ConsentScreens.h"
-#include "core/LoadController.h"
-#include "core/LoadDataGame.h"
-#include "core/RunIntro.h"
+#include "core/GameHooks.h"
 #include "core/ScreenHelpers.h"
 #include "core/TapButton.h"
+#include "engine/anim/AnimatorLibrary.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "flow/ConsentScreens.h"
+#include "flow/LoadController.h"
+#include "flow/LoadDataGame.h"
+#include "flow/RunEffectPanel.h"
+#include "flow/RunIntro.h"
+#include "flow/RunLifeCycle.h"
 
 void RegisterStartUpComponents() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
@@ -31,6 +35,9 @@ void RegisterStartUpComponents() {
     registry.Register<PanelScript>("PanelScript");
     registry.Register<TapButton>("TapButton");
     registry.Register<RunIntro>("RunIntro");
+    registry.Register<RunEffectPanel>("RunEffectPanel");
+    engine::AddAnimatorController(ScreenCurtain());
+    Hooks().handleGameOver.Fill(RunLifeCycle::HandleGameOver);
 }
 
 std::unique_ptr<engine::TemplateLibrary> LoadScreenTemplates(const std::filesystem::path& folder, std::string& error) {

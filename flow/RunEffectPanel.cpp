@@ -1,4 +1,4 @@
-#include "ui/RunEffectPanel.h"
+#include "flow/RunEffectPanel.h"
 
 #include "core/SlotHelpers.h"
 #include "engine/scene/GameObject.h"

@@ -1,6 +1,6 @@
 // The run's panels that the game state makes: the power-up timer panels in their two
 // columns, the floating "+N" figures, and the head-start button's lock.
-#include "core/RunPanels.h"
+#include "ui/RunPanels.h"
 
 #include <algorithm>
 #include <set>
@@ -12,6 +12,9 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Widgets.h"
+#include "run/PowerUps.h"
+#include "ui/ButtonItemBuy.h"
+#include "ui/PanelShowUseItem.h"
 
 namespace {
 
@@ -48,7 +51,7 @@ void RestartOpening(engine::GameObject& panel) {
 
 } // namespace
 
-void Modules::SetPanelShowItem(TypeItems codeItem, const SpriteName& icon) {
+void RunPanels::SetPanelShowItem(TypeItems codeItem, const SpriteName& icon) {
     if (!containMesItems) return;
     const std::vector<PanelShowUseItem*> panels = TimerPanels();
     for (PanelShowUseItem* panel : panels) {
@@ -75,8 +78,8 @@ void Modules::SetPanelShowItem(TypeItems codeItem, const SpriteName& icon) {
     slots::FireTrigger(copy, "TriOpen");
 }
 
-void Modules::ShowPanelEffectAddPoint(int pointAdd, glm::vec3 location, engine::GameObject* parent,
-                                      float timeDestroy) {
+void RunPanels::ShowPanelEffectAddPoint(int pointAdd, glm::vec3 location, engine::GameObject* parent,
+                                        float timeDestroy) {
     if (!panelEffectAddPoint || !parent) return;
     engine::GameObject* copy = parent->scene().Instantiate(*panelEffectAddPoint, parent);
     copy->SetLocalPosition(location);
@@ -85,7 +88,7 @@ void Modules::ShowPanelEffectAddPoint(int pointAdd, glm::vec3 location, engine::
     copy->AddComponent<DestroyAfter>()->Invoke("DestroyNow", timeDestroy);
 }
 
-void Modules::SetAllowHoverbike(bool valueSet) {
+void RunPanels::SetAllowHoverbike(bool valueSet) {
     if (allowUseHoverbike == valueSet) return;
     allowUseHoverbike = valueSet;
     if (!containButtonBuy) return;

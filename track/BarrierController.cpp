@@ -1,4 +1,4 @@
-#include "run/BarrierController.h"
+#include "track/BarrierController.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "run/BonusRoadDown.h"
+#include "track/BonusRoadDown.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Params.h"
 #include "track/SegmentPiece.h"
 
