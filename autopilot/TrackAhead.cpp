@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/LayerNames.h"
 #include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
@@ -56,8 +57,8 @@ const std::vector<TrackReader::Part>& TrackReader::PartsOf(engine::GameObject& s
     auto found = parts_.find(&segment);
     if (found != parts_.end()) return found->second;
     std::vector<Part>& parts = parts_[&segment];
-    const int terrain = engine::NameToLayer("MCG-Terrain");
-    const int items = engine::NameToLayer("MCG-Item");
+    const int terrain = engine::NameToLayer(layer_names::kTerrain);
+    const int items = engine::NameToLayer(layer_names::kItem);
     for (engine::Collider* collider : segment.GetComponentsInChildren<engine::Collider>(true)) {
         engine::GameObject& object = collider->gameObject();
         const auto* barrier = object.GetComponent<BarrierInformation>();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Modules.h"
+#include "core/LayerNames.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Content.h"
 #include "engine/base/Time.h"
@@ -75,9 +76,9 @@ struct Run {
         Modules::Reset();
         Modules::gameGuide = "NO";
         const CharacterContent& characters = Characters();
-        if (engine::NameToLayer("MCG-Terrain") < 0) engine::SetLayerName(12, "MCG-Terrain");
-        if (engine::NameToLayer("MCG-Barrier") < 0) engine::SetLayerName(13, "MCG-Barrier");
-        const int terrain = engine::NameToLayer("MCG-Terrain"), barrier = engine::NameToLayer("MCG-Barrier");
+        if (engine::NameToLayer(layer_names::kTerrain) < 0) engine::SetLayerName(12, std::string(layer_names::kTerrain));
+        if (engine::NameToLayer(layer_names::kBarrier) < 0) engine::SetLayerName(13, std::string(layer_names::kBarrier));
+        const int terrain = engine::NameToLayer(layer_names::kTerrain), barrier = engine::NameToLayer(layer_names::kBarrier);
         loop.hooks().stepPhysics = [this](float dt) { bridge.Step(dt); };
         // Segments lie end to end: their parts must not pair with each other, only with the hero.
         for (auto [a, b] : {std::pair{terrain, terrain}, {terrain, barrier}, {barrier, barrier}})

@@ -18,7 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/world/WorldInputs.h"
 #include "engine/window/OffscreenTarget.h"
-#include "tests/render/ShowcaseScene.h"
+#include "tests/engine/render/ShowcaseScene.h"
 
 namespace {
 

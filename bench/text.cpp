@@ -10,7 +10,7 @@
 #include "engine/text/TextLayout.h"
 #include "engine/widgets/UiRenderer.h"
 #include "engine/window/OffscreenTarget.h"
-#include "tests/widgets/TestDialog.h"
+#include "tests/engine/widgets/TestDialog.h"
 
 namespace {
 

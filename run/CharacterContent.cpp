@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 
+#include "core/LayerNames.h"
 #include "engine/scene/Layers.h"
 #include "run/HeroAnimation.h"
 #include "run/RunRegistration.h"
@@ -15,17 +16,16 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view kHeroLayer = "MCG-Hero";
 
 bool NameHeroLayer(const json& doc, const std::string& where, std::string& error) {
     if (!doc.contains("heroLayer") || !doc["heroLayer"].is_number_integer())
         return error = where + ": heroLayer is missing or not a layer number", false;
     const int number = doc["heroLayer"].get<int>();
-    const int existing = engine::NameToLayer(kHeroLayer);
+    const int existing = engine::NameToLayer(layer_names::kHero);
     if (existing == number) return true;
     if (existing >= 0 || number < 0 || number >= engine::kLayerCount || !engine::LayerToName(number).empty())
         return error = fmt::format("{}: heroLayer {} clashes with the layers already named", where, number), false;
-    engine::SetLayerName(number, std::string(kHeroLayer));
+    engine::SetLayerName(number, std::string(layer_names::kHero));
     return true;
 }
 

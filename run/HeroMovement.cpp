@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/GameHooks.h"
+#include "core/LayerNames.h"
 #include "core/Modules.h"
 #include "engine/anim/Animation.h"
 #include "engine/base/Random.h"
@@ -371,7 +372,7 @@ void HeroController::GetCollWhenBack() {
     listCollCheck.clear();
     engine::PhysicsBridge* physics = Physics();
     if (!physics) return;
-    const std::uint32_t barriers = engine::LayerMask({"MCG-Barrier"});
+    const std::uint32_t barriers = engine::LayerMask({layer_names::kBarrier});
     for (engine::GameObject* object : physics->OverlapSphere(gameObject().position(), 15.0f, barriers))
         if (auto* collider = object->GetComponent<engine::Collider>()) listCollCheck.push_back(collider);
 }
@@ -490,7 +491,7 @@ void HeroController::SetRigibodyNormal() {
 float HeroController::GetGroundNear() const {
     engine::PhysicsBridge* physics = Physics();
     if (!physics || !pointCheckRay) return 0;
-    const int terrain = engine::NameToLayer("MCG-Terrain");
+    const int terrain = engine::NameToLayer(layer_names::kTerrain);
     glm::vec3 origin(0, pointCheckRay->position().y, 0);
     for (int cast = 0; cast < 6; ++cast) {
         const auto hit = physics->Raycast(origin, kDown, kNoLimit);

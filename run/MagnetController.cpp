@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/LayerNames.h"
 #include "core/Modules.h"
 #include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
@@ -64,7 +65,7 @@ void MagnetController::FixedUpdate() {
     if (!physics) return;
     engine::GameObject* hero = Modules::mainCharacter;
     const glm::vec3 centre = gameObject().position();
-    const std::uint32_t items = engine::LayerMask({"MCG-Item"});
+    const std::uint32_t items = engine::LayerMask({layer_names::kItem});
     for (engine::GameObject* object : physics->OverlapSphere(centre, radiusMagnet, items ? items : ~0u)) {
         auto* item = object->GetComponent<ItemInformation>();
         if (!item || item->typeItem != TypeItems::coin || item->IsPulled() || !item->ModelsShown()) continue;

@@ -4,28 +4,24 @@
 # and exits non-zero when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-layers=(engine core services online track run progression flow race ui autopilot app)
+layers="engine core services online track run progression flow race ui autopilot app"
 
-rank() {
-    local i
-    for i in "${!layers[@]}"; do
-        if [ "${layers[$i]}" = "$1" ]; then echo "$i"; return; fi
-    done
-    echo -1
-}
-
-status=0
-for folder in "${layers[@]}"; do
-    [ -d "$folder" ] || continue
-    own=$(rank "$folder")
-    while IFS=: read -r file line target; do
-        to=$(rank "${target%%/*}")
-        if [ "$to" -gt "$own" ]; then
-            echo "$file:$line: $folder/ includes \"$target\" from a folder above it"
-            status=1
-        fi
-    done < <(grep -rnoE --include='*.h' --include='*.cpp' '^#include "[a-z_]+/[^"]+"' "$folder" |
-             sed -E 's/#include "([^"]+)"/\1/')
-done
-[ "$status" -eq 0 ] && echo "layering: every include points down"
-exit "$status"
+folders=()
+for folder in $layers; do [ -d "$folder" ] && folders+=("$folder"); done
+grep -rnoE --include='*.h' --include='*.cpp' '^#include "[a-z_]+/[^"]+"' "${folders[@]}" |
+    awk -v layers="$layers" '
+        BEGIN { n = split(layers, names, " "); for (i = 1; i <= n; i++) rank[names[i]] = i }
+        {
+            split($0, at, ":"); file = at[1]; line = at[2]
+            target = $0; sub(/^[^"]*"/, "", target); sub(/".*$/, "", target)
+            from = file; sub(/\/.*/, "", from)
+            to = target; sub(/\/.*/, "", to)
+            if ((to in rank) && rank[to] > rank[from]) {
+                printf "%s:%s: %s/ includes \"%s\" from a folder above it\n", file, line, from, target
+                bad = 1
+            }
+        }
+        END {
+            if (bad) exit 1
+            print "layering: every include points down"
+        }'

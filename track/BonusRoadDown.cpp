@@ -1,5 +1,6 @@
 #include "track/BonusRoadDown.h"
 
+#include "core/LayerNames.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
@@ -43,7 +44,7 @@ void BonusRoadDown::OnCollisionEnter(const engine::Collision& collision) {
     if (statusRun) return;
     // The draw comes before the layer test: every contact while idle uses one.
     if (engine::GameRandom().Range(0, 100) >= percentPlay) return;
-    if (!collision.other || collision.other->layer() != engine::NameToLayer("MCG-Hero")) return;
+    if (!collision.other || collision.other->layer() != engine::NameToLayer(layer_names::kHero)) return;
     statusRun = true;
     runStart = 0;
     startRunStart = true;

@@ -5,6 +5,7 @@
 #include <array>
 #include <set>
 
+#include "core/LayerNames.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ObjectTemplate.h"
 
@@ -61,7 +62,7 @@ json ColourJson(const glm::vec4& c) { return json::array({c.r, c.g, c.b, c.a}); 
 
 // A solid box: a unit BoxCollider scaled to size, so the contact rules can read an obstacle's
 // height from its scale.
-json Solid(const std::string& name, const std::string& layer, std::array<float, 3> position,
+json Solid(const std::string& name, std::string_view layer, std::array<float, 3> position,
            std::array<float, 3> scale) {
     return {{"name", name}, {"layer", layer}, {"position", position}, {"scale", scale},
             {"components", json::array({{{"type", "BoxCollider"}}})}};
@@ -86,7 +87,7 @@ json Ground(Fields& f, const json& description, float length, const SceneLook& l
     json& parts = ground["children"];
     if (!f.Has("ground")) {
         for (int lane = -1; lane <= 1; ++lane)
-            parts.push_back(Solid(fmt::format("Lane{}", lane), "MCG-Terrain", {lane * kLaneWidth, -0.5f, 0},
+            parts.push_back(Solid(fmt::format("Lane{}", lane), layer_names::kTerrain, {lane * kLaneWidth, -0.5f, 0},
                                   {kLaneWidth, 1, length}));
         parts.push_back(Visual("Surface", "ground_segment", {0, 0, -length * 0.5f}, {1, 1, length / kModelLength},
                                look.ground));
@@ -112,7 +113,7 @@ json Ground(Fields& f, const json& description, float length, const SceneLook& l
     for (int lane = -1; lane <= 1; ++lane) {
         for (int i = 0; i < count; ++i) {
             const float z = -length * 0.5f + (static_cast<float>(i) + 0.5f) * tile;
-            json piece = Solid(fmt::format("Lane{}-{}", lane, i), "MCG-Terrain", {lane * kLaneWidth, -0.5f, z},
+            json piece = Solid(fmt::format("Lane{}-{}", lane, i), layer_names::kTerrain, {lane * kLaneWidth, -0.5f, z},
                                {kLaneWidth, 1, tile});
             const bool trap = traps.count({lane, i}) != 0;
             piece["components"].push_back({{"type", "MeshRenderer"},
@@ -128,7 +129,7 @@ json Ground(Fields& f, const json& description, float length, const SceneLook& l
 json Wall(bool left, float length, const SceneLook& look) {
     const float x = (left ? -1.0f : 1.0f) * (kTrackHalfWidth + 0.5f);
     json wall = Group(left ? "WallLeft" : "WallRight");
-    json body = Solid("Body", "MCG-Barrier", {x, 1.25f, 0}, {1, 2.5f, length});
+    json body = Solid("Body", layer_names::kBarrier, {x, 1.25f, 0}, {1, 2.5f, length});
     body["components"].push_back({{"type", "BarrierInformation"},
                                   {"supportSkis", true},
                                   {"neverDestroy", true},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "core/LayerNames.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Layers.h"
 #include "track/CreatePoolTerrains.h"
@@ -172,8 +173,8 @@ void UseTrackContent(CreatePoolTerrains& pool, const TrackContent& content) {
 }
 
 void SeparateTrackLayers(engine::physics::PhysicsWorld& world) {
-    const int layers[] = {engine::NameToLayer("MCG-Terrain"), engine::NameToLayer("MCG-Barrier"),
-                          engine::NameToLayer("MCG-Item")};
+    const int layers[] = {engine::NameToLayer(layer_names::kTerrain), engine::NameToLayer(layer_names::kBarrier),
+                          engine::NameToLayer(layer_names::kItem)};
     for (int a : layers)
         for (int b : layers)
             if (a >= 0 && b >= 0) world.SetLayersCollide(a, b, false);

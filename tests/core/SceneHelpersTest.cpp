@@ -24,6 +24,9 @@ protected:
         hand->SetLocalPosition({0, 1.5f, 0});
         foot = scene.CreateObject("Foot", body);
     }
+    // The layer table is the process's: the layer named here goes back to unnamed.
+    void TearDown() override { engine::SetLayerName(kTestLayer, ""); }
+    static constexpr int kTestLayer = 30;
 
     // An item template whose records are (body, bone) pairs, each at local point (0, 0.5, 0),
     // turned 90 degrees about y, scale (2, 3, 4).
@@ -59,16 +62,16 @@ TEST_F(SceneHelpersTest, FirstDescendantInDepthFirstOrderWins) {
 }
 
 TEST_F(SceneHelpersTest, SetLayerReachesChildrenOnlyWhenAsked) {
-    ASSERT_TRUE(engine::SetLayerName(9, "MCG-Hero"));
-    Modules::SetLayer(body, "MCG-Hero", false);
-    EXPECT_EQ(body->layer(), 9);
+    ASSERT_TRUE(engine::SetLayerName(kTestLayer, "TestLayer"));
+    Modules::SetLayer(body, "TestLayer", false);
+    EXPECT_EQ(body->layer(), kTestLayer);
     EXPECT_EQ(hand->layer(), 0);
-    Modules::SetLayer(body, "MCG-Hero", true);
-    EXPECT_EQ(hand->layer(), 9);
-    EXPECT_EQ(foot->layer(), 9);
+    Modules::SetLayer(body, "TestLayer", true);
+    EXPECT_EQ(hand->layer(), kTestLayer);
+    EXPECT_EQ(foot->layer(), kTestLayer);
     EXPECT_EQ(hero->layer(), 0);
     Modules::SetLayer(body, "NoSuchLayer", true);  // logged, nothing changes
-    EXPECT_EQ(hand->layer(), 9);
+    EXPECT_EQ(hand->layer(), kTestLayer);
 }
 
 TEST_F(SceneHelpersTest, ItemIsAttachedToTheBoneOfTheMatchingRecord) {

@@ -2,7 +2,7 @@
 // they close, and how the two columns close their gaps as 2D bodies.
 #include <gmock/gmock.h>
 
-#include "core/LifeCycleFixture.h"
+#include "flow/LifeCycleFixture.h"
 #include "engine/base/Time.h"
 #include "flow/RunLifeCycle.h"
 #include "ui/ItemPanelStack.h"

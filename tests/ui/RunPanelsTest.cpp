@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "core/LifeCycleFixture.h"
+#include "flow/LifeCycleFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "ui/ButtonItemBuy.h"

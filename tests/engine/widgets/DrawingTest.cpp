@@ -1,0 +1,185 @@
+// What the canvas draws: image fills, sliced panels with their shadows, gradients, text in
+// screen pixels at any screen size, and few batches.
+#include <glm/common.hpp>
+
+#include "engine/text/GlyphAtlas.h"
+#include "tests/support/LogCapture.h"
+#include "tests/engine/widgets/WidgetFixture.h"
+
+namespace {
+
+using widgettest::WidgetTest;
+
+class DrawingTest : public WidgetTest {
+protected:
+    // Bounds of what an object drew, in screen pixels.
+    engine::Rect DrawnBounds(const engine::GameObject& o, engine::DrawnWidget::Kind kind) {
+        const engine::UiDrawList list = Draw();
+        for (const engine::DrawnWidget* w : list.WidgetsOf(o))
+            if (w->kind == kind) return w->bounds;
+        return {};
+    }
+};
+
+TEST_F(DrawingTest, FillsCutHorizontallyAndSweepRadially) {
+    engine::GameObject* o = Add("Timer", nullptr, {0, 0}, {240, 400}, {200, 100});  // 140..340 x 350..450
+    auto* image = o->AddComponent<engine::Image>();
+    struct Case {
+        engine::Image::Fill fill;
+        float amount;
+        bool fromRight, clockwise;
+        engine::Rect bounds;  // empty: nothing drawn
+    };
+    const Case cases[] = {
+        {engine::Image::Fill::None, 0.3f, false, true, {{140, 350}, {340, 450}}},
+        {engine::Image::Fill::Horizontal, 0.5f, false, true, {{140, 350}, {240, 450}}},
+        {engine::Image::Fill::Horizontal, 0.25f, true, true, {{290, 350}, {340, 450}}},
+        {engine::Image::Fill::Horizontal, 0, false, true, {}},
+        {engine::Image::Fill::Radial, 0.25f, false, true, {{240, 400}, {340, 450}}},   // from the top, clockwise: top right
+        {engine::Image::Fill::Radial, 0.25f, false, false, {{140, 400}, {240, 450}}},  // anticlockwise: top left
+        {engine::Image::Fill::Radial, 0.5f, false, true, {{240, 350}, {340, 450}}},
+        {engine::Image::Fill::Radial, 1, false, true, {{140, 350}, {340, 450}}},
+    };
+    for (const Case& c : cases) {
+        image->fill = c.fill;
+        image->fillAmount = c.amount;
+        image->fillFromRight = c.fromRight;
+        image->fillClockwise = c.clockwise;
+        const engine::Rect b = DrawnBounds(*o, engine::DrawnWidget::Kind::Image);
+        const std::string name = "fill " + std::to_string(static_cast<int>(c.fill)) + " amount " + std::to_string(c.amount);
+        EXPECT_NEAR(b.min.x, c.bounds.min.x, 0.01f) << name;
+        EXPECT_NEAR(b.min.y, c.bounds.min.y, 0.01f) << name;
+        EXPECT_NEAR(b.max.x, c.bounds.max.x, 0.01f) << name;
+        EXPECT_NEAR(b.max.y, c.bounds.max.y, 0.01f) << name;
+    }
+    // A radial fill's area grows with the amount: a third of the way round covers a third.
+    image->fill = engine::Image::Fill::Radial;
+    image->fillAmount = 1 / 3.0f;
+    const engine::UiDrawList list = Draw();
+    float area = 0;
+    for (std::size_t i = 0; i + 2 < list.indices().size(); i += 3) {
+        const glm::vec2 a = list.vertices()[list.indices()[i]].position, b = list.vertices()[list.indices()[i + 1]].position,
+                        c = list.vertices()[list.indices()[i + 2]].position;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    EXPECT_GT(area, 200 * 100 * 0.25f);
+    EXPECT_LT(area, 200 * 100 * 0.42f);
+}
+
+TEST_F(DrawingTest, PanelsAreSlicedAndCastASoftShadowBelow) {
+    engine::GameObject* panel = Add("Dialog", nullptr, {0, 0}, {240, 400}, {400, 300});
+    panel->AddComponent<engine::PanelShadow>();
+    panel->AddComponent<engine::Image>()->sprite = "ui/panel";
+    engine::UiDrawList list = Draw();
+    const auto widgets = list.WidgetsOf(*panel);
+    ASSERT_EQ(widgets.size(), 2u);
+    EXPECT_EQ(widgets[0]->kind, engine::DrawnWidget::Kind::Shadow) << "the shadow is drawn first, under the panel";
+    EXPECT_EQ(widgets[1]->vertexCount, 9u * 4) << "nine slices";
+    const engine::Rect shadow = widgets[0]->bounds, body = widgets[1]->bounds;
+    EXPECT_LT(shadow.min.y, body.min.y - 20) << "it reaches further down";
+    EXPECT_LT(shadow.center().y, body.center().y);
+    // Corners keep their size: the corner slice of a 400 x 300 panel is the sprite's border.
+    const engine::UiVertex* v = &list.vertices()[widgets[1]->firstVertex];
+    EXPECT_NEAR(v[2].position.x - v[0].position.x, 24.5f, 0.01f);
+
+    // A panel smaller than its corners shrinks them together instead of folding over.
+    panel->GetComponent<engine::RectTransform>()->sizeDelta = {30, 30};
+    list = Draw();
+    const engine::Rect small = list.WidgetsOf(*panel).at(1)->bounds;
+    EXPECT_NEAR(small.size().x, 30, 0.01f);
+}
+
+TEST_F(DrawingTest, GradientsRunFromTopToBottomOfWhatWasDrawn) {
+    engine::GameObject* o = Add("Title", nullptr, {0, 0}, {240, 700}, {400, 80});
+    auto* label = o->AddComponent<engine::Label>();
+    label->text = "NEW HIGH SCORE";
+    label->font = "A";
+    label->fontSize = 40;
+    auto* gradient = o->AddComponent<engine::VertexGradient>();
+    gradient->topColor = {1, 1, 0, 1};
+    gradient->bottomColor = {1, 0, 0, 1};
+    const engine::UiDrawList list = Draw();
+    const engine::DrawnWidget* text = list.WidgetsOf(*o).at(0);
+    ASSERT_GT(text->vertexCount, 40u);
+    for (std::uint32_t i = text->firstVertex; i < text->firstVertex + text->vertexCount; ++i) {
+        const engine::UiVertex& v = list.vertices()[i];
+        const float t = (v.position.y - text->bounds.min.y) / text->bounds.size().y;
+        EXPECT_NEAR(v.color.g, t, 1e-3f);
+        EXPECT_FLOAT_EQ(v.color.r, 1);
+    }
+}
+
+TEST_F(DrawingTest, TextIsRasterisedForTheScreenAndSitsOnWholePixels) {
+    engine::GameObject* o = Add("Prompt", nullptr, {0, 0}, {240.3f, 400.6f}, {400, 80});
+    auto* label = o->AddComponent<engine::Label>();
+    label->text = "Tap to play";
+    label->fontSize = 30;
+    const auto glyphSize = [&] {
+        const engine::UiDrawList list = Draw();
+        const engine::DrawnWidget* text = list.WidgetsOf(*o).at(0);
+        glm::vec2 largest{0};
+        for (std::uint32_t i = text->firstVertex; i < text->firstVertex + text->vertexCount; i += 4) {
+            const engine::UiVertex* q = &list.vertices()[i];
+            EXPECT_EQ(q[0].position, glm::round(q[0].position)) << "whole pixels";
+            EXPECT_EQ(glm::abs(q[2].position - q[0].position), glm::abs(q[2].uv - q[0].uv)) << "one texel per pixel";
+            largest = glm::max(largest, q[2].position - q[0].position);
+        }
+        return largest;
+    };
+    const glm::vec2 normal = glyphSize();
+    engine::device::SetScreen({960, 1600});
+    const glm::vec2 big = glyphSize();
+    EXPECT_NEAR(big.y, normal.y * 2, 2.5f) << "twice the screen, glyphs rasterised twice as big";
+    EXPECT_FLOAT_EQ(label->shownFontSize(), 30);
+}
+
+TEST_F(DrawingTest, LabelsShrinkToFitWithBestFit) {
+    engine::GameObject* o = Add("Note", nullptr, {0, 0}, {240, 400}, {200, 60});
+    auto* label = o->AddComponent<engine::Label>();
+    label->text = "Click the button below to get free <color=green>HOVERBOARD</color>.";
+    label->fontSize = 30;
+    label->bestFit = true;
+    label->minFontSize = 8;
+    Draw();
+    EXPECT_LT(label->shownFontSize(), 30);
+    EXPECT_GE(label->shownFontSize(), 8);
+    EXPECT_TRUE(label->layout().fits);
+    // Mark-up came through as colour.
+    const engine::UiDrawList list = Draw();
+    const engine::DrawnWidget* text = list.WidgetsOf(*o).at(0);
+    int green = 0;
+    for (std::uint32_t i = text->firstVertex; i < text->firstVertex + text->vertexCount; ++i)
+        green += list.vertices()[i].color == glm::vec4(0, 128 / 255.0f, 0, 1);
+    EXPECT_EQ(green, 10 * 4);
+}
+
+TEST_F(DrawingTest, NeighboursOfOneKindShareABatch) {
+    for (int i = 0; i < 5; ++i) {
+        engine::GameObject* o = Add("Score" + std::to_string(i), nullptr, {0, 0}, {240, 100 + i * 100.0f}, {300, 60});
+        o->AddComponent<engine::Label>()->text = std::to_string(i * 1234);
+    }
+    engine::UiDrawList list = Draw();
+    EXPECT_EQ(list.batches().size(), 1u) << "labels side by side: one atlas batch";
+    for (int i = 0; i < 5; ++i) {
+        engine::GameObject* o = Add("Icon" + std::to_string(i), nullptr, {0, 0}, {60, 100 + i * 100.0f}, {48, 48});
+        o->AddComponent<engine::Image>()->sprite = "ui/circle";
+    }
+    list = Draw();
+    EXPECT_EQ(list.batches().size(), 2u);
+    EXPECT_EQ(list.batches()[0].bitmap, &engine::text::Atlas().bitmap());
+}
+
+TEST_F(DrawingTest, AnUnknownSpriteIsDrawnPlainAndLoggedOnce) {
+    testsupport::LogCapture log;
+    engine::GameObject* o = Add("Avatar", nullptr, {0, 0}, {240, 400}, {64, 64});
+    o->AddComponent<engine::Image>()->sprite = "avatars/missing";
+    Draw();
+    Draw();
+    const engine::UiDrawList list = Draw();
+    EXPECT_EQ(list.batches().at(0).bitmap, engine::Sprites().White().bitmap.get());
+    int lines = 0;
+    for (const std::string& line : log.Lines()) lines += line.find("avatars/missing") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+} // namespace
