@@ -1,8 +1,7 @@
 #pragma once
 // The look of the world that is not tied to one object: sun, ambient light, fog, the sky, the
 // curved-world bend and how many particles effects emit. Scene themes set these; the game
-// changes them while it runs (bend drift, fog during a balloon flight, sky rotation, the
-// player's effects setting).
+// changes them while it runs.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
