@@ -12,12 +12,12 @@
 #include "engine/audio/SoundLibrary.h"
 #include "engine/base/Content.h"
 #include "engine/render/RenderContent.h"
-#include "engine/render/world/WorldInputs.h"
 #include "flow/SceneFlow.h"
 #include "flow/StartUpRegistration.h"
 #include "run/CharacterContent.h"
 #include "run/RunTrace.h"
 #include "track/TrackContent.h"
+#include "track/world/ScreenEffects.h"
 #include "ui/ListLanguage.h"
 #include "ui/PageMainGame.h"
 
@@ -40,18 +40,8 @@ std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless
     if (error.empty()) error = engine::render::LoadRenderContent(engine::content::Folder());
     if (!error.empty()) return nullptr;
 
-    // What the world's presentation reads of the game state, and how its effects sound.
-    engine::render::SetWorldSource([](engine::render::WorldInputs& w) {
-        w.phase = static_cast<engine::render::WorldPhase>(Modules::statusGame);
-        w.worldSpeed = Modules::speedGame;
-        w.effectsLevel = Modules::reducedEffect;
-        w.curvedWorld = Modules::curvedWorld != 0;
-        w.hero = Modules::mainCharacter;
-        w.chaserNear = Modules::distanceEnemy == 1;
-        w.mainRoot = Modules::containMainGame;
-        w.highScoreRoot = Modules::containHighScore;
-    });
-    engine::render::SetEffectSoundPlayer([](engine::AudioClip& clip, bool coin) { Modules::PlayAudioClipFree(&clip, coin); });
+    // The crash flash and the chaser's siren over the picture.
+    engine::render::SetOverlaySource(screen_effects::Follow);
 
     Modules::store = &store;
     auto world = std::make_unique<GameWorld>();

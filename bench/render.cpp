@@ -16,7 +16,7 @@
 #include "engine/base/Time.h"
 #include "engine/render/Particles.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/world/WorldInputs.h"
+#include "engine/render/ScreenOverlay.h"
 #include "engine/window/OffscreenTarget.h"
 #include "tests/engine/render/ShowcaseScene.h"
 
@@ -44,9 +44,11 @@ void AddCrowd(engine::Scene& scene) {
 // A flight with the chaser close: the speed lines under the camera, the siren on the edges.
 void AddFlight(engine::Scene& scene, engine::GameObject& camera) {
     showcase::Effect(scene, "speed_lines", {0, 0, 18}, 0.5f, showcase::kHeroLayer, &camera);
-    engine::render::SetWorldSource([](engine::render::WorldInputs& w) {
-        w.phase = engine::render::WorldPhase::Play;
-        w.chaserNear = true;
+    engine::render::SetOverlaySource([](double) {
+        engine::render::ScreenOverlay siren;
+        siren.edgeLeft = {1.0f, 0.16f, 0.12f, 0.3f};
+        siren.edgeRight = {0.16f, 0.38f, 1.0f, 0.12f};
+        return siren;
     });
 }
 
@@ -104,7 +106,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     state.counters["draw_calls"] = renderer->lastFrame().drawCalls;
     state.counters["objects"] = renderer->lastFrame().visibleObjects;
     state.SetLabel(std::string(target->backend()) + ", LP_NUM_THREADS=" + std::getenv("LP_NUM_THREADS"));
-    engine::render::SetWorldSource(nullptr);
+    engine::render::SetOverlaySource(nullptr);
 }
 BENCHMARK(BM_ShowcaseFrame)
     ->ArgNames({"samples", "busy"})

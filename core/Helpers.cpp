@@ -1,11 +1,12 @@
 // Shared helpers of the game state that need no scene: number parsing, seconds to physics
-// steps, the sensitivity setting.
+// steps, the sensitivity and effects settings.
 #include <cmath>
 #include <cstdint>
 
 #include "core/Modules.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/render/RenderSettings.h"
 
 int Modules::IntParseFast(std::string_view value) {
     // Unsigned arithmetic wraps by definition; the conversion back to int is modular in
@@ -39,4 +40,8 @@ void Modules::UpdateValueSensitivity() {
     const auto offset = static_cast<float>(std::lround((50 - valueSensitivity) / 5.0f));
     mainPageSwipe->minSwipeDistX = mainPageSwipe->originSwipeDistX + offset;
     mainPageSwipe->minSwipeDistY = mainPageSwipe->originSwipeDistY + offset;
+}
+
+void Modules::UpdateReducedEffect() {
+    engine::render::Settings().particleShare = reducedEffect == 0 ? 1.0f : reducedEffect == 1 ? 0.5f : 0.25f;
 }

@@ -117,6 +117,7 @@ void Modules::LoadDataSave() {
     volumeBackground = LoadInt("SaveSetVolumeBG", "1");
     volumeAction = LoadInt("SaveSetVolumeAT", "1");
     reducedEffect = LoadInt("SaveReducedEffect", "0");
+    UpdateReducedEffect();
     valueSensitivity = LoadInt("SaveSensitivity", "60");
     countryEnemy = LoadInt("SaveCountryEnemy", "1");
     curvedWorld = LoadInt("SaveCurvedWorld", "1");

@@ -87,6 +87,9 @@ struct Modules {
     static engine::LocalDateTime LoadOldDateTime(std::string_view firstSave);
     // Shifts the main page's swipe thresholds by the sensitivity setting.
     static void UpdateValueSensitivity();
+    // Gives the renderer the share of particles the effects setting lets effects emit: all,
+    // a half at medium, a quarter at the lowest. Called whenever reducedEffect changes.
+    static void UpdateReducedEffect();
 
     // ---- shared helpers (Helpers.cpp) ----
     // Decimal text to int without validation: each character adds (code - '0') to ten times

@@ -3,7 +3,6 @@
 // hero drops onto the new track, lands with the balloon left behind on the ground, and runs.
 #include "core/Modules.h"
 #include "engine/base/Time.h"
-#include "engine/render/world/WorldDressing.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Physics.h"
 #include "engine/scene/Scene.h"
@@ -11,12 +10,13 @@
 #include "run/CharacterClips.h"
 #include "run/HeroController.h"
 #include "track/TerrainController.h"
+#include "track/world/WorldDressing.h"
 
 namespace {
 
-engine::render::ChangeHeightFog* HeightFog(engine::Scene& scene) {
+ChangeHeightFog* HeightFog(engine::Scene& scene) {
     engine::GameObject* camera = scene.FindWithTag("MainCamera");
-    return camera ? camera->GetComponent<engine::render::ChangeHeightFog>() : nullptr;
+    return camera ? camera->GetComponent<ChangeHeightFog>() : nullptr;
 }
 
 

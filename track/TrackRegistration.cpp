@@ -5,6 +5,7 @@
 #include "track/BarrierInformation.h"
 #include "track/BonusRoadDown.h"
 #include "track/TerrainInformation.h"
+#include "track/world/WorldRegistration.h"
 
 void RegisterTrackComponents() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
@@ -12,4 +13,5 @@ void RegisterTrackComponents() {
     registry.Register<BarrierInformation>("BarrierInformation");
     registry.Register<BarrierController>("BarrierController");
     registry.Register<BonusRoadDown>("BonusRoadDown");
+    RegisterWorldComponents();
 }

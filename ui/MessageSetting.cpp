@@ -161,6 +161,7 @@ void MessageSetting::ButtonVolumeATClick() {
 void MessageSetting::ButtonReducedEffects() {
     dialogs::PlayButtonSound();
     Modules::reducedEffect = NextEffectLevel(Modules::reducedEffect);
+    Modules::UpdateReducedEffect();
     Modules::SaveSettingValue();
     ShowValues();
 }

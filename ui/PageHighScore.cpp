@@ -9,7 +9,6 @@
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
 #include "engine/base/Time.h"
-#include "engine/render/world/WorldEffects.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Params.h"
@@ -17,6 +16,7 @@
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
 #include "run/HeroController.h"
+#include "track/world/WorldEffects.h"
 #include "ui/DialogBox.h"
 
 namespace {
@@ -77,7 +77,7 @@ void PageHighScore::ChangeAllLanguage() {
 
 void PageHighScore::CreateHero() {
     if (heroShow && !heroShow->IsDestroyed()) {
-        if (auto* shadow = heroShow->GetComponentInChildren<engine::render::ShadowFixed>(true)) shadow->RemoveShadow();
+        if (auto* shadow = heroShow->GetComponentInChildren<ShadowFixed>(true)) shadow->RemoveShadow();
         scene().Destroy(heroShow);
     }
     heroShow = nullptr;

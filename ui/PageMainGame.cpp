@@ -10,8 +10,6 @@
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Particles.h"
-#include "engine/render/world/WorldDressing.h"
-#include "engine/render/world/WorldEffects.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Params.h"
@@ -25,6 +23,8 @@
 #include "run/HeroController.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
+#include "track/world/WorldDressing.h"
+#include "track/world/WorldEffects.h"
 #include "ui/DialogBackKey.h"
 #include "ui/PageMainGameParts.h"
 #include "ui/SwipeInput.h"
@@ -352,7 +352,7 @@ void PageMainGame::ResetGame() {
         // transition has ended.
         camera->SetObjectFollow(nullptr);
     }
-    for (auto* fog : gameObject().Root().GetComponentsInChildren<engine::render::ChangeHeightFog>(true)) {
+    for (auto* fog : gameObject().Root().GetComponentsInChildren<ChangeHeightFog>(true)) {
         fog->ResetValue();
         fog->SetEnabled(false);
     }
@@ -364,7 +364,7 @@ void PageMainGame::CreateCharacters() {
     if (parentCam) parentCam->SetPosition({0, Modules::pointHeroTerrain, 0});
     const glm::vec3 spawn{0, Modules::pointHeroTerrain + 0.3f, 0};
     if (Modules::mainCharacter) {
-        if (auto* shadow = Modules::mainCharacter->GetComponentInChildren<engine::render::ShadowFixed>(true)) shadow->RemoveShadow();
+        if (auto* shadow = Modules::mainCharacter->GetComponentInChildren<ShadowFixed>(true)) shadow->RemoveShadow();
         DestroyObject(Modules::mainCharacter);
     }
     HeroController* hero = nullptr;

@@ -90,7 +90,7 @@ glm::vec3 Bent(glm::vec3 p, const RenderSettings& s) {
 
 void DrawList::Build(const Scene& scene, float aspect) {
     FollowLook();  // a scene's look fading in moves on with the frames
-    FollowScreenEffects(Time().unscaledTime);
+    const ScreenOverlay overlay = OverlayAt(Time().unscaledTime);
     std::vector<VisibleObject> visible = std::move(record_.visible);  // keeps its capacity
     visible.clear();
     record_ = FrameRecord{};
@@ -115,7 +115,7 @@ void DrawList::Build(const Scene& scene, float aspect) {
     Cull(*camera, aspect);
     Group();
     record_.skinnedFigures = static_cast<int>(skinned_.size());
-    record_.overlay = Overlay();
+    record_.overlay = overlay;
     record_.drawCalls = static_cast<int>(batches_.size() + skinned_.size()) + (record_.sky ? 1 : 0) +
                         (record_.overlay.Shown() ? 1 : 0);
 }

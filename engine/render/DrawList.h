@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/render/Mesh.h"
-#include "engine/render/world/ScreenEffects.h"
+#include "engine/render/ScreenOverlay.h"
 #include "engine/scene/Layers.h"
 
 namespace engine {
@@ -71,7 +71,7 @@ struct FrameRecord {
     bool hasCamera = false;
     bool sky = false;        // the sky gradient is drawn first
     int drawCalls = 0;       // sky, one per batch, one per posed figure and the screen overlay
-    ScreenOverlay overlay;   // crash flash and siren light over the picture
+    ScreenOverlay overlay;   // the light over the picture (ScreenOverlay.h)
     int skinnedFigures = 0;  // figures drawn in their pose
     int particles = 0;       // live particles drawn
     int visibleObjects = 0;

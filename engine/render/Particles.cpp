@@ -15,7 +15,7 @@
 #include "engine/render/ContentFiles.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/ModelParts.h"
-#include "engine/render/world/WorldInputs.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine::render {
@@ -152,7 +152,7 @@ void ParticleSystem::Play() {
     playing_ = true;
     clock_ = 0;
     owed_ = 0;
-    if (kind->burst > 0) Emit(std::max(1, static_cast<int>(std::lround(static_cast<float>(kind->burst) * ParticleShare()))));
+    if (kind->burst > 0) Emit(std::max(1, static_cast<int>(std::lround(static_cast<float>(kind->burst) * Settings().particleShare))));
 }
 
 void ParticleSystem::Stop() { playing_ = false; }
@@ -202,7 +202,7 @@ void ParticleSystem::Advance(float seconds) {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
     if (!playing_) return;
 
-    owed_ += kind->rate * ParticleShare() * std::min(seconds, kind->duration - clock_);
+    owed_ += kind->rate * Settings().particleShare * std::min(seconds, kind->duration - clock_);
     for (; owed_ >= 1; owed_ -= 1) Emit(1);
     clock_ += seconds;
     if (clock_ < kind->duration) return;

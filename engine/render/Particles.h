@@ -17,7 +17,7 @@
 // particle's mesh along its motion (its z axis) instead of turning it to the camera, for
 // streaks. Each emitter draws from its own generator,
 // seeded from its kind and its own seed, so effects never change the game's random sequence
-// and a replay shows the same sparkles. The effects level thins them out (ParticleShare).
+// and a replay shows the same sparkles. The render settings' particle share thins them out.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -3,9 +3,6 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/Particles.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/render/world/WorldBend.h"
-#include "engine/render/world/WorldDressing.h"
-#include "engine/render/world/WorldEffects.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/ObjectTemplate.h"
 
@@ -64,18 +61,6 @@ void RegisterRenderComponents() {
     registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     registry.Register<Camera>("Camera");
     registry.Register<ParticleSystem>("ParticleSystem");
-    registry.Register<CurvedWorld>("CurvedWorld");
-    registry.Register<CurvedController>("CurvedController");
-    registry.Register<ChangeHeightFog>("ChangeHeightFog");
-    registry.Register<ChangeLightFence>("ChangeLightFence");
-    registry.Register<RotateSkyBox>("RotateSkyBox");
-    registry.Register<RotateQuads>("RotateQuads");
-    registry.Register<RotateZModels>("RotateZModels");
-    registry.Register<RotateParticleSpeed>("RotateParticleSpeed");
-    registry.Register<ShadowFixed>("ShadowFixed");
-    registry.Register<DestroyParticle>("DestroyParticle");
-    registry.Register<AutoDisableMe>("AutoDisableMe");
-    registry.Register<DisableMe>("DisableMe");
 }
 
 } // namespace engine::render

@@ -48,8 +48,8 @@ void ReadColor(Params& p, const char* key, glm::vec4& color);
 // A list of layer names as a mask; the mask keeps its value when the key is absent.
 void ReadLayerMask(Params& p, const char* key, std::uint32_t& mask);
 
-// Lets templates name the renderer's components: MeshRenderer, SkinnedMeshRenderer, Camera,
-// ParticleSystem and the world's presentation (world/*.h).
+// Lets templates name the renderer's components: MeshRenderer, SkinnedMeshRenderer, Camera
+// and ParticleSystem.
 void RegisterRenderComponents();
 
 } // namespace engine::render

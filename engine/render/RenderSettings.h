@@ -1,7 +1,7 @@
 #pragma once
-// The look of the world that is not tied to one object: sun, ambient light, fog, the sky and
-// the curved-world bend. Scene themes set these; the world-presentation components change
-// them while the game runs (bend drift, fog during a balloon flight, sky rotation).
+// The look of the world that is not tied to one object: sun, ambient light, fog, the sky, the
+// curved-world bend and how many particles effects emit. Scene themes set these; the game
+// changes them while it runs.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -32,6 +32,8 @@ struct RenderSettings {
     glm::vec3 cloudColor{1, 1, 1};
     float skyRotation = 0;                           // degrees about the vertical axis
     glm::vec4 backdropColor{0.62f, 0.72f, 0.85f, 1};  // far city silhouettes; alpha fades them out
+
+    float particleShare = 1;  // of each effect's burst and rate that is emitted (0..1)
 };
 
 // The settings every frame is drawn with.

@@ -15,8 +15,8 @@ extern const char* const kMeshFragment;
 // silhouettes. Drawn after the opaque meshes, so only the pixels they left are shaded.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-// A screen-filling triangle blended over the picture: the crash flash and the siren's light
-// on the screen's edges.
+// A screen-filling triangle blended over the picture: the screen overlay's wash over the
+// whole picture and its glows on the edges (ScreenOverlay.h).
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
 

@@ -1,13 +1,13 @@
 // Particle effects: each emitter replays the same sparkles from its own seed without touching
-// the game's random sequence, the effects level thins them out, one-shot effects die out and
+// the game's random sequence, the particle share thins them out, one-shot effects die out and
 // looping ones keep going, every effect of a kind in a frame is one draw call, and broken
 // kinds stop loading with a line naming the file and the field.
 #include <gtest/gtest.h>
 
 #include "engine/base/Random.h"
 #include "engine/render/Particles.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/world/WorldInputs.h"
 #include "tests/engine/render/ContentCase.h"
 #include "tests/engine/render/ShowcaseScene.h"
 
@@ -18,7 +18,7 @@ using engine::render::ParticleSystem;
 class ParticlesTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(showcase::LoadContent(), ""); }
-    void TearDown() override { engine::render::SetWorldSource({}); }
+    void TearDown() override { engine::render::Settings().particleShare = 1; }
 
     ParticleSystem& Emitter(const char* kind, glm::vec3 at = glm::vec3(0), std::uint32_t seed = 0) {
         engine::GameObject* o = scene.CreateObject(kind);
@@ -53,11 +53,20 @@ TEST_F(ParticlesTest, AnEmitterReplaysItsOwnSequenceAndLeavesTheGamesAlone) {
     EXPECT_EQ(engine::GameRandom().NextU32(), expected.NextU32());
 }
 
-TEST_F(ParticlesTest, TheEffectsLevelThinsThemOut) {
+TEST_F(ParticlesTest, TheParticleShareThinsThemOut) {
     const int burst = engine::render::ParticleKindLibrary().Find("coin_sparkle")->burst;
-    for (auto [level, expected] : {std::pair{0, burst}, {1, (burst + 1) / 2}, {2, (burst + 2) / 4}}) {
-        engine::render::SetWorldSource([level = level](engine::render::WorldInputs& w) { w.effectsLevel = level; });
-        EXPECT_EQ(static_cast<int>(Emitter("coin_sparkle").particleCount()), expected) << "level " << level;
+    for (auto [share, expected] : {std::pair{1.0f, burst}, {0.5f, (burst + 1) / 2}, {0.25f, (burst + 2) / 4}, {0.0f, 1}}) {
+        engine::render::Settings().particleShare = share;
+        EXPECT_EQ(static_cast<int>(Emitter("coin_sparkle").particleCount()), expected) << "share " << share;
+    }
+    // A looping effect's rate thins out the same way.
+    std::size_t full = 0;
+    for (const float share : {1.0f, 0.25f}) {
+        engine::render::Settings().particleShare = share;
+        ParticleSystem& flame = Emitter("jetpack_flame");
+        for (int frame = 0; frame < 30; ++frame) flame.Advance(1.0f / 60);
+        if (share == 1) full = flame.particleCount();
+        else EXPECT_LT(flame.particleCount() * 2, full) << "a quarter of the rate";
     }
 }
 

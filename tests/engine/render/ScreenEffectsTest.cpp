@@ -1,17 +1,15 @@
-// The effects that tell the player what happens to the run, drawn over the showcase: the
-// crash flash (strong at once, gone within its time), the siren light of a near chaser on the
-// screen's edges (red and blue taking turns, only while the run goes on), the speed lines of
-// a flight (streaks rushing past that leave the middle of the picture clear) and the crash
-// glass in front of the camera.
+// Light over the showcase and the effects of a flight, as the renderer draws them: an
+// overlay's flash over the whole picture, its glows on the screen's edges only, the speed
+// lines of a flight (streaks rushing past that leave the middle of the picture clear) and the
+// crash glass in front of the camera. (When the game shows which light is its own business.)
 #include "engine/base/Time.h"
 #include "engine/render/Particles.h"
-#include "engine/render/world/ScreenEffects.h"
-#include "engine/render/world/WorldInputs.h"
+#include "engine/render/ScreenOverlay.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace {
 
-using engine::render::WorldPhase;
+using engine::render::ScreenOverlay;
 using rendertest::kHeight;
 using rendertest::kWidth;
 using rendertest::MeanAround;
@@ -25,15 +23,13 @@ protected:
         showcase_ = showcase::Build(scene);
         renderer = engine::render::MakeGlRenderer();
         ASSERT_NE(renderer, nullptr);
-        engine::render::ResetScreenEffects();
-        engine::render::SetWorldSource([this](engine::render::WorldInputs& w) {
-            w.phase = phase;
-            w.chaserNear = chaserNear;
+        engine::render::SetOverlaySource([this](double now) {
+            asked.push_back(now);
+            return overlay;
         });
     }
     void TearDown() override {
-        engine::render::SetWorldSource(nullptr);
-        engine::render::ResetScreenEffects();
+        engine::render::SetOverlaySource(nullptr);
         engine::Time() = {};
     }
     // The picture at `now` seconds of unscaled time.
@@ -49,49 +45,46 @@ protected:
     engine::Scene scene;
     showcase::Showcase showcase_;
     std::unique_ptr<engine::render::Renderer> renderer;
-    WorldPhase phase = WorldPhase::Play;
-    bool chaserNear = false;
+    ScreenOverlay overlay;
+    std::vector<double> asked;  // the times the renderer asked for the overlay
 };
 
-TEST_F(ScreenEffectsTest, ACrashFlashesTheWholePictureAndFadesWithinItsTime) {
+TEST_F(ScreenEffectsTest, AFlashLightsTheWholePictureAndCostsOneCall) {
     const engine::render::Image before = Draw(1.0);
-    const glm::vec2 middle{kWidth / 2.0f, kHeight * 0.6f};
-    phase = WorldPhase::Over;
+    const int calls = renderer->lastFrame().drawCalls;
+    EXPECT_FALSE(renderer->lastFrame().overlay.Shown());
+    overlay.flash = {1.0f, 0.97f, 0.9f, 0.85f};
     const engine::render::Image flash = Draw(1.02);
     Save(flash, "crash_flash.png");
+    EXPECT_EQ(asked, (std::vector{1.0, 1.02}));
+    EXPECT_TRUE(renderer->lastFrame().overlay.Shown());
+    EXPECT_EQ(renderer->lastFrame().drawCalls, calls + 1);
+    const glm::vec2 middle{kWidth / 2.0f, kHeight * 0.6f};
     EXPECT_GT(MeanAround(flash, middle, 60, 60).luminance(), MeanAround(before, middle, 60, 60).luminance() + 60);
     EXPECT_GT(MeanAround(flash, {kWidth / 2.0f, 30}, 200, 20).luminance(), 220) << "the sky turns white too";
 
-    const engine::render::Image later = Draw(1.0 + engine::render::kCrashFlashSeconds + 0.05);
-    EXPECT_NEAR(MeanAround(later, middle, 60, 60).luminance(), MeanAround(before, middle, 60, 60).luminance(), 3);
-    EXPECT_FALSE(renderer->lastFrame().overlay.Shown());
-
-    // Only the end of a run that was going flashes: a page opened from the menu does not.
-    phase = WorldPhase::Menu;
-    Draw(2.0);
-    phase = WorldPhase::Over;
-    Draw(2.02);
+    engine::render::SetOverlaySource(nullptr);  // no source: nothing over the picture
+    const engine::render::Image after = Draw(1.5);
+    EXPECT_NEAR(MeanAround(after, middle, 60, 60).luminance(), MeanAround(before, middle, 60, 60).luminance(), 3);
     EXPECT_FALSE(renderer->lastFrame().overlay.Shown());
 }
 
-TEST_F(ScreenEffectsTest, ANearChaserWashesTheEdgesRedAndBlueInTurn) {
+TEST_F(ScreenEffectsTest, EdgeGlowsStayOnTheirEdges) {
     const engine::render::Image plain = Draw(0.5);
-    chaserNear = true;
-    const double period = engine::render::kSirenPeriod;
-    const engine::render::Image red = Draw(10 * period + period / 4);   // the red light at its height
-    const engine::render::Image blue = Draw(10 * period + period * 3 / 4);
+    overlay.edgeLeft = {1.0f, 0.16f, 0.12f, 0.42f};
+    const engine::render::Image red = Draw(0.6);
     Save(red, "siren_red.png");
+    overlay.edgeLeft.a = 0;
+    overlay.edgeRight = {0.16f, 0.38f, 1.0f, 0.42f};
+    const engine::render::Image blue = Draw(0.7);
     const glm::vec2 left{12, kHeight * 0.6f}, right{kWidth - 12.0f, kHeight * 0.6f}, middle{kWidth / 2.0f, kHeight * 0.6f};
     const auto redness = [](const rendertest::Rgb& c) { return c.r - c.b; };
     EXPECT_GT(redness(MeanAround(red, left, 8, 40)), redness(MeanAround(plain, left, 8, 40)) + 40);
     EXPECT_NEAR(redness(MeanAround(red, right, 8, 40)), redness(MeanAround(plain, right, 8, 40)), 4);
     EXPECT_LT(redness(MeanAround(blue, right, 8, 40)), redness(MeanAround(plain, right, 8, 40)) - 40);
+    EXPECT_NEAR(redness(MeanAround(blue, left, 8, 40)), redness(MeanAround(plain, left, 8, 40)), 4);
     EXPECT_NEAR(MeanAround(red, middle, 30, 30).luminance(), MeanAround(plain, middle, 30, 30).luminance(), 3)
         << "the light stays on the edges";
-
-    phase = WorldPhase::Pause;  // a paused run shows no siren
-    Draw(10 * period + period / 4);
-    EXPECT_FALSE(renderer->lastFrame().overlay.Shown());
 }
 
 TEST_F(ScreenEffectsTest, SpeedLinesRushPastAroundTheMiddleAndCrashGlassSitsInFront) {

@@ -1,17 +1,16 @@
-#include "engine/render/world/WorldBend.h"
+#include "track/world/WorldBend.h"
 
+#include "core/Modules.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/world/WorldInputs.h"
 #include "engine/scene/GameObject.h"
 
-namespace engine::render {
 namespace {
 
 constexpr float kBendUnit = 0.001f;
 
 // One value's drift for one step (see CurvedController).
 void Drift(float& value, float low, float high, const glm::vec2& speed, bool& running, float& rate, float worldSpeed,
-           Random& random) {
+           engine::Random& random) {
     if (!running) {
         rate = random.Range(speed.x, speed.y) * worldSpeed;
         running = true;
@@ -26,22 +25,22 @@ void Drift(float& value, float low, float high, const glm::vec2& speed, bool& ru
 
 } // namespace
 
-void CurvedWorld::Configure(Params& p) {
+void CurvedWorld::Configure(engine::Params& p) {
     p.ReadOptional("bend", bend);
     p.ReadOptional("bias", bias);
 }
 
 void CurvedWorld::Apply() const {
-    Settings().bend = bend * kBendUnit;
-    Settings().bias = bias;
+    engine::render::Settings().bend = bend * kBendUnit;
+    engine::render::Settings().bias = bias;
 }
 
 void CurvedWorld::OnDisable() {
-    Settings().bend = {0, 0};
-    Settings().bias = {0, 0};
+    engine::render::Settings().bend = {0, 0};
+    engine::render::Settings().bias = {0, 0};
 }
 
-void CurvedController::Configure(Params& p) {
+void CurvedController::Configure(engine::Params& p) {
     for (auto [key, field] : {std::pair{"maxXBend", &maxXBend}, {"minXBend", &minXBend}, {"maxXBias", &maxXBias},
                               {"minXBias", &minXBias}, {"maxYBend", &maxYBend}, {"minYBend", &minYBend},
                               {"maxYBias", &maxYBias}, {"minYBias", &minYBias}})
@@ -56,7 +55,7 @@ void CurvedController::Configure(Params& p) {
 
 void CurvedController::Start() {
     random_.Seed(seed);
-    if (!World().curvedWorld) {
+    if (Modules::curvedWorld == 0) {
         gameObject().SetActive(false);
         return;
     }
@@ -64,12 +63,10 @@ void CurvedController::Start() {
 }
 
 void CurvedController::FixedUpdate() {
-    const WorldInputs world = World();
-    if (!curved_ || world.phase != WorldPhase::Play) return;
-    Drift(curved_->bend.x, minXBend, maxXBend, speedXBend, mesRunXBend, valueXBend, world.worldSpeed, random_);
-    Drift(curved_->bend.y, minYBend, maxYBend, speedYBend, mesRunYBend, valueYBend, world.worldSpeed, random_);
-    Drift(curved_->bias.x, minXBias, maxXBias, speedXBias, mesRunXBias, valueXBias, world.worldSpeed, random_);
-    Drift(curved_->bias.y, minYBias, maxYBias, speedYBias, mesRunYBias, valueYBias, world.worldSpeed, random_);
+    if (!curved_ || Modules::statusGame != StatusGame::play) return;
+    const float speed = Modules::speedGame;
+    Drift(curved_->bend.x, minXBend, maxXBend, speedXBend, mesRunXBend, valueXBend, speed, random_);
+    Drift(curved_->bend.y, minYBend, maxYBend, speedYBend, mesRunYBend, valueYBend, speed, random_);
+    Drift(curved_->bias.x, minXBias, maxXBias, speedXBias, mesRunXBias, valueXBias, speed, random_);
+    Drift(curved_->bias.y, minYBias, maxYBias, speedYBias, mesRunYBias, valueYBias, speed, random_);
 }
-
-} // namespace engine::render

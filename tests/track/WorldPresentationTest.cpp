@@ -1,11 +1,14 @@
 // The world's presentation: the bend drifts only in play and never with the setting off, the
 // fog and far city fade with the balloon's height, fence lights cycle, the sky and the
-// decorations turn, the blob shadow follows the ground under the hero, effects destroy
-// themselves after their particles, and pictures that never came switch themselves off.
+// decorations turn, the blob shadow follows the ground under the hero, effects play their
+// sound and destroy themselves after their particles, the effects setting thins the particles
+// out, and pictures that never came switch themselves off.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/Modules.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/base/Time.h"
 #include "engine/device/Device.h"
@@ -13,27 +16,33 @@
 #include "engine/render/Particles.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/world/WorldBend.h"
-#include "engine/render/world/WorldDressing.h"
-#include "engine/render/world/WorldEffects.h"
-#include "engine/render/world/WorldInputs.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Physics.h"
 #include "engine/widgets/Widgets.h"
 #include "tests/engine/render/ShowcaseScene.h"
+#include "track/world/WorldBend.h"
+#include "track/world/WorldDressing.h"
+#include "track/world/WorldEffects.h"
+#include "track/world/WorldRegistration.h"
 
 namespace {
 
-using namespace engine::render;
+using engine::render::MeshRenderer;
+using engine::render::ParticleSystem;
+using engine::render::RenderSettings;
+using engine::render::Settings;
 
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(showcase::LoadContent(), "");
         Settings() = RenderSettings{};
-        SetWorldSource([this](WorldInputs& w) { w = world; });
+        Modules::Reset();
     }
-    void TearDown() override { SetWorldSource({}); }
+    void TearDown() override {
+        Modules::Reset();
+        Settings() = RenderSettings{};
+    }
     template <typename T, typename Setup>
     T& Add(engine::GameObject* object, Setup&& setup) {
         return *object->AddComponentConfigured<T>(std::forward<Setup>(setup));
@@ -44,7 +53,6 @@ protected:
             scene.RunFixedUpdate();
         }
     }
-    WorldInputs world;
     engine::Scene scene;
 };
 
@@ -59,8 +67,8 @@ TEST_F(WorldTest, TheBendDriftsInPlayWithinItsBoundsAndNeverWithTheSettingOff) {
         c.minYBend = -2;
         c.maxXBias = c.maxYBias = 20;
     });
-    world.phase = WorldPhase::Play;
-    world.worldSpeed = 2;
+    Modules::statusGame = StatusGame::play;
+    Modules::speedGame = 2;
     Step();  // picks the rate: 0.25 * world speed; the value waits
     EXPECT_TRUE(drift.mesRunXBend);
     EXPECT_FLOAT_EQ(drift.valueXBend, 0.5f);
@@ -79,16 +87,16 @@ TEST_F(WorldTest, TheBendDriftsInPlayWithinItsBoundsAndNeverWithTheSettingOff) {
     EXPECT_FLOAT_EQ(Settings().bend.x, curved.bend.x * 0.001f);
 
     // Out of play nothing drifts.
-    world.phase = WorldPhase::Over;
+    Modules::statusGame = StatusGame::over;
     const glm::vec2 held = curved.bend;
     Step(50);
     EXPECT_EQ(curved.bend, held);
 }
 
 TEST_F(WorldTest, WithCurvedWorldOffTheWorldIsDrawnStraight) {
-    world.curvedWorld = false;
-    world.phase = WorldPhase::Play;
-    world.worldSpeed = 1;
+    Modules::curvedWorld = 0;
+    Modules::statusGame = StatusGame::play;
+    Modules::speedGame = 1;
     engine::GameObject* bender = scene.CreateObject("Curved");
     CurvedWorld& curved = Add<CurvedWorld>(bender, [](CurvedWorld& c) { c.bend = {0.4f, -0.9f}; });
     Add<CurvedController>(bender, [](CurvedController& c) { c.maxXBend = 5; });
@@ -101,8 +109,8 @@ TEST_F(WorldTest, WithCurvedWorldOffTheWorldIsDrawnStraight) {
 
 TEST_F(WorldTest, FogAndFarCityFadeWithTheBalloonsHeight) {
     engine::GameObject* hero = scene.CreateObject("Hero");
-    world.hero = hero;
-    world.phase = WorldPhase::Fly;
+    Modules::mainCharacter = hero;
+    Modules::statusGame = StatusGame::flyScene;
     ChangeHeightFog& fog = Add<ChangeHeightFog>(scene.CreateObject("Camera"), [](ChangeHeightFog& f) {
         f.maxHeight = 100;
         f.fogOrigin = {40, 160};
@@ -122,7 +130,7 @@ TEST_F(WorldTest, FogAndFarCityFadeWithTheBalloonsHeight) {
     EXPECT_FLOAT_EQ(Settings().fogStart, 40);
     EXPECT_FLOAT_EQ(Settings().fogEnd, 160);
     EXPECT_FLOAT_EQ(Settings().backdropColor.a, 1);
-    world.phase = WorldPhase::Play;  // only in flight
+    Modules::statusGame = StatusGame::play;  // only in flight
     Step();
     EXPECT_FLOAT_EQ(Settings().fogStart, 40);
 }
@@ -157,7 +165,7 @@ TEST_F(WorldTest, SkyAndDecorationsTurn) {
     scene.RunStarts();
     scene.RunUpdate();
     EXPECT_FLOAT_EQ(Settings().skyRotation, 20);
-    world.effectsLevel = 2;  // lowest: the sky keeps its last turn
+    Modules::reducedEffect = 2;  // lowest: the sky keeps its last turn
     engine::Time().time = 30;
     scene.RunUpdate();
     EXPECT_FLOAT_EQ(Settings().skyRotation, 20);
@@ -193,7 +201,7 @@ TEST_F(WorldTest, SkyAndDecorationsTurn) {
 TEST_F(WorldTest, TheShadowFollowsTheGroundUnderTheHero) {
     engine::PhysicsBridge physics(scene);
     engine::GameObject* root = scene.CreateObject("MainGame");
-    world.mainRoot = root;
+    Modules::containMainGame = root;
     engine::GameObject* ground = scene.CreateObject("Ground", root);
     ground->SetPosition({0, -0.5f, 10});
     ground->SetLocalScale({15, 1, 20});
@@ -222,7 +230,7 @@ TEST_F(WorldTest, TheShadowFollowsTheGroundUnderTheHero) {
     frame();
     EXPECT_NEAR(shadow.shadowShow()->position().z, 8, 1e-3f);
 
-    world.phase = WorldPhase::BonusEffect;
+    Modules::statusGame = StatusGame::bonusEffect;
     frame();
     EXPECT_FALSE(shadow.shadowShow()->activeSelf());
     shadow.RemoveShadow();
@@ -231,8 +239,10 @@ TEST_F(WorldTest, TheShadowFollowsTheGroundUnderTheHero) {
 
 TEST_F(WorldTest, EffectsPlayTheirSoundAndGoAfterTheirParticles) {
     ASSERT_EQ(engine::Sounds().LoadFolder(engine::content::Folder() / "sounds"), "");
-    std::vector<std::pair<std::string, bool>> played;
-    SetEffectSoundPlayer([&](engine::AudioClip& clip, bool coin) { played.emplace_back(clip.name(), coin); });
+    engine::audio::UseMemoryMixer();
+    engine::audio::ClearPlayed();
+    Modules::audioSource.push_back(scene.CreateObject("Source")->AddComponent<engine::AudioSource>());
+    Modules::oldTimePlayCoin = -1;  // no coin sound just before the clock starts
     engine::GameLoop::ResetClock();
     engine::GameLoop loop(scene);
     engine::GameObject* effect = scene.CreateObject("Sparkle");
@@ -246,9 +256,22 @@ TEST_F(WorldTest, EffectsPlayTheirSoundAndGoAfterTheirParticles) {
     EXPECT_FALSE(effect->IsDestroyed());
     for (; seconds < 1.55; seconds += engine::GameLoop::kVirtualFrame) loop.Frame(engine::GameLoop::kVirtualFrame);
     EXPECT_EQ(scene.Find("Sparkle"), nullptr);
-    ASSERT_EQ(played.size(), 1u);
-    EXPECT_EQ(played[0], std::pair(std::string("coin"), true));
-    SetEffectSoundPlayer({});
+    // Played as a coin: on the pitch chain, which starts low.
+    ASSERT_EQ(engine::audio::Played().size(), 1u);
+    EXPECT_EQ(engine::audio::Played()[0].clip, "coin");
+    EXPECT_FLOAT_EQ(engine::audio::Played()[0].pitch, Modules::minPitchCoin);
+    engine::audio::ClearPlayed();
+}
+
+TEST_F(WorldTest, TheEffectsSettingThinsTheParticlesOut) {
+    const int burst = engine::render::ParticleKindLibrary().Find("coin_sparkle")->burst;
+    for (auto [level, expected] : {std::pair{2, (burst + 2) / 4}, {1, (burst + 1) / 2}, {0, burst}}) {
+        Modules::reducedEffect = level;
+        Modules::UpdateReducedEffect();
+        engine::GameObject* sparkle = scene.CreateObject("Sparkle");
+        auto* particles = sparkle->AddComponentConfigured<ParticleSystem>([](ParticleSystem& p) { p.effect = "coin_sparkle"; });
+        EXPECT_EQ(static_cast<int>(particles->particleCount()), expected) << "level " << level;
+    }
 }
 
 TEST_F(WorldTest, ObjectsWithoutTheirPictureSwitchThemselvesOff) {
@@ -263,7 +286,8 @@ TEST_F(WorldTest, ObjectsWithoutTheirPictureSwitchThemselvesOff) {
 }
 
 TEST(WorldTemplates, EveryComponentComesFromContentAndBadValuesAreNamed) {
-    RegisterRenderComponents();
+    engine::render::RegisterRenderComponents();
+    RegisterWorldComponents();
     engine::TemplateLibrary templates;
     ASSERT_EQ(templates.Add(nlohmann::json::parse(R"({"name": "World", "components": [
         {"type": "CurvedWorld", "bend": [0.3, -0.9], "bias": [12, 12]},

@@ -18,21 +18,19 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Component.h"
 
-namespace engine::render {
-
-class CurvedWorld : public Component {
+class CurvedWorld : public engine::Component {
 public:
     glm::vec2 bend{0};  // x horizontal, y vertical; thousandths per square metre
     glm::vec2 bias{0};  // metres from the camera where each bend begins
 
-    void Configure(Params& p) override;
+    void Configure(engine::Params& p) override;
     void OnEnable() override { Apply(); }
     void LateUpdate() override { Apply(); }
     void OnDisable() override;
     void Apply() const;  // puts the values into the render settings now
 };
 
-class CurvedController : public Component {
+class CurvedController : public engine::Component {
 public:
     float maxXBend = 0, minXBend = 0, maxXBias = 0, minXBias = 0;
     float maxYBend = 0, minYBend = 0, maxYBias = 0, minYBias = 0;
@@ -42,14 +40,12 @@ public:
     float valueXBend = 0, valueYBend = 0, valueXBias = 0, valueYBias = 0;
     std::uint32_t seed = 7;  // its own generator: the drift never touches the game's sequence
 
-    void Configure(Params& p) override;
+    void Configure(engine::Params& p) override;
     void Start() override;
     void FixedUpdate() override;
     CurvedWorld* controller() const { return curved_; }
 
 private:
     CurvedWorld* curved_ = nullptr;
-    Random random_;
+    engine::Random random_;
 };
-
-} // namespace engine::render
