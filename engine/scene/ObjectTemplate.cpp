@@ -26,6 +26,7 @@ bool ComponentRegistry::Check(const std::string& type, Params& params) const {
     const auto it = checks_.find(type);
     if (it == checks_.end()) return false;
     it->second(params);
+    params.FailOnUnread({"type"});
     return params.ok();
 }
 

@@ -2,10 +2,20 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace engine {
 
 void Params::Fail(std::string_view key, std::string_view why) {
     if (error_.empty()) error_ = fmt::format("{}.{} {}", context_, key, why);
+}
+
+void Params::FailOnUnread(std::initializer_list<std::string_view> handled) {
+    if (!ok() || !values_.is_object()) return;
+    for (const auto& [key, value] : values_.items()) {
+        if (std::find(handled.begin(), handled.end(), key) != handled.end()) continue;
+        if (std::find(seen_.begin(), seen_.end(), key) == seen_.end()) return Fail(key, "is not a known field");
+    }
 }
 
 bool Params::Convert(const nlohmann::json& v, float& out) {

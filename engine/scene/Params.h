@@ -1,7 +1,8 @@
 #pragma once
 // Tuning values of one component in a content file, read with checks. The first missing or
 // malformed value is remembered with its path, so loading can stop with one message that
-// names the file and the field instead of building half a world.
+// names the file and the field instead of building half a world. The keys looked at are
+// remembered too: FailOnUnread turns a key nobody reads (a misspelt one) into that message.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
@@ -22,7 +23,18 @@ public:
     // A value that keeps its default when absent (but must be well formed when present).
     template <typename T>
     void ReadOptional(std::string_view key, T& out) { Get(key, out, false); }
-    bool Has(std::string_view key) const { return values_.is_object() && values_.contains(key); }
+    bool Has(std::string_view key) {
+        seen_.emplace_back(key);
+        return values_.is_object() && values_.contains(key);
+    }
+    // The raw value of a key that is present (see Has), for nested objects a reader walks itself.
+    const nlohmann::json& At(std::string_view key) {
+        seen_.emplace_back(key);
+        return values_.at(std::string(key));
+    }
+    // Fails on the first key of the object that nothing has read or asked about, unless the
+    // caller handles it elsewhere (`handled`, such as a component's "type").
+    void FailOnUnread(std::initializer_list<std::string_view> handled = {});
 
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
@@ -50,6 +62,7 @@ private:
     const nlohmann::json& values_;
     std::string context_;
     std::string error_;
+    std::vector<std::string> seen_;
 };
 
 template <typename T>

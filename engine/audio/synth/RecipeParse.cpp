@@ -20,22 +20,18 @@ using nlohmann::json;
 constexpr float kC4 = 261.6256f;
 constexpr float kHighestFrequency = 22050;
 
-// Reads the fields of one JSON object: typed values through Params, plus the checks Params
-// leaves to its users (unknown fields, ranges, names, nested objects). The first failure wins.
+// Reads the fields of one JSON object: typed values and unknown fields through Params, plus
+// the checks Params leaves to its users (ranges, names, nested objects). The first failure wins.
 class Reader {
 public:
-    Reader(const json& node, std::string path, std::initializer_list<std::string_view> known)
-        : node_(node), path_(std::move(path)), params_(node, path_) {
-        for (const auto& [key, value] : node.items())
-            if (std::find(known.begin(), known.end(), key) == known.end()) Fail(key, "is not a known field");
-    }
+    Reader(const json& node, std::string path) : path_(std::move(path)), params_(node, path_) {}
 
     template <typename T>
     void Read(std::string_view key, T& out) { params_.Read(key, out); }
     template <typename T>
     void Optional(std::string_view key, T& out) { params_.ReadOptional(key, out); }
-    bool Has(std::string_view key) const { return node_.contains(key); }
-    const json& At(std::string_view key) const { return node_.at(std::string(key)); }
+    bool Has(std::string_view key) { return params_.Has(key); }
+    const json& At(std::string_view key) { return params_.At(key); }
     std::string PathOf(std::string_view key) const { return fmt::format("{}.{}", path_, key); }
 
     void Fail(std::string_view key, std::string_view why) { params_.Fail(key, why); }
@@ -94,10 +90,13 @@ public:
         if (error_.empty()) error_ = error;
     }
     bool ok() const { return params_.ok() && error_.empty(); }
-    std::string error() const { return params_.ok() ? error_ : params_.error(); }
+    // The first failure, a field nobody read among them.
+    std::string error() {
+        if (error_.empty()) params_.FailOnUnread();
+        return params_.ok() ? error_ : params_.error();
+    }
 
 private:
-    const json& node_;
     std::string path_;
     Params params_;
     std::string error_;  // a nested object's failure
@@ -120,7 +119,7 @@ constexpr Choices<FilterType, 3> kFilterTypes{
     {{"lowpass", FilterType::LowPass}, {"highpass", FilterType::HighPass}, {"bandpass", FilterType::BandPass}}};
 
 std::string ReadEnvelope(const json& node, const std::string& path, Envelope& e) {
-    Reader r(node, path, {"attack", "decay", "sustain", "hold", "release"});
+    Reader r(node, path);
     r.Optional("attack", e.attack);
     r.Optional("decay", e.decay);
     r.Optional("sustain", e.sustain);
@@ -135,7 +134,7 @@ std::string ReadEnvelope(const json& node, const std::string& path, Envelope& e)
 }
 
 std::string ReadSweep(const json& node, const std::string& path, Sweep& s) {
-    Reader r(node, path, {"to", "time", "curve"});
+    Reader r(node, path);
     r.Read("to", s.to);
     r.Positive("to", s.to, kHighestFrequency);
     if (r.Has("time")) {
@@ -149,7 +148,7 @@ std::string ReadSweep(const json& node, const std::string& path, Sweep& s) {
 }
 
 std::string ReadVibrato(const json& node, const std::string& path, Vibrato& v) {
-    Reader r(node, path, {"rate", "depth", "shape"});
+    Reader r(node, path);
     r.Read("rate", v.rate);
     r.Positive("rate", v.rate, 100);
     r.Read("depth", v.depth);
@@ -159,7 +158,7 @@ std::string ReadVibrato(const json& node, const std::string& path, Vibrato& v) {
 }
 
 std::string ReadArpeggio(const json& node, const std::string& path, Arpeggio& a) {
-    Reader r(node, path, {"semitones", "step", "loop"});
+    Reader r(node, path);
     r.Read("semitones", a.semitones);
     r.Require(!a.semitones.empty(), "semitones", "must be a non-empty list");
     for (float s : a.semitones) r.Range("semitones", s, -48, 48);
@@ -170,7 +169,7 @@ std::string ReadArpeggio(const json& node, const std::string& path, Arpeggio& a)
 }
 
 std::string ReadFilter(const json& node, const std::string& path, Filter& f) {
-    Reader r(node, path, {"type", "cutoff", "to", "q"});
+    Reader r(node, path);
     r.Choice("type", f.type, kFilterTypes, true);
     r.Read("cutoff", f.cutoff);
     r.Positive("cutoff", f.cutoff, kHighestFrequency);
@@ -188,8 +187,7 @@ std::string ReadFilter(const json& node, const std::string& path, Filter& f) {
 // `instrument`: written at C4, so "freq" may be left out.
 std::string ReadLayer(const json& node, const std::string& path, Layer& layer, bool instrument) {
     if (std::string e = NotAnObject(node, path); !e.empty()) return e;
-    Reader r(node, path,
-             {"wave", "freq", "duty", "envelope", "sweep", "vibrato", "arpeggio", "filter", "volume", "start", "seed"});
+    Reader r(node, path);
     r.Choice("wave", layer.wave, kWaves, true);
     layer.frequency = kC4;
     if (instrument) r.Optional("freq", layer.frequency);
@@ -266,7 +264,7 @@ std::string ReadToken(std::string_view token, int step, Track& track) {
 
 std::string ReadTrack(const json& node, const std::string& path, const Song& song, Track& track) {
     if (std::string e = NotAnObject(node, path); !e.empty()) return e;
-    Reader r(node, path, {"instrument", "volume", "pattern"});
+    Reader r(node, path);
     r.Read("instrument", track.instrument);
     r.Require(song.instruments.count(track.instrument) != 0, "instrument",
               fmt::format("names no instrument '{}'", track.instrument));
@@ -299,7 +297,7 @@ std::string ReadTrack(const json& node, const std::string& path, const Song& son
 
 std::optional<Effect> ParseEffect(const json& node, const std::string& context, std::string& error) {
     if (error = NotAnObject(node, context); !error.empty()) return std::nullopt;
-    Reader r(node, context, {"peak", "layers"});
+    Reader r(node, context);
     Effect effect;
     r.Optional("peak", effect.peak);
     r.Positive("peak", effect.peak, 1);
@@ -311,7 +309,7 @@ std::optional<Effect> ParseEffect(const json& node, const std::string& context, 
 
 std::optional<Song> ParseSong(const json& node, const std::string& context, std::string& error) {
     if (error = NotAnObject(node, context); !error.empty()) return std::nullopt;
-    Reader r(node, context, {"tempo", "beatsPerBar", "stepsPerBeat", "bars", "peak", "instruments", "tracks"});
+    Reader r(node, context);
     Song song;
     r.Read("tempo", song.tempo);
     r.Range("tempo", song.tempo, 30, 300);
