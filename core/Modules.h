@@ -33,6 +33,9 @@ struct Modules {
     static void Reset();
     // The run fields back to their initial values; ResetGame calls it before each run.
     static void ResetRunFields();
+    // Empties every slot that refers to an object of the scene about to unload (one not kept
+    // across scenes), so nothing holds a destroyed object.
+    static void ClearUnloadedSlots(const engine::Scene& scene);
     // Rebuilds the endpoint fields for other server addresses ("http://host:port").
     static void SetServiceAddresses(std::string_view scoreService, std::string_view linkServer);
 

@@ -10,6 +10,7 @@
 namespace engine {
 class GameObject;
 class KeyValueStore;
+class Scene;
 class AudioClip;
 class AudioSource;
 struct ObjectTemplate;

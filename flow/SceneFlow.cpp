@@ -86,6 +86,7 @@ void Start(engine::Scene& scene, engine::SceneLoader& loader, const Content& con
     loader.Add("Withdrawn", [content](engine::Scene& s) { Screen(s, content, "Withdrawn"); });
     loader.Add("Consent", [content](engine::Scene& s) { Screen(s, content, "Consent"); });
     loader.Add(std::string(kMainGame), [content](engine::Scene& s) { BuildMainGame(s, content); });
+    loader.SetBeforeUnload([](engine::Scene& s) { Modules::ClearUnloadedSlots(s); });
     engine::GameObject* flow = scene.CreateObject("SceneFlow");
     scene.KeepAcrossScenes(flow);
     flow->AddComponent<ScenePump>()->loader = &loader;

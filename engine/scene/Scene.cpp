@@ -87,6 +87,12 @@ void Scene::ClearForNewScene() {
         if (std::find(kept_.begin(), kept_.end(), root) == kept_.end()) Destroy(root);
 }
 
+bool Scene::IsKeptAcrossScenes(const GameObject& object) const {
+    const GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    return std::find(kept_.begin(), kept_.end(), root) != kept_.end();
+}
+
 GameObject* Scene::FindRoot(std::string_view name) const {
     for (GameObject* root : roots_)
         if (root->name_ == name && !root->destroyed_) return root;

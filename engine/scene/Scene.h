@@ -36,6 +36,8 @@ public:
     void KeepAcrossScenes(GameObject* root);
     // Destroys every root object not kept across scenes (used when another scene loads).
     void ClearForNewScene();
+    // Whether the object's root is kept across scenes.
+    bool IsKeptAcrossScenes(const GameObject& object) const;
 
     const std::vector<GameObject*>& roots() const { return roots_; }
     GameObject* FindRoot(std::string_view name) const;

@@ -24,6 +24,7 @@ const std::string& SceneLoader::NameOf(int index) const {
 }
 
 void SceneLoader::Switch(int index) {
+    if (beforeUnload_) beforeUnload_(scene_);
     scene_.ClearForNewScene();
     active_ = scenes_[index].name;
     log::Info("scene {} '{}' loaded", index, active_);

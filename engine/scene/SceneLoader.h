@@ -43,6 +43,9 @@ public:
     std::shared_ptr<AsyncLoad> LoadAsync(std::string_view name, int frames = 10);
     // Moves pending asynchronous loads on; the game loop calls it once a frame.
     void Pump();
+    // Called at every switch just before the objects not kept across scenes are destroyed,
+    // so that whoever holds references to them can let go.
+    void SetBeforeUnload(std::function<void(Scene&)> beforeUnload) { beforeUnload_ = std::move(beforeUnload); }
 
 private:
     struct Entry { std::string name; SceneBuilder builder; };
@@ -53,6 +56,7 @@ private:
     std::vector<Entry> scenes_;
     std::vector<Pending> pending_;
     std::string active_;
+    std::function<void(Scene&)> beforeUnload_;
 };
 
 } // namespace engine

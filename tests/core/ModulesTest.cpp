@@ -7,6 +7,10 @@
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
 #include "core/Trace.h"
+#include "engine/audio/Audio.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace {
 
@@ -144,3 +148,29 @@ TEST_F(ModulesTest, ServiceAddressesRebuildEveryEndpoint) {
 }
 
 } // namespace
+
+// A scene change destroys every object not kept across scenes: the slots that name one are
+// emptied first, the kept pools stay.
+TEST(ModulesSlots, AnUnloadingSceneEmptiesTheSlotsOfItsObjects) {
+    Modules::Reset();
+    engine::Scene scene;
+    engine::SceneLoader loader(scene);
+    loader.Add("First", {});
+    loader.Add("Second", {});
+    loader.SetBeforeUnload([](engine::Scene& s) { Modules::ClearUnloadedSlots(s); });
+    loader.Load(0);
+    engine::GameObject* pool = scene.CreateObject("Pool");
+    scene.KeepAcrossScenes(pool);
+    engine::GameObject* page = scene.CreateObject("Page");
+    Modules::poolTerrains = pool;
+    Modules::containMainGame = page;
+    Modules::textCoinPlay = scene.CreateObject("Coins", page);
+    Modules::audioSource = {pool->AddComponent<engine::AudioSource>(), page->AddComponent<engine::AudioSource>()};
+    loader.Load(1);
+    EXPECT_EQ(Modules::poolTerrains, pool);
+    EXPECT_EQ(Modules::containMainGame, nullptr);
+    EXPECT_EQ(Modules::textCoinPlay, nullptr);
+    ASSERT_EQ(Modules::audioSource.size(), 1u);
+    EXPECT_EQ(&Modules::audioSource.front()->gameObject(), pool);
+    Modules::Reset();
+}
