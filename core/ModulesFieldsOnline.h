@@ -29,7 +29,7 @@
     FIELD(int, bonusFirst, 0)             /* 1 once the first-play bonus was given */              \
     FIELD(int, bonusWin, 0)                                                                        \
     FIELD(int, totalWin, 0)                                                                        \
-    FIELD(int, oldTypeMessage, 2)         /* kind of the last bonus-road message */                \
+    FIELD(TypeMessage, oldTypeMessage, TypeMessage::bonusRoad) /* the last banner shown */        \
     /* rewards for watching adverts */                                                             \
     FIELD(std::string, itemBonusViewAds, "Skis")                                                   \
     FIELD(FloatPair, numberSkisBonus, FloatPair(1, 3))                                             \

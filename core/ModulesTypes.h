@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ using TemplateSlot = const engine::ObjectTemplate*;
 using ClipSlot = engine::AudioClip*;
 using TemplateList = std::vector<TemplateSlot>;
 // A picture, by the sprite name the widgets show it by; empty for none.
+// The run's banners: a race won or lost, and the bonus road.
+enum class TypeMessage : std::int32_t { win = 0, lose = 1, bonusRoad = 2 };
+
 using SpriteName = std::string;
 using AudioSourceList = std::vector<engine::AudioSource*>;
 

@@ -39,7 +39,6 @@ public:
     void ButtonClick();
     void ButtonDown();
     void ButtonUp();
-    bool IsIdle() const { return !mesRun; }
 
 private:
     void CloseOtherRows();

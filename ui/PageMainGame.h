@@ -175,8 +175,6 @@ public:
     void EffectAddSkisKeys();
     void UpdateNewTotalSkis();
     void UpdateNewTotalKey();
-    void UpdateKeys();
-    void UpdateNeedKeys(int total);
 
     // ---- the menu (PageMainGameMenu.cpp) ----
     void ChangeAllLanguage();

@@ -133,8 +133,3 @@ void PageMainGame::UpdateNewTotalSkis() { page_parts::SetText(textSkis, std::to_
 
 void PageMainGame::UpdateNewTotalKey() { page_parts::SetText(textKey, std::to_string(Modules::totalKey)); }
 
-void PageMainGame::UpdateKeys() { page_parts::SetText(textTotalKeySave, std::to_string(Modules::totalKey)); }
-
-void PageMainGame::UpdateNeedKeys(int total) {
-    page_parts::SetText(textNeedKeys, languages::LocalText("playKeyNeed") + " " + std::to_string(total));
-}

@@ -6,6 +6,9 @@
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
 #include "engine/anim/Animator.h"
+#include "engine/base/Content.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Params.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Widgets.h"
 
@@ -44,7 +47,11 @@ void PlayState(engine::GameObject& banner, std::string_view state) {
 } // namespace
 
 void RunBanners::ShowBonusFirst() {
-    totalCoin += 5000;
+    engine::Params rewards(engine::content::Tuning("rewards"), "tuning.json: rewards");
+    int coins = 0;
+    rewards.Read("firstGiveUpCoins", coins);
+    if (!rewards.ok()) engine::log::Error("{}", rewards.error());
+    totalCoin += coins;
     SaveCoin();
     if (std::find(listSkisUnlock.begin(), listSkisUnlock.end(), codeSkisReward) == listSkisUnlock.end()) {
         listSkisUnlock.push_back(codeSkisReward);
@@ -56,10 +63,10 @@ void RunBanners::ShowBonusFirst() {
     slots::FireTrigger(bonusFirstBox, "TriOpen");
 }
 
-void RunBanners::ShowMessageBonusRoad(int typeMessage) {
+void RunBanners::ShowMessageBonusRoad(TypeMessage typeMessage) {
     engine::GameObject* banner = panelTextEffectBonus;
     if (!banner) return;
-    if (banner->activeSelf() && (oldTypeMessage == 0 || oldTypeMessage == 1)) return;
+    if (banner->activeSelf() && oldTypeMessage != TypeMessage::bonusRoad) return;
     banner->SetActive(true);
     SetLine(*banner, 0, languages::LocalText("playBonus"), &kBonusRoadColour);
     SetLine(*banner, 1, languages::LocalText("playRoad"), &kBonusRoadColour);
@@ -67,12 +74,12 @@ void RunBanners::ShowMessageBonusRoad(int typeMessage) {
     oldTypeMessage = typeMessage;
 }
 
-void RunBanners::ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus) {
+void RunBanners::ShowMessageWinLose(TypeMessage typeMessage, const std::string& textTitle, int valueBonus) {
     engine::GameObject* banner = panelTextEffectWinLose;
     if (!banner) return;
     banner->SetActive(true);
-    if (typeMessage == 1) SetLine(*banner, 0, languages::LocalText("playYouLose"), &kLoseColour);
-    else if (typeMessage == 0) SetLine(*banner, 0, languages::LocalText("playYouWin"), &kWinColour);
+    if (typeMessage == TypeMessage::lose) SetLine(*banner, 0, languages::LocalText("playYouLose"), &kLoseColour);
+    else if (typeMessage == TypeMessage::win) SetLine(*banner, 0, languages::LocalText("playYouWin"), &kWinColour);
     else if (engine::Label* title = LineLabel(*banner, 0)) title->font = languages::LocalFont('A');
 
     const bool paid = valueBonus >= 1 && !textTitle.empty();

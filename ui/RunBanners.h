@@ -8,8 +8,9 @@
 struct RunBanners : Modules {
     // The one-time bonus for the first declined revival: coins, a board, the bonus box.
     static void ShowBonusFirst();
-    // The bonus-road banner (typeMessage 2), unless one is already showing.
-    static void ShowMessageBonusRoad(int typeMessage);
-    // The race's win (0) or lose (1) banner, with a bonus line paying valueBonus coins.
-    static void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus);
+    // The bonus-road banner, unless a race's banner is showing.
+    static void ShowMessageBonusRoad(TypeMessage typeMessage);
+    // The race's win or lose banner (or, for another kind, the title line in the current
+    // language's font), with a bonus line paying valueBonus coins.
+    static void ShowMessageWinLose(TypeMessage typeMessage, const std::string& textTitle, int valueBonus);
 };

@@ -59,7 +59,7 @@ void FillInterfaceHooks(GameHooks& hooks) {
         page->CreateButtonItemBuys();
         page->Invoke("CheckAvatarEnemy", 1.0f);
     });
-    hooks.showMessageBonusRoad.Fill([] { RunBanners::ShowMessageBonusRoad(2); });
+    hooks.showMessageBonusRoad.Fill([] { RunBanners::ShowMessageBonusRoad(TypeMessage::bonusRoad); });
 }
 
 } // namespace

@@ -29,16 +29,6 @@ protected:
         const auto& shown = controller->listShowTerrain;
         EXPECT_EQ(std::set<const TerrainInformation*>(shown.begin(), shown.end()).size(), shown.size());
     }
-    // What the end of a run stores (the run life cycle copies the position this way).
-    void SavePosition() const {
-        const glm::vec4 point = controller->GetPointRunTerrain();
-        if (std::lround(point.y) < 0) return;
-        Modules::indexTypeTerrain = static_cast<int>(point.x);
-        Modules::indexRunTerrain = static_cast<int>(std::lround(point.y));
-        Modules::pointRunTerrain = point.z;
-        Modules::pointHeroTerrain = point.w;
-        Modules::listCodeTerrain = controller->listCodeTerrain;
-    }
 };
 
 TEST_F(LayoutTest, ReplacementsComeAsOftenAsPercentRanSays) {
@@ -204,7 +194,7 @@ TEST_F(LayoutTest, TheSavedLayoutReplaysExactlyInTheNextRun) {
     }
     ASSERT_FALSE(saved.empty()) << "no kept layout with a replacement in five minutes";
     Modules::statusGame = StatusGame::over;
-    SavePosition();
+    UpdateIndexRunTerrain();
     EXPECT_EQ(Modules::listCodeTerrain.size(), saved.size() * 4 - 1);  // four codes of three letters
 
     Modules::ResetRunFields();

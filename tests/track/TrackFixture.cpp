@@ -61,6 +61,7 @@ void TrackTest::BuildPool() {
     ASSERT_EQ(pool->GetPercent(), 1.0f);
     Modules::poolTerrains = poolObject;
     engine::GameObject* camera = scene.CreateObject("MainCamera");
+    camera->SetTag("MainCamera");
     controller = camera->AddComponent<TerrainController>();
 }
 

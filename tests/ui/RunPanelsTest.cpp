@@ -202,22 +202,22 @@ protected:
 
 TEST_F(Banners, TheBonusRoadBannerShowsUnlessOneOfAnotherKindIsShowing) {
     engine::GameObject* banner = Modules::panelTextEffectBonus = Banner("TextEffectBonus", 2);
-    RunBanners::ShowMessageBonusRoad(2);
+    RunBanners::ShowMessageBonusRoad(TypeMessage::bonusRoad);
     EXPECT_TRUE(banner->activeSelf());
     EXPECT_EQ(Line(banner, 0)->text, "BONUS");
     EXPECT_EQ(Line(banner, 1)->text, "ROAD");
     EXPECT_EQ(Line(banner, 0)->color, Colour(1, 0.59f, 0, 1));
     EXPECT_EQ(Line(banner, 1)->font, "A");
-    EXPECT_EQ(Modules::oldTypeMessage, 2);
+    EXPECT_EQ(Modules::oldTypeMessage, TypeMessage::bonusRoad);
 
     Line(banner, 0)->text = "other";
-    Modules::oldTypeMessage = 1;
-    RunBanners::ShowMessageBonusRoad(2);
+    Modules::oldTypeMessage = TypeMessage::lose;
+    RunBanners::ShowMessageBonusRoad(TypeMessage::bonusRoad);
     EXPECT_EQ(Line(banner, 0)->text, "other");
 }
 
 struct WinLoseCase {
-    int type;
+    TypeMessage type;
     std::string title;
     int bonus;
     std::string heading;  // the title line afterwards
@@ -245,16 +245,16 @@ TEST_P(WinLoseBanner, ShowsTheOutcomeAndPaysOnlyANamedBonus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WinLoseBanner,
-                         ::testing::Values(WinLoseCase{0, "", 100, "YOU WIN", false, 100},
-                                           WinLoseCase{1, "Race bonus", 50, "YOU LOSE", true, 150},
-                                           WinLoseCase{0, "Race bonus", 0, "YOU WIN", false, 100},
-                                           WinLoseCase{7, "Race bonus", 20, "unchanged", true, 120}));
+                         ::testing::Values(WinLoseCase{TypeMessage::win, "", 100, "YOU WIN", false, 100},
+                                           WinLoseCase{TypeMessage::lose, "Race bonus", 50, "YOU LOSE", true, 150},
+                                           WinLoseCase{TypeMessage::win, "Race bonus", 0, "YOU WIN", false, 100},
+                                           WinLoseCase{TypeMessage::bonusRoad, "Race bonus", 20, "unchanged", true, 120}));
 
 TEST_F(Banners, TheTitleColourTellsWinFromLose) {
     engine::GameObject* banner = Modules::panelTextEffectWinLose = Banner("TextEffectWinLose", 3);
-    RunBanners::ShowMessageWinLose(0, "", 0);
+    RunBanners::ShowMessageWinLose(TypeMessage::win, "", 0);
     EXPECT_EQ(Line(banner, 0)->color, Colour(0, 1, 0, 1));
-    RunBanners::ShowMessageWinLose(1, "", 0);
+    RunBanners::ShowMessageWinLose(TypeMessage::lose, "", 0);
     EXPECT_EQ(Line(banner, 0)->color, Colour(1, 0, 0, 1));
 }
 
