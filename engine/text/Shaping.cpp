@@ -101,7 +101,7 @@ ShapedText ShapeText(std::string_view utf8, std::string_view fontList, bool mark
         if (!content.empty()) {
             const std::vector<std::uint8_t> levels = BidiLevels(content, paragraph.baseLevel);
             const std::vector<hb_script_t> scripts = ResolveScripts(content);
-            const std::vector<bool> breaks = BreakOpportunities(content);
+            const std::vector<bool> breaks = BreakOpportunities(content, languageName);
             std::vector<int> faces(content.size());
             int previous = -1;
             for (std::size_t i = 0; i < content.size(); ++i) {
