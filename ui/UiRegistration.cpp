@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/sdk/ServiceCalls.h"
+#include "ui/InterfaceDirection.h"
 #include "ui/MenuTapSurface.h"
 #include "ui/MessageSaveMe.h"
 #include "ui/PageMainGame.h"
@@ -72,4 +73,5 @@ void RegisterUiComponents() {
     registry.Register<MenuTapSurface>("MenuTapSurface");
     registry.Register<PlaceholderPage>("PlaceholderPage");
     engine::AddAnimatorController(PlayTransition());
+    engine::SetLayoutDirectionSource(LanguageDirection);
 }

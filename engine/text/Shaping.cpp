@@ -73,6 +73,13 @@ void ShapeRun(hb_buffer_t* buffer, std::u32string_view paragraph, std::size_t pa
 
 } // namespace
 
+bool ReadsRightToLeft(std::string_view utf8) {
+    const std::u32string text = ParseMarkup(utf8, false).text;
+    std::uint8_t baseLevel = 0;
+    BidiLevels(text, baseLevel);
+    return baseLevel % 2 == 1;
+}
+
 ShapedText ShapeText(std::string_view utf8, std::string_view fontList, bool markup) {
     ShapedText out;
     out.styled = ParseMarkup(utf8, markup);

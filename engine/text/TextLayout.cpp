@@ -140,8 +140,8 @@ std::vector<Group> VisualGroups(const ShapedText& s, const LineRange& line) {
     return groups;
 }
 
-HorizontalAlign Mirrored(HorizontalAlign a, bool rightToLeft) {
-    if (!rightToLeft || a == HorizontalAlign::Center) return a;
+HorizontalAlign Mirrored(HorizontalAlign a, bool mirror) {
+    if (!mirror || a == HorizontalAlign::Center) return a;
     return a == HorizontalAlign::Left ? HorizontalAlign::Right : HorizontalAlign::Left;
 }
 
@@ -167,7 +167,8 @@ void Emit(const ShapedText& s, const LayoutOptions& o, float px, glm::vec2 box, 
         float visible = 0, trailing = 0;
         for (const Group& g : groups) (g.trailingSpace ? trailing : visible) += g.width * px;
         float start = 0;
-        switch (Mirrored(o.horizontal, rtl)) {
+        const bool mirrorAlignment = o.alignFrom == AlignFrom::ParagraphStart ? rtl : o.alignFrom == AlignFrom::RightEdge;
+        switch (Mirrored(o.horizontal, mirrorAlignment)) {
             case HorizontalAlign::Left: start = 0; break;
             case HorizontalAlign::Center: start = (box.x - visible) * 0.5f; break;
             case HorizontalAlign::Right: start = box.x - visible; break;

@@ -19,12 +19,16 @@ namespace engine::text {
 // Left and right are mirrored in right-to-left paragraphs: "left" means where the reading
 // starts, so an Arabic line set "left" hugs the right edge.
 enum class HorizontalAlign { Left, Center, Right };
+// What "left" alignment means: where each paragraph's reading starts (above), or the box's left
+// or right edge for every paragraph (a label in a left-to-right or right-to-left interface).
+enum class AlignFrom { ParagraphStart, LeftEdge, RightEdge };
 enum class VerticalAlign { Top, Middle, Bottom };
 
 struct LayoutOptions {
     float pixelSize = 24;
     HorizontalAlign horizontal = HorizontalAlign::Center;
     VerticalAlign vertical = VerticalAlign::Middle;
+    AlignFrom alignFrom = AlignFrom::ParagraphStart;
     bool wrap = true;
     float lineSpacing = 1;        // times the font's line height
     bool bestFit = false;
