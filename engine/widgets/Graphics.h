@@ -43,6 +43,7 @@ public:
     bool wrap = true;
     bool bestFit = false;        // shrink (down to minFontSize) until the text fits the rectangle
     float minFontSize = 10;
+    float oneLineShrink = 0.75f; // best fit shrinks this far to keep a caption on one line
     float lineSpacing = 1;
     bool richText = true;        // colour mark-up is read (typed text turns it off)
 
@@ -68,7 +69,7 @@ private:
     text::ShapedText shaped_;
     struct LayoutKey {
         glm::vec2 box{-1};
-        float pixelSize = 0, minPixelSize = 0, lineSpacing = 0;
+        float pixelSize = 0, minPixelSize = 0, lineSpacing = 0, oneLineShrink = 0;
         Alignment alignment = Alignment::MiddleCenter;
         bool wrap = false, bestFit = false, mirrored = false;
         std::uint64_t atlasGeneration = 0;

@@ -22,6 +22,7 @@ void Label::Configure(Params& p) {
     p.ReadOptional("wrap", wrap);
     p.ReadOptional("bestFit", bestFit);
     p.ReadOptional("minFontSize", minFontSize);
+    p.ReadOptional("oneLineShrink", oneLineShrink);
     p.ReadOptional("lineSpacing", lineSpacing);
     p.ReadOptional("richText", richText);
 }
@@ -47,6 +48,7 @@ text::LayoutOptions OptionsOf(const Label& label, float scale, bool mirrored) {
     o.lineSpacing = label.lineSpacing;
     o.wrap = label.wrap;
     o.bestFit = label.bestFit;
+    o.oneLineShrink = label.oneLineShrink;
     o.alignFrom = mirrored ? text::AlignFrom::RightEdge : text::AlignFrom::LeftEdge;
     const glm::vec2 f = AlignmentFraction(label.alignment);
     o.horizontal = f.x < 0.25f ? text::HorizontalAlign::Left : f.x > 0.75f ? text::HorizontalAlign::Right : text::HorizontalAlign::Center;
@@ -60,7 +62,7 @@ const text::TextLayout& Label::LayoutFor(glm::vec2 box, float scale, bool mirror
     const text::ShapedText& shaped = Shaped();
     const text::LayoutOptions options = OptionsOf(*this, scale, mirrored);
     const glm::vec2 pixels = glm::round(box * scale);
-    const LayoutKey key{pixels,  std::round(options.pixelSize), std::round(options.minPixelSize), lineSpacing, alignment, wrap, bestFit,
+    const LayoutKey key{pixels, std::round(options.pixelSize), std::round(options.minPixelSize), lineSpacing, oneLineShrink, alignment, wrap, bestFit,
                         mirrored, text::Atlas().generation()};
     if (!(key == layoutKey_)) {
         layout_ = text::LayoutText(shaped, options, pixels);
