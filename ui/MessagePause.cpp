@@ -38,7 +38,7 @@ void MessagePauseGame::ShowMessageBox() {
     engine::services::Call("Recording", "SetStatusButShareVideo");
     if (butShareVideo) butShareVideo->Disable();
     UpdateLanguages();
-    engine::Time().timeScale = 0;
+    dialogs::SetPaused(*this, true);
 }
 
 void MessagePauseGame::UpdateLanguages() {
@@ -56,7 +56,7 @@ void MessagePauseGame::ButtonCloseClick() {
     engine::GameObject* countdown = Modules::mesCountTime;
     auto* count = countdown ? countdown->GetComponent<MessageTimeCount>() : nullptr;
     if (!count) {
-        engine::Time().timeScale = 1;
+        dialogs::SetPaused(*this, false);
         return;
     }
     dialogs::OpenDialog(countdown);
@@ -66,7 +66,7 @@ void MessagePauseGame::ButtonCloseClick() {
 void MessagePauseGame::ButtonHomeClick() {
     if (dialogs::IsClosing(gameObject())) return;
     dialogs::PlayButtonSound();
-    engine::Time().timeScale = 1;
+    dialogs::SetPaused(*this, false);
     RunLifeCycle::BankRun();
     gameObject().SetActive(false);
     Modules::autoTapPlay = false;
