@@ -48,7 +48,7 @@ std::string Leftover(std::string text, const std::vector<std::string>& shown) {
     for (std::size_t i = 0; i < plain.size(); ++i) {
         const char32_t c = plain[i];
         const bool multiplier = c == U'x' && i + 1 < plain.size() && plain[i + 1] >= U'0' && plain[i + 1] <= U'9';
-        const bool sign = c < 0x80 ? !std::isalpha(static_cast<int>(c)) || multiplier : std::u32string_view(U"✕★☺×…←→↑↓•").find(c) != std::u32string_view::npos;
+        const bool sign = c < 0x80 ? !std::isalpha(static_cast<int>(c)) || multiplier : std::u32string_view(U"✕✓★☺×…←→↑↓•").find(c) != std::u32string_view::npos;
         if (!sign) words += engine::text::EncodeUtf8(std::u32string(1, c));
     }
     return words;
