@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Time.h"
+#include "engine/sdk/ServiceCalls.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Widgets.h"
@@ -45,6 +46,11 @@ engine::Label* LabelOf(const engine::GameObject& root, std::string_view name) {
 }
 
 engine::GameObject* MainCamera(const engine::Component& from) { return from.scene().FindWithTag("MainCamera"); }
+
+void ShowShareVideo(engine::GameObject* button) {
+    engine::services::Call("Recording", "SetStatusButShareVideo");
+    slots::SetShown(button, false);
+}
 
 void SetPaused(const engine::Component& from, bool paused) {
     engine::Time().timeScale = paused ? 0.0f : 1.0f;

@@ -4,7 +4,6 @@
 #include "core/Modules.h"
 #include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
-#include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
 #include "flow/RunLifeCycle.h"
 #include "ui/ButtonStatus.h"
@@ -34,9 +33,7 @@ std::span<const engine::NamedMethod> MessagePauseGame::NamedMethods() const {
 }
 
 void MessagePauseGame::ShowMessageBox() {
-    // No recorder is built yet, so there is never a video to share.
-    engine::services::Call("Recording", "SetStatusButShareVideo");
-    if (butShareVideo) butShareVideo->Disable();
+    dialogs::ShowShareVideo(butShareVideo ? &butShareVideo->gameObject() : nullptr);
     UpdateLanguages();
     dialogs::SetPaused(*this, true);
 }
