@@ -150,7 +150,10 @@ void Canvas::Visit(GameObject& o, const Rect& parentRect, const Affine2& parentT
     // The object's own transform as seen from the front: rotation about z, scale in the plane.
     const glm::quat& q = o.localRotation();
     const glm::vec2 scale(o.localScale());
-    Affine2 local = Affine2::Translation(pivotAt + glm::vec2(o.localPosition()));
+    // Right to left, the own offset across mirrors too (things stacked or slid sideways by
+    // code or clips); turns and scales stay as they are.
+    const glm::vec2 offset(mirror && rt ? -o.localPosition().x : o.localPosition().x, o.localPosition().y);
+    Affine2 local = Affine2::Translation(pivotAt + offset);
     local.x = q == glm::quat(1, 0, 0, 0) ? glm::vec2(scale.x, 0) : glm::vec2(q * glm::vec3(scale.x, 0, 0));
     local.y = q == glm::quat(1, 0, 0, 0) ? glm::vec2(0, scale.y) : glm::vec2(q * glm::vec3(0, scale.y, 0));
     if (selectable) {

@@ -1,11 +1,13 @@
 // The head-up display of a busy run (score, multiplier, coins, pause, the score target, both
 // item buttons, four power-up timers and the mission banner) leaves every widget free of the
-// others, on a small and a large portrait phone and in a wide desktop window; only the
+// others and on screen, on a small and a large portrait phone and in a wide desktop window, in
+// both directions of the interface; only the
 // full-screen layers (the touch surface and the holders of the stacked buttons and timers)
 // lie under the others, as they are made to.
 #include <string>
 #include <vector>
 
+#include "core/Languages.h"
 #include "tests/ui/PageMainGameFixture.h"
 #include "ui/RunPanels.h"
 
@@ -17,8 +19,11 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.min.x < b.max.x - 0.5f && b.min.x < a.max.x - 0.5f && a.min.y < b.max.y - 0.5f && b.min.y < a.max.y - 0.5f;
 }
 
-TEST_F(PageTest, NoTwoHudWidgetsOverlapOnPhonesOrAWideWindow) {
+class HudLayout : public PageTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HudLayout, NoTwoHudWidgetsOverlapOnPhonesOrAWideWindow) {
     Open();
+    languages::ChangeLanguage(GetParam());
     Modules::totalHeadStart = 2;
     Modules::totalScoreBooster = 2;
     page->ClickPlayGame(false);
@@ -65,5 +70,8 @@ TEST_F(PageTest, NoTwoHudWidgetsOverlapOnPhonesOrAWideWindow) {
         }
     }
 }
+
+// English and Arabic, whose interface is mirrored.
+INSTANTIATE_TEST_SUITE_P(Directions, HudLayout, ::testing::Values(0, 6));
 
 } // namespace
