@@ -8,7 +8,7 @@ SKYLINE_PACKAGES=(
   libspdlog-dev libfmt-dev libcli11-dev nlohmann-json3-dev libglm-dev
   libsqlite3-dev libbullet-dev libbox2d-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libopenal-dev libpng-dev
-  libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
+  libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev libicu-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

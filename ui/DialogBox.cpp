@@ -4,6 +4,9 @@
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Time.h"
+#include "engine/sdk/ServiceCalls.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Widgets.h"
@@ -43,6 +46,19 @@ engine::Label* LabelOf(const engine::GameObject& root, std::string_view name) {
 }
 
 engine::GameObject* MainCamera(const engine::Component& from) { return from.scene().FindWithTag("MainCamera"); }
+
+void ShowShareVideo(engine::GameObject* button) {
+    engine::services::Call("Recording", "SetStatusButShareVideo");
+    slots::SetShown(button, false);
+}
+
+void SetPaused(const engine::Component& from, bool paused) {
+    engine::Time().timeScale = paused ? 0.0f : 1.0f;
+    engine::GameObject* camera = MainCamera(from);
+    auto* music = camera ? camera->GetComponent<engine::AudioSource>() : nullptr;
+    if (music && music->category == engine::AudioCategory::Music)
+        music->volume = static_cast<float>(Modules::volumeBackground) * (paused ? kPausedMusicLevel : 1.0f);
+}
 
 } // namespace dialogs
 

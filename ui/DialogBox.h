@@ -36,6 +36,13 @@ void SetNumber(engine::Label* label, long long value);
 engine::Label* LabelOf(const engine::GameObject& root, std::string_view name);
 // The scene's object tagged "MainCamera", which holds the main page; nullptr when none.
 engine::GameObject* MainCamera(const engine::Component& from);
+// Freezes the run (time scale 0) or lets it go on (1); while it is frozen the music on the
+// main camera plays at a quarter of its level.
+void SetPaused(const engine::Component& from, bool paused);
+inline constexpr float kPausedMusicLevel = 0.25f;
+// Asks the recorder for the state of a dialog's share-video button. No recorder is built yet,
+// so there is never a video to share: the button stays out of sight rather than greyed out.
+void ShowShareVideo(engine::GameObject* button);
 
 } // namespace dialogs
 

@@ -1,9 +1,11 @@
 #include "ui/ListLanguage.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/Languages.h"
 #include "core/LocalTexts.h"
+#include "core/Modules.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -18,6 +20,15 @@ constexpr std::string_view kItem = "Item";
 } // namespace
 
 void MessageListLanguage::Awake() { FindParts(); }
+
+void MessageListLanguage::Configure(engine::Params& p) {
+    std::vector<std::vector<float>> colors;
+    p.ReadOptional("badgeColors", colors);
+    for (const std::vector<float>& c : colors) {
+        if (c.size() != 4) return p.Fail("badgeColors", "holds a colour that is not four numbers");
+        badgeColors.emplace_back(c[0], c[1], c[2], c[3]);
+    }
+}
 
 void MessageListLanguage::FindParts() {
     if (engine::GameObject* o = gameObject().FindDescendant("Content"); o && !contentList) contentList = o;
@@ -74,11 +85,16 @@ void MessageListLanguage::StartShowMessage() {
             entry->SetName(std::string(kItem) + std::to_string(i));
         }
         const languages::LanguageInfo& language = languages::Language(i);
-        if (engine::GameObject* name = entry->Find("Name"))
-            if (auto* label = name->GetComponent<engine::Label>()) {
-                label->font = language.fontA;
-                label->text = language.name;
-            }
+        if (engine::Label* label = dialogs::LabelOf(*entry, "Name")) {
+            label->font = language.fontA;
+            label->text = language.name;
+        }
+        if (engine::GameObject* badge = entry->Find("Avatar")) {
+            if (auto* image = badge->GetComponent<engine::Image>(); image && !badgeColors.empty())
+                image->color = badgeColors[std::min<std::size_t>(static_cast<std::size_t>(i), badgeColors.size() - 1)];
+            if (engine::Label* code = dialogs::LabelOf(*badge, "Code")) code->text = std::string(languages::listLangShort[static_cast<std::size_t>(i)]);
+        }
+        if (engine::GameObject* current = entry->FindDescendant("Current")) current->SetActive(i == Modules::indexLanguage);
         if (auto* button = entry->GetComponent<ButtonLanguage>()) {
             button->indexLang = i;
             button->listLanguageBox = &gameObject();

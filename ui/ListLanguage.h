@@ -8,9 +8,15 @@
 // In a template, on the dialog root: { "type": "MessageListLanguage" }, with a descendant label
 // "TextTitle" and a descendant "Content" (a scroll view's content) holding one entry named
 // "Item". The entry has a ButtonLanguage and a Button whose clickMethod is "ClickButton", a
-// picture "Avatar" and a label "Name". Each opening rebuilds the entries from "Item", in the
-// table's order.
+// picture "Avatar" (the language's badge, in its colour from `badgeColors`, with a label
+// "Code" showing its short code), a label "Name" and a "Current" mark shown on the language in
+// use. Each opening rebuilds the entries from "Item", in the table's order.
+//
+//   { "type": "MessageListLanguage", "badgeColors": [[0.2, 0.5, 0.95, 1], ...] }
+#include <glm/vec4.hpp>
+
 #include <span>
+#include <vector>
 
 #include "engine/scene/Component.h"
 
@@ -23,8 +29,10 @@ class MessageListLanguage : public engine::Component {
 public:
     engine::GameObject* contentList = nullptr;  // the parent of the entries
     engine::Label* textTitle = nullptr;
+    std::vector<glm::vec4> badgeColors;  // per language, in table order; the last repeats
 
     void Awake() override;
+    void Configure(engine::Params& p) override;
     std::span<const engine::NamedMethod> NamedMethods() const override;
 
     // Labels the dialog and rebuilds the entries; the settings dialog calls it right after it

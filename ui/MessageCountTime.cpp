@@ -35,7 +35,7 @@ void UpdateCountTime::UpdateValueCount() {
         Show();
         return;
     }
-    engine::Time().timeScale = 1;
+    dialogs::SetPaused(*this, false);
     dialogs::CloseDialog(parentMe);
     gameObject().SetActive(false);
 }
@@ -74,7 +74,7 @@ void MessageTimeCount::StartCount() {
     }
     if (!effectTimeShow) {
         // Nothing can count: the game must not stay frozen.
-        engine::Time().timeScale = 1;
+        dialogs::SetPaused(*this, false);
         dialogs::CloseDialog(&gameObject());
         return;
     }

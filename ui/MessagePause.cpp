@@ -4,7 +4,6 @@
 #include "core/Modules.h"
 #include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
-#include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
 #include "flow/RunLifeCycle.h"
 #include "ui/ButtonStatus.h"
@@ -34,11 +33,9 @@ std::span<const engine::NamedMethod> MessagePauseGame::NamedMethods() const {
 }
 
 void MessagePauseGame::ShowMessageBox() {
-    // No recorder is built yet, so there is never a video to share.
-    engine::services::Call("Recording", "SetStatusButShareVideo");
-    if (butShareVideo) butShareVideo->Disable();
+    dialogs::ShowShareVideo(butShareVideo ? &butShareVideo->gameObject() : nullptr);
     UpdateLanguages();
-    engine::Time().timeScale = 0;
+    dialogs::SetPaused(*this, true);
 }
 
 void MessagePauseGame::UpdateLanguages() {
@@ -56,7 +53,7 @@ void MessagePauseGame::ButtonCloseClick() {
     engine::GameObject* countdown = Modules::mesCountTime;
     auto* count = countdown ? countdown->GetComponent<MessageTimeCount>() : nullptr;
     if (!count) {
-        engine::Time().timeScale = 1;
+        dialogs::SetPaused(*this, false);
         return;
     }
     dialogs::OpenDialog(countdown);
@@ -66,7 +63,7 @@ void MessagePauseGame::ButtonCloseClick() {
 void MessagePauseGame::ButtonHomeClick() {
     if (dialogs::IsClosing(gameObject())) return;
     dialogs::PlayButtonSound();
-    engine::Time().timeScale = 1;
+    dialogs::SetPaused(*this, false);
     RunLifeCycle::BankRun();
     gameObject().SetActive(false);
     Modules::autoTapPlay = false;

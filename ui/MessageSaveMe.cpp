@@ -5,7 +5,6 @@
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
 #include "engine/scene/GameObject.h"
-#include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
 #include "flow/RunLifeCycle.h"
 #include "ui/DialogBox.h"
@@ -38,8 +37,7 @@ std::span<const engine::NamedMethod> MessageSaveMe::NamedMethods() const {
 }
 
 void MessageSaveMe::StartShowMessage() {
-    // The recorder decides whether a finished video may be shared from here.
-    if (butShareVideo) engine::services::Call("Recording", "SetStatusButShareVideo");
+    dialogs::ShowShareVideo(butShareVideo);
     dialogs::SetCaption(textSaveMe, "playSaveMe", 'A');
     dialogs::SetCaption(textButUpVideo, "menuUpVideo", 'A');
     dialogs::SetNumber(totalTextKey, Modules::totalKey);

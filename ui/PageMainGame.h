@@ -191,7 +191,7 @@ public:
     void ButtonRateClick();
     void ShowRateBox();
     // Opens the placeholder page for a page that is not built yet.
-    void OpenPlaceholder(std::string_view pageName);
+    void OpenPlaceholder(std::string_view titleKey);
 
 private:
     void FindObjects();
@@ -199,9 +199,9 @@ private:
     void Publish() const;
     void BackKey();
     // Shows a dialog after preparing it by name; the placeholder page when it is missing.
-    void OpenDialog(engine::GameObject* box, std::string_view prepare, std::string_view pageName);
+    void OpenDialog(engine::GameObject* box, std::string_view prepare, std::string_view titleKey);
     // Shows a page in place of the main page and starts it under its child "MainCamera".
-    void OpenPage(engine::GameObject* page, std::string_view pageName);
+    void OpenPage(engine::GameObject* page, std::string_view titleKey);
 
     languages::RelabelHook relabel_;  // re-labels the page whenever the language changes
 };

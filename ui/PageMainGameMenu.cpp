@@ -36,6 +36,8 @@ constexpr LabelText kLabels[] = {
     {"textContentBonusFirst", 'B', "playBonusContent"},
     {"textButtonBonusFirst", 'A', "playBonusButton"},
     {"textNoteGetFree", 'B', "menuGetFree"},
+    {"FreeBoardsCaption", 'A', "menuGetHoverboard"},
+    {"FreeKeysCaption", 'A', "menuGetKeys"},
     {"textNeedKeys", 'A', ""},
     {"TextGuide", 'A', ""},
 };
@@ -56,23 +58,23 @@ void PageMainGame::ChangeAllLanguage() {
     }
 }
 
-void PageMainGame::OpenPlaceholder(std::string_view pageName) {
+void PageMainGame::OpenPlaceholder(std::string_view titleKey) {
     auto* page = placeholderPage ? placeholderPage->GetComponent<PlaceholderPage>() : nullptr;
     if (!page) {
-        engine::log::Warn("main page: '{}' is not built yet and there is no placeholder page to say so", pageName);
+        engine::log::Warn("main page: '{}' is not built yet and there is no placeholder page to say so", titleKey);
         return;
     }
-    page->Open(pageName);
+    page->Open(titleKey);
 }
 
-void PageMainGame::OpenDialog(engine::GameObject* box, std::string_view prepare, std::string_view pageName) {
-    if (!box) return OpenPlaceholder(pageName);
+void PageMainGame::OpenDialog(engine::GameObject* box, std::string_view prepare, std::string_view titleKey) {
+    if (!box) return OpenPlaceholder(titleKey);
     if (!prepare.empty()) slots::CallOn(box, prepare);
     dialogs::OpenDialog(box);
 }
 
-void PageMainGame::OpenPage(engine::GameObject* page, std::string_view pageName) {
-    if (!page) return OpenPlaceholder(pageName);
+void PageMainGame::OpenPage(engine::GameObject* page, std::string_view titleKey) {
+    if (!page) return OpenPlaceholder(titleKey);
     slots::SetShown(containMainGame, false);
     page->SetActive(true);
     slots::CallOn(Modules::GetChildGameObject(page, "MainCamera"), "CallStart");
@@ -81,59 +83,59 @@ void PageMainGame::OpenPage(engine::GameObject* page, std::string_view pageName)
 void PageMainGame::ButtonPauseGameClick() {
     page_parts::ButtonSound();
     if (Modules::startViewOnline) return;
-    if (!mesPauseGame) return OpenPlaceholder("Pause");
+    if (!mesPauseGame) return OpenPlaceholder("playSetting");
     dialogs::OpenDialog(mesPauseGame);
     slots::CallOn(mesPauseGame, "ShowMessageBox");
 }
 
 void PageMainGame::ButtonSettingClick() {
     page_parts::ButtonSound();
-    OpenDialog(mesSetting, "StartShowMessage", "Settings");
+    OpenDialog(mesSetting, "StartShowMessage", "menuSetting");
 }
 
 void PageMainGame::ButtonRankingClick() {
     page_parts::ButtonSound();
-    OpenPage(containAchievement, "Top runs");
+    OpenPage(containAchievement, "menuTopRun");
 }
 
 void PageMainGame::ButtonHeroClick() {
     page_parts::ButtonSound();
-    OpenPage(containHeroConstruct, "Heroes");
+    OpenPage(containHeroConstruct, "menuHero");
 }
 
 void PageMainGame::ButtonShopClick() {
     page_parts::ButtonSound();
-    OpenPage(containShopItem, "Shop");
+    OpenPage(containShopItem, "menuShop");
 }
 
 void PageMainGame::ButtonOnlineClick() {
     page_parts::ButtonSound();
-    OpenDialog(findOpponentsBox, "CallStart", "Online race");
+    OpenDialog(findOpponentsBox, "CallStart", "menuOnline");
 }
 
 void PageMainGame::ButtonSkisMenuClick() {
     page_parts::ButtonSound();
-    OpenDialog(getSkisBox, "ShowMessageBox", "Free hoverboards");
+    OpenDialog(getSkisBox, "ShowMessageBox", "menuGetHoverboard");
 }
 
 void PageMainGame::ButtonKeyMenuClick() {
     page_parts::ButtonSound();
-    OpenDialog(getKeysBox, "ShowMessageBox", "Free keys");
+    OpenDialog(getKeysBox, "ShowMessageBox", "menuGetKeys");
 }
 
 void PageMainGame::ButtonMissionsClick() {
     page_parts::ButtonSound();
-    OpenDialog(missionsBox, "UpdateLanguage", "Missions");
+    OpenDialog(missionsBox, "UpdateLanguage", "menuMissions");
 }
 
 void PageMainGame::ButtonChallengeClick() {
     page_parts::ButtonSound();
-    OpenDialog(challengeBox, "UpdateLanguage", "Challenge");
+    OpenDialog(challengeBox, "UpdateLanguage", "menuChallenge");
 }
 
 void PageMainGame::ButtonRateClick() {
     page_parts::ButtonSound();
-    OpenDialog(rateBox, "StartShowMessage", "Rate the game");
+    OpenDialog(rateBox, "StartShowMessage", "menuRate");
 }
 
 void PageMainGame::ShowRateBox() {

@@ -13,6 +13,7 @@ void PageOpenBox::Awake() {
     textKey = slots::ChildLabel(page, "Keys");
     textCoin = slots::ChildLabel(page, "Coins");
     textStatus = slots::ChildLabel(page, "Status");
+    textNote = slots::ChildLabel(page, "NoteText");
 }
 
 std::span<const engine::NamedMethod> PageOpenBox::NamedMethods() const {
@@ -28,6 +29,7 @@ void PageOpenBox::CallStart() {
     dialogs::SetNumber(textKey, Modules::totalKey);
     dialogs::SetNumber(textCoin, Modules::totalCoin);
     dialogs::SetCaption(textStatus, "otherTapContinue", 'A');
+    dialogs::SetCaption(textNote, "otherBoxLater", 'B');
 }
 
 void PageOpenBox::TapScene() {

@@ -21,6 +21,7 @@ public:
     engine::Label* textKey = nullptr;
     engine::Label* textCoin = nullptr;
     engine::Label* textStatus = nullptr;
+    engine::Label* textNote = nullptr;  // "NoteText": the box page's note
 
     void Awake() override;
     std::span<const engine::NamedMethod> NamedMethods() const override;

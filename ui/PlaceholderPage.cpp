@@ -4,14 +4,15 @@
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Widgets.h"
+#include "ui/DialogBox.h"
 #include "ui/PageMainGameParts.h"
 
-void PlaceholderPage::Open(std::string_view pageName) {
-    shownPage = std::string(pageName);
-    if (engine::Label* title = slots::ChildLabel(&gameObject(), "Title")) title->text = shownPage;
-    if (engine::Label* message = slots::ChildLabel(&gameObject(), "Message"))
-        message->text = "This page is not there yet.\nIt comes with a later version of the game.";
-    engine::log::Info("main page: '{}' is not built yet; the placeholder page says so", shownPage);
+void PlaceholderPage::Open(std::string_view titleKey) {
+    shownPage = std::string(titleKey);
+    dialogs::SetCaption(slots::ChildLabel(&gameObject(), "Title"), titleKey, 'A');
+    dialogs::SetCaption(slots::ChildLabel(&gameObject(), "Message"), "otherPageLater", 'B');
+    dialogs::SetCaption(slots::ChildLabel(&gameObject(), "Caption"), "otherBack", 'A');
+    engine::log::Info("main page: the page '{}' is not built yet; the placeholder page says so", shownPage);
     gameObject().SetActive(true);
 }
 

@@ -7,6 +7,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/sdk/ServiceCalls.h"
+#include "ui/ButtonSounds.h"
+#include "ui/InterfaceDirection.h"
 #include "ui/MenuTapSurface.h"
 #include "ui/MessageSaveMe.h"
 #include "ui/PageMainGame.h"
@@ -71,5 +73,7 @@ void RegisterUiComponents() {
     registry.Register<SwipeInput>("SwipeInput");
     registry.Register<MenuTapSurface>("MenuTapSurface");
     registry.Register<PlaceholderPage>("PlaceholderPage");
+    registry.Register<ButtonSounds>("ButtonSounds");
     engine::AddAnimatorController(PlayTransition());
+    engine::SetLayoutDirectionSource(LanguageDirection);
 }

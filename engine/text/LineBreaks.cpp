@@ -1,26 +1,33 @@
 #include "engine/text/LineBreaks.h"
 
 #include <hb.h>
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/base/Log.h"
 
 namespace engine::text {
 namespace {
 
-bool IsHanOrKana(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3100 && c <= 0x31FF) ||
-           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
-}
+// The ICU locale for a language, with strict breaking.
+std::string BreakLocale(std::string_view language) { return std::string(language) + "@lb=strict"; }
 
-// Characters that may not begin a line, and those that may not end one.
-constexpr std::u32string_view kNoStart =
-    U")]}»、。，．・：；？！ー゛゜ヽヾゝゞ々〻‐–—…‥〜～」』】〕〉》）］｝,.!?:;%"
-    U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ";
-constexpr std::u32string_view kNoEnd = U"([{«「『【〔〈《（［｛";
-
-bool IsLetter(char32_t c) {
-    const hb_unicode_general_category_t category = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
-    // Ll, Lm, Lo, Lt and Lu follow each other in the enumeration.
-    return category >= HB_UNICODE_GENERAL_CATEGORY_LOWERCASE_LETTER && category <= HB_UNICODE_GENERAL_CATEGORY_UPPERCASE_LETTER;
+// One iterator per language, made on first use (making one reads ICU's rule data) and kept:
+// text is shaped on the main thread only.
+icu::BreakIterator* IteratorFor(std::string_view language) {
+    static std::map<std::string, std::unique_ptr<icu::BreakIterator>, std::less<>> iterators;
+    if (const auto it = iterators.find(language); it != iterators.end()) return it->second.get();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createLineInstance(icu::Locale(BreakLocale(language).c_str()), status));
+    if (U_FAILURE(status)) {
+        log::Warn("no line-break rules for language '{}' ({}); lines break at spaces only", language, u_errorName(status));
+        made.reset();
+    }
+    return iterators.emplace(std::string(language), std::move(made)).first->second.get();
 }
 
 } // namespace
@@ -33,19 +40,27 @@ bool IsMark(char32_t c) {
            category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
 }
 
-std::vector<bool> BreakOpportunities(std::u32string_view text) {
+std::vector<bool> BreakOpportunities(std::u32string_view text, std::string_view language) {
     std::vector<bool> breakBefore(text.size(), false);
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        const char32_t before = text[i - 1], c = text[i];
-        if (IsBreakingSpace(c) || IsMark(c) || c == 0x00A0 || before == 0x00A0 || c == 0x2060 || before == 0x2060) continue;
-        if (IsBreakingSpace(before)) {
-            breakBefore[i] = true;
-        } else if (IsHanOrKana(before) || IsHanOrKana(c)) {
-            breakBefore[i] = kNoStart.find(c) == std::u32string_view::npos && kNoEnd.find(before) == std::u32string_view::npos;
-        } else if ((before == U'-' || before == 0x2010) && i >= 2 && IsLetter(text[i - 2]) && IsLetter(c)) {
-            breakBefore[i] = true;
-        }
+    if (text.empty()) return breakBefore;
+    // ICU counts UTF-16 units: remember which character each unit starts.
+    icu::UnicodeString units;
+    std::vector<int> characterAt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int before = units.length();
+        units.append(static_cast<UChar32>(text[i]));
+        characterAt.resize(static_cast<std::size_t>(units.length()), -1);
+        characterAt[static_cast<std::size_t>(before)] = static_cast<int>(i);
     }
+    icu::BreakIterator* iterator = IteratorFor(language);
+    if (!iterator) {
+        for (std::size_t i = 1; i < text.size(); ++i) breakBefore[i] = IsBreakingSpace(text[i - 1]) && !IsBreakingSpace(text[i]);
+        return breakBefore;
+    }
+    iterator->setText(units);
+    for (int32_t at = iterator->first(); at != icu::BreakIterator::DONE; at = iterator->next())
+        if (at > 0 && at < units.length() && characterAt[static_cast<std::size_t>(at)] >= 0)
+            breakBefore[static_cast<std::size_t>(characterAt[static_cast<std::size_t>(at)])] = true;
     return breakBefore;
 }
 

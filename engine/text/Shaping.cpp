@@ -73,6 +73,13 @@ void ShapeRun(hb_buffer_t* buffer, std::u32string_view paragraph, std::size_t pa
 
 } // namespace
 
+bool ReadsRightToLeft(std::string_view utf8) {
+    const std::u32string text = ParseMarkup(utf8, false).text;
+    std::uint8_t baseLevel = 0;
+    BidiLevels(text, baseLevel);
+    return baseLevel % 2 == 1;
+}
+
 ShapedText ShapeText(std::string_view utf8, std::string_view fontList, bool markup) {
     ShapedText out;
     out.styled = ParseMarkup(utf8, markup);
@@ -101,7 +108,7 @@ ShapedText ShapeText(std::string_view utf8, std::string_view fontList, bool mark
         if (!content.empty()) {
             const std::vector<std::uint8_t> levels = BidiLevels(content, paragraph.baseLevel);
             const std::vector<hb_script_t> scripts = ResolveScripts(content);
-            const std::vector<bool> breaks = BreakOpportunities(content);
+            const std::vector<bool> breaks = BreakOpportunities(content, languageName);
             std::vector<int> faces(content.size());
             int previous = -1;
             for (std::size_t i = 0; i < content.size(); ++i) {

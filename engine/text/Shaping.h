@@ -47,5 +47,7 @@ struct ShapedText {
 };
 
 ShapedText ShapeText(std::string_view utf8, std::string_view fontList, bool markup = true);
+// Whether a text's first letter with a direction reads right to left (Arabic, Hebrew).
+bool ReadsRightToLeft(std::string_view utf8);
 
 } // namespace engine::text

@@ -67,6 +67,20 @@ bool Fits(const ShapedText& s, const LayoutOptions& o, float px, glm::vec2 box) 
     return !b.overflow && TextHeight(s, px, o.lineSpacing, b.lines.size()) <= box.y + 0.5f;
 }
 
+// The largest whole size from `smallest` to `largest` at which the text fits (`smallest` when
+// none does), found by halving the range.
+float LargestFit(const ShapedText& s, const LayoutOptions& o, float smallest, float largest, glm::vec2 box) {
+    if (Fits(s, o, largest, box)) return largest;
+    int lo = static_cast<int>(std::clamp(std::round(smallest), 1.0f, largest)), hi = static_cast<int>(largest) - 1;
+    int best = lo;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        if (Fits(s, o, static_cast<float>(mid), box)) best = mid, lo = mid + 1;
+        else hi = mid - 1;
+    }
+    return static_cast<float>(best);
+}
+
 // The glyphs of one cluster (a character, or a ligature or base with its marks).
 struct Group {
     std::size_t cluster = 0, end = 0;  // characters shown
@@ -126,8 +140,8 @@ std::vector<Group> VisualGroups(const ShapedText& s, const LineRange& line) {
     return groups;
 }
 
-HorizontalAlign Mirrored(HorizontalAlign a, bool rightToLeft) {
-    if (!rightToLeft || a == HorizontalAlign::Center) return a;
+HorizontalAlign Mirrored(HorizontalAlign a, bool mirror) {
+    if (!mirror || a == HorizontalAlign::Center) return a;
     return a == HorizontalAlign::Left ? HorizontalAlign::Right : HorizontalAlign::Left;
 }
 
@@ -153,7 +167,8 @@ void Emit(const ShapedText& s, const LayoutOptions& o, float px, glm::vec2 box, 
         float visible = 0, trailing = 0;
         for (const Group& g : groups) (g.trailingSpace ? trailing : visible) += g.width * px;
         float start = 0;
-        switch (Mirrored(o.horizontal, rtl)) {
+        const bool mirrorAlignment = o.alignFrom == AlignFrom::ParagraphStart ? rtl : o.alignFrom == AlignFrom::RightEdge;
+        switch (Mirrored(o.horizontal, mirrorAlignment)) {
             case HorizontalAlign::Left: start = 0; break;
             case HorizontalAlign::Center: start = (box.x - visible) * 0.5f; break;
             case HorizontalAlign::Right: start = box.x - visible; break;
@@ -217,27 +232,28 @@ TextLayout LayoutText(const ShapedText& shaped, const LayoutOptions& options, gl
         out.pixelSize = px;
         return out;
     }
-    if (options.bestFit && !Fits(shaped, options, px, box)) {
-        // The largest whole size that fits, found by halving the range.
-        int lo = static_cast<int>(std::clamp(std::round(options.minPixelSize), 1.0f, px)), hi = static_cast<int>(px) - 1;
-        int best = lo;
-        while (lo <= hi) {
-            const int mid = (lo + hi) / 2;
-            if (Fits(shaped, options, static_cast<float>(mid), box)) best = mid, lo = mid + 1;
-            else hi = mid - 1;
+    LayoutOptions o = options;
+    if (o.bestFit) {
+        LayoutOptions oneLine = o;
+        oneLine.wrap = false;
+        const float smallestOneLine = std::min(px, std::max(std::round(o.minPixelSize), std::ceil(px * o.oneLineShrink)));
+        if (o.wrap && Fits(shaped, oneLine, smallestOneLine, box)) {
+            o.wrap = false;
+            px = LargestFit(shaped, o, smallestOneLine, px, box);
+        } else {
+            px = LargestFit(shaped, o, o.minPixelSize, px, box);
         }
-        px = static_cast<float>(best);
     }
-    const Breaking breaking = BreakLines(shaped, px, box.x, options.wrap);
+    const Breaking breaking = BreakLines(shaped, px, box.x, o.wrap);
     out.pixelSize = px;
     out.ascender = shaped.metrics.ascender * px;
     out.descender = shaped.metrics.descender * px;
-    out.fits = !breaking.overflow && TextHeight(shaped, px, options.lineSpacing, breaking.lines.size()) <= box.y + 0.5f;
+    out.fits = !breaking.overflow && TextHeight(shaped, px, o.lineSpacing, breaking.lines.size()) <= box.y + 0.5f;
     // A full atlas is cleared while glyphs are placed; the quads placed before then point
     // at the old contents, so the text is set once more into the fresh atlas.
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::uint64_t generation = atlas.generation();
-        Emit(shaped, options, px, box, breaking, atlas, out);
+        Emit(shaped, o, px, box, breaking, atlas, out);
         out.atlasGeneration = atlas.generation();
         if (generation == out.atlasGeneration) break;
     }

@@ -2,7 +2,8 @@
 // Shaped text set into a box: lines broken to the box's width, each line put into visual
 // order (right-to-left runs reversed), aligned, and turned into glyph quads that any renderer
 // can draw from the glyph atlas. Coordinates are pixels with the origin at the box's bottom
-// left and y up. Best fit shrinks the size, one pixel at a time in effect, until the text fits.
+// left and y up. Best fit shrinks the size, one pixel at a time in effect, until the text fits:
+// first on one line, as long as that needs only a little shrinking, then broken into lines.
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -18,16 +19,23 @@ namespace engine::text {
 // Left and right are mirrored in right-to-left paragraphs: "left" means where the reading
 // starts, so an Arabic line set "left" hugs the right edge.
 enum class HorizontalAlign { Left, Center, Right };
+// What "left" alignment means: where each paragraph's reading starts (above), or the box's left
+// or right edge for every paragraph (a label in a left-to-right or right-to-left interface).
+enum class AlignFrom { ParagraphStart, LeftEdge, RightEdge };
 enum class VerticalAlign { Top, Middle, Bottom };
 
 struct LayoutOptions {
     float pixelSize = 24;
     HorizontalAlign horizontal = HorizontalAlign::Center;
     VerticalAlign vertical = VerticalAlign::Middle;
+    AlignFrom alignFrom = AlignFrom::ParagraphStart;
     bool wrap = true;
     float lineSpacing = 1;        // times the font's line height
     bool bestFit = false;
     float minPixelSize = 10;      // best fit never goes below this
+    // Best fit keeps a caption on one line (no breaks but its own) when that takes shrinking
+    // to no less than this share of the size; otherwise it breaks lines.
+    float oneLineShrink = 0.75f;
 };
 
 struct GlyphQuad {

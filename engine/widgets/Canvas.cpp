@@ -13,6 +13,7 @@
 #include "engine/widgets/Effects.h"
 #include "engine/widgets/Graphics.h"
 #include "engine/widgets/InputField.h"
+#include "engine/widgets/LayoutDirection.h"
 #include "engine/widgets/LayoutGroups.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollView.h"
@@ -31,6 +32,7 @@ struct Canvas::Node {
     bool clipped = false;
     Rect clip;          // canvas space
     bool hittable = false;
+    bool mirrored = false;
 };
 
 // The pointer while it is down.
@@ -50,6 +52,12 @@ constexpr float kInvisible = 0.002f;  // faded below this: neither drawn nor hit
 std::vector<Canvas*>& LiveCanvases() {
     static std::vector<Canvas*> canvases;
     return canvases;
+}
+
+// A child's pivot and own rectangle turned round across the middle of its parent.
+void Mirror(const Rect& parent, glm::vec2& pivotAt, Rect& rect) {
+    pivotAt.x = parent.min.x + parent.max.x - pivotAt.x;
+    rect = {{-rect.max.x, rect.min.y}, {-rect.min.x, rect.max.y}};
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -101,11 +109,12 @@ void Canvas::Layout() {
     size_ = pixels / scale_;
     nodes_.clear();
     const Rect whole{glm::vec2(0), size_};
-    for (GameObject* child : gameObject().children()) Visit(*child, whole, Affine2{}, glm::vec4(1), 1, nullptr);
+    const bool mirror = InterfaceDirection() == LayoutDirection::RightToLeft;
+    for (GameObject* child : gameObject().children()) Visit(*child, whole, Affine2{}, glm::vec4(1), 1, nullptr, mirror);
 }
 
 void Canvas::Visit(GameObject& o, const Rect& parentRect, const Affine2& parentToCanvas, glm::vec4 tint, float alpha,
-                   const Rect* clip) {
+                   const Rect* clip, bool mirror) {
     if (!o.activeSelf()) return;
     RectTransform* rt = nullptr;
     LayoutGroup* group = nullptr;
@@ -135,11 +144,16 @@ void Canvas::Visit(GameObject& o, const Rect& parentRect, const Affine2& parentT
             if (axes[axis]) rt->sizeDelta[axis] = want[axis] - (rt->anchorMax[axis] - rt->anchorMin[axis]) * parentRect.size()[axis];
         pivotAt = rt->Resolve(parentRect, rect);
     }
+    if (rt && rt->keepDirection) mirror = false;
+    if (rt && mirror) Mirror(parentRect, pivotAt, rect);
 
     // The object's own transform as seen from the front: rotation about z, scale in the plane.
     const glm::quat& q = o.localRotation();
     const glm::vec2 scale(o.localScale());
-    Affine2 local = Affine2::Translation(pivotAt + glm::vec2(o.localPosition()));
+    // Right to left, the own offset across mirrors too (things stacked or slid sideways by
+    // code or clips); turns and scales stay as they are.
+    const glm::vec2 offset(mirror && rt ? -o.localPosition().x : o.localPosition().x, o.localPosition().y);
+    Affine2 local = Affine2::Translation(pivotAt + offset);
     local.x = q == glm::quat(1, 0, 0, 0) ? glm::vec2(scale.x, 0) : glm::vec2(q * glm::vec3(scale.x, 0, 0));
     local.y = q == glm::quat(1, 0, 0, 0) ? glm::vec2(0, scale.y) : glm::vec2(q * glm::vec3(0, scale.y, 0));
     if (selectable) {
@@ -149,19 +163,19 @@ void Canvas::Visit(GameObject& o, const Rect& parentRect, const Affine2& parentT
     }
     if (animator) alpha *= animator->opacity();
     const Affine2 toCanvas = parentToCanvas * local;
-    if (rt) rt->Store(rect, toCanvas);
+    if (rt) rt->Store(rect, toCanvas, mirror);
     const float area = std::abs(toCanvas.x.x * toCanvas.y.y - toCanvas.y.x * toCanvas.x.y);
     if (alpha * tint.a <= kInvisible || area < 1e-8f) return;
 
     nodes_.push_back({&o, rect, toCanvas, glm::vec4(glm::vec3(tint), tint.a * alpha), clip != nullptr, clip ? *clip : Rect{},
-                      takesPointer});
+                      takesPointer, mirror});
     if (group) group->Arrange(rect.size(), scale_);
     Rect viewport;
     if (scroll) {
         viewport = Bounds(toCanvas, rect);
         if (clip) viewport = viewport.Intersect(*clip);
     }
-    for (GameObject* child : o.children()) Visit(*child, rect, toCanvas, tint, alpha, scroll ? &viewport : clip);
+    for (GameObject* child : o.children()) Visit(*child, rect, toCanvas, tint, alpha, scroll ? &viewport : clip, mirror);
     if (scroll)
         if (const RectTransform* content = scroll->content())
             scroll->Measured(rect, Bounds(toCanvas.Inverse() * content->toCanvas(), content->rect()));
@@ -317,7 +331,7 @@ void Canvas::Build(UiDrawList& out) {
     Layout();
     const Affine2 toScreen = Affine2::Scale(glm::vec2(scale_));
     for (const Node& node : nodes_) {
-        const WidgetFrame frame{node.rect, toScreen * node.toCanvas, scale_, node.tint};
+        const WidgetFrame frame{node.rect, toScreen * node.toCanvas, scale_, node.tint, node.mirrored};
         const UiClip clip{node.clipped, {node.clip.min * scale_, node.clip.max * scale_}};
         if (clip.enabled && !Overlap(Bounds(frame.toScreen, node.rect), clip.rect)) continue;
         out.SetClip(clip);

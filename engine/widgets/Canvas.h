@@ -75,7 +75,7 @@ private:
     struct Node;
     struct Press;
     void Visit(GameObject& object, const Rect& parentRect, const Affine2& parentToCanvas, glm::vec4 tint, float alpha,
-               const Rect* clip);
+               const Rect* clip, bool mirror);
     bool Covers(glm::vec2 canvasPoint, const Component* target) const;
     bool AnotherCanvasOnTop(glm::vec2 screenPoint) const;
 

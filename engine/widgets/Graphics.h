@@ -20,6 +20,7 @@ struct WidgetFrame {
     Affine2 toScreen;       // own space to screen pixels
     float scale = 1;        // screen pixels per reference pixel of the canvas
     glm::vec4 tint{1};      // colour factor of the looks around it (pressed, disabled, fades)
+    bool mirrored = false;  // laid out right to left (LayoutDirection.h)
 };
 
 class Graphic : public Component {
@@ -42,6 +43,7 @@ public:
     bool wrap = true;
     bool bestFit = false;        // shrink (down to minFontSize) until the text fits the rectangle
     float minFontSize = 10;
+    float oneLineShrink = 0.75f; // best fit shrinks this far to keep a caption on one line
     float lineSpacing = 1;
     bool richText = true;        // colour mark-up is read (typed text turns it off)
 
@@ -49,9 +51,10 @@ public:
     void Configure(Params& p) override;
     void Emit(UiDrawList& list, const WidgetFrame& frame) override;
 
-    // The text set into a box of this size (reference pixels) at this screen scale; the last
-    // result is kept and reused while nothing changes.
-    const text::TextLayout& LayoutFor(glm::vec2 box, float scale);
+    // The text set into a box of this size (reference pixels) at this screen scale, aligned
+    // for a right-to-left interface when `mirrored`; the last result is kept and reused while
+    // nothing changes.
+    const text::TextLayout& LayoutFor(glm::vec2 box, float scale, bool mirrored = false);
     // The last layout drawn (screen pixels, origin at the rectangle's bottom left).
     const text::TextLayout& layout() const { return layout_; }
     // The size shown after best fit, in reference pixels.
@@ -66,9 +69,9 @@ private:
     text::ShapedText shaped_;
     struct LayoutKey {
         glm::vec2 box{-1};
-        float pixelSize = 0, minPixelSize = 0, lineSpacing = 0;
+        float pixelSize = 0, minPixelSize = 0, lineSpacing = 0, oneLineShrink = 0;
         Alignment alignment = Alignment::MiddleCenter;
-        bool wrap = false, bestFit = false;
+        bool wrap = false, bestFit = false, mirrored = false;
         std::uint64_t atlasGeneration = 0;
         bool operator==(const LayoutKey&) const = default;
     };
@@ -87,6 +90,7 @@ public:
     bool fillClockwise = true;   // radial fills sweep clockwise ...
     float fillStartAngle = 90;   // ... from this direction (degrees; 90 is straight up)
     bool preserveAspect = false; // keeps the sprite's shape inside the rectangle
+    bool pointing = false;       // it points (an arrow): turned round in a right-to-left layout
 
     void Configure(Params& p) override;
     void Emit(UiDrawList& list, const WidgetFrame& frame) override;

@@ -118,6 +118,27 @@ std::vector<Outline> Key() {
             {{0.85f, 0.56f}, {0.94f, 0.56f}, {0.94f, 0.74f}, {0.85f, 0.74f}}};
 }
 
+// A padlock: a shackle (outer arc over, inner arc back, so the even-odd rule leaves it open)
+// over a body.
+std::vector<Outline> Padlock() {
+    constexpr float pi = std::numbers::pi_v<float>;
+    Outline shackle{{0.28f, 0.5f}};
+    Arc(shackle, {0.5f, 0.36f}, 0.22f, pi, 2 * pi);
+    shackle.insert(shackle.end(), {{0.72f, 0.5f}, {0.6f, 0.5f}});
+    Arc(shackle, {0.5f, 0.36f}, 0.1f, 2 * pi, pi);
+    shackle.push_back({0.4f, 0.5f});
+    return {shackle, {{0.2f, 0.48f}, {0.8f, 0.48f}, {0.8f, 0.9f}, {0.2f, 0.9f}}};
+}
+
+// A head over shoulders: the picture of a player without one of their own.
+std::vector<Outline> Player() {
+    constexpr float pi = std::numbers::pi_v<float>;
+    Outline head, shoulders;
+    Arc(head, {0.5f, 0.32f}, 0.2f, 0, 2 * pi, 32);
+    Arc(shoulders, {0.5f, 0.98f}, 0.4f, pi, 2 * pi, 24);
+    return {head, shoulders};
+}
+
 } // namespace
 
 std::vector<std::pair<std::string, Sprite>> ItemIcons(float texelsPerUnit) {
@@ -140,6 +161,10 @@ std::vector<std::pair<std::string, Sprite>> ItemIcons(float texelsPerUnit) {
                                 {{0.4f, 0.72f}, {0.6f, 0.72f}, {0.5f, 0.96f}}}),
         icon("icon/scorebooster", {Chevron(0.1f, 0.3f, 0.17f), Chevron(0.46f, 0.3f, 0.17f)}),
         icon("icon/key", Key()),
+        icon("icon/arrow", {{{0.06f, 0.5f}, {0.46f, 0.12f}, {0.46f, 0.34f}, {0.94f, 0.34f}, {0.94f, 0.66f}, {0.46f, 0.66f},
+                             {0.46f, 0.88f}}}),
+        icon("icon/lock", Padlock()),
+        icon("icon/player", Player()),
     };
 }
 

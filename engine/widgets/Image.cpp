@@ -21,6 +21,7 @@ void Image::Configure(Params& p) {
     p.ReadOptional("fillClockwise", fillClockwise);
     p.ReadOptional("fillStartAngle", fillStartAngle);
     p.ReadOptional("preserveAspect", preserveAspect);
+    p.ReadOptional("pointing", pointing);
 }
 
 void Image::Emit(UiDrawList& list, const WidgetFrame& frame) {
@@ -38,8 +39,12 @@ void Image::Emit(UiDrawList& list, const WidgetFrame& frame) {
         else size.y = size.x / aspect;
         r = Rect::FromMinSize(r.center() - size * 0.5f, size);
     }
-    const SpriteFill spriteFill{fill, fillAmount, fillFromRight, fillClockwise, fillStartAngle};
-    EmitSprite(list, s, r, frame.toScreen, color * frame.tint, spriteFill);
+    // Right to left, a horizontal fill grows from the other side and a pointing image turns
+    // round about its middle.
+    const SpriteFill spriteFill{fill, fillAmount, fillFromRight != frame.mirrored, fillClockwise, fillStartAngle};
+    Affine2 toScreen = frame.toScreen;
+    if (pointing && frame.mirrored) toScreen = toScreen * Affine2{{-1, 0}, {0, 1}, {r.min.x + r.max.x, 0}};
+    EmitSprite(list, s, r, toScreen, color * frame.tint, spriteFill);
 }
 
 } // namespace engine

@@ -22,6 +22,7 @@ void Label::Configure(Params& p) {
     p.ReadOptional("wrap", wrap);
     p.ReadOptional("bestFit", bestFit);
     p.ReadOptional("minFontSize", minFontSize);
+    p.ReadOptional("oneLineShrink", oneLineShrink);
     p.ReadOptional("lineSpacing", lineSpacing);
     p.ReadOptional("richText", richText);
 }
@@ -40,13 +41,15 @@ const text::ShapedText& Label::Shaped() {
 
 namespace {
 
-text::LayoutOptions OptionsOf(const Label& label, float scale) {
+text::LayoutOptions OptionsOf(const Label& label, float scale, bool mirrored) {
     text::LayoutOptions o;
     o.pixelSize = label.fontSize * scale;
     o.minPixelSize = label.minFontSize * scale;
     o.lineSpacing = label.lineSpacing;
     o.wrap = label.wrap;
     o.bestFit = label.bestFit;
+    o.oneLineShrink = label.oneLineShrink;
+    o.alignFrom = mirrored ? text::AlignFrom::RightEdge : text::AlignFrom::LeftEdge;
     const glm::vec2 f = AlignmentFraction(label.alignment);
     o.horizontal = f.x < 0.25f ? text::HorizontalAlign::Left : f.x > 0.75f ? text::HorizontalAlign::Right : text::HorizontalAlign::Center;
     o.vertical = f.y > 0.75f ? text::VerticalAlign::Top : f.y < 0.25f ? text::VerticalAlign::Bottom : text::VerticalAlign::Middle;
@@ -55,12 +58,12 @@ text::LayoutOptions OptionsOf(const Label& label, float scale) {
 
 } // namespace
 
-const text::TextLayout& Label::LayoutFor(glm::vec2 box, float scale) {
+const text::TextLayout& Label::LayoutFor(glm::vec2 box, float scale, bool mirrored) {
     const text::ShapedText& shaped = Shaped();
-    const text::LayoutOptions options = OptionsOf(*this, scale);
+    const text::LayoutOptions options = OptionsOf(*this, scale, mirrored);
     const glm::vec2 pixels = glm::round(box * scale);
-    const LayoutKey key{pixels, std::round(options.pixelSize), std::round(options.minPixelSize), lineSpacing, alignment, wrap, bestFit,
-                        text::Atlas().generation()};
+    const LayoutKey key{pixels, std::round(options.pixelSize), std::round(options.minPixelSize), lineSpacing, oneLineShrink, alignment, wrap, bestFit,
+                        mirrored, text::Atlas().generation()};
     if (!(key == layoutKey_)) {
         layout_ = text::LayoutText(shaped, options, pixels);
         layoutKey_ = key;
@@ -71,11 +74,11 @@ const text::TextLayout& Label::LayoutFor(glm::vec2 box, float scale) {
 }
 
 float Label::PreferredHeight(float width, float scale) {
-    return text::MeasureText(Shaped(), OptionsOf(*this, scale), std::round(width * scale)).y / scale;
+    return text::MeasureText(Shaped(), OptionsOf(*this, scale, false), std::round(width * scale)).y / scale;
 }
 
 void Label::Emit(UiDrawList& list, const WidgetFrame& frame) {
-    const text::TextLayout& laid = LayoutFor(frame.rect.size(), frame.scale);
+    const text::TextLayout& laid = LayoutFor(frame.rect.size(), frame.scale, frame.mirrored);
     if (laid.quads.empty()) return;
     const Bitmap& atlas = text::Atlas().bitmap();
     // Glyph quads are in screen pixels from the rectangle's corner; where the widget is only

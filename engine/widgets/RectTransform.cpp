@@ -34,6 +34,7 @@ void RectTransform::Configure(Params& p) {
     p.ReadOptional("pivot", pivot);
     p.ReadOptional("anchoredPosition", anchoredPosition);
     p.ReadOptional("sizeDelta", sizeDelta);
+    p.ReadOptional("keepDirection", keepDirection);
 }
 
 } // namespace engine

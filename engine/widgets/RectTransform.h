@@ -21,6 +21,7 @@ public:
     glm::vec2 pivot{0.5f};
     glm::vec2 anchoredPosition{0};
     glm::vec2 sizeDelta{100, 100};
+    bool keepDirection = false;  // laid out left to right in a right-to-left interface too
 
     // Anchors at the parent's corners and these insets (left/bottom, right/top; positive inwards).
     void Stretch(glm::vec2 insetMin = glm::vec2(0), glm::vec2 insetMax = glm::vec2(0));
@@ -36,17 +37,20 @@ public:
     // From its own space to the canvas's (reference pixels, origin at the bottom left).
     const Affine2& toCanvas() const { return toCanvas_; }
     Rect CanvasBounds() const { return Bounds(toCanvas_, rect_); }
+    // Mirrored across its parent for a right-to-left interface (LayoutDirection.h).
+    bool mirrored() const { return mirrored_; }
 
     // Works out the rectangle for a parent rectangle (in the parent's space); returns the pivot's
     // position there.
     glm::vec2 Resolve(const Rect& parent, Rect& out) const;
-    void Store(const Rect& rect, const Affine2& toCanvas) { rect_ = rect, toCanvas_ = toCanvas; }
+    void Store(const Rect& rect, const Affine2& toCanvas, bool mirrored) { rect_ = rect, toCanvas_ = toCanvas, mirrored_ = mirrored; }
 
     void Configure(Params& p) override;
 
 private:
     Rect rect_;
     Affine2 toCanvas_;
+    bool mirrored_ = false;
 };
 
 } // namespace engine

@@ -129,7 +129,8 @@ void Slider::SetFromPointer(glm::vec2 canvasPoint) {
     const auto* rt = gameObject().GetComponent<RectTransform>();
     if (!rt || !Usable() || rt->size().x <= 0) return;
     const glm::vec2 local = rt->toCanvas().Inverse().Apply(canvasPoint);
-    const float t = std::clamp((local.x - rt->rect().min.x) / rt->size().x, 0.0f, 1.0f);
+    const float fromLeft = (local.x - rt->rect().min.x) / rt->size().x;
+    const float t = std::clamp(rt->mirrored() ? 1 - fromLeft : fromLeft, 0.0f, 1.0f);
     SetValue(minValue + t * (maxValue - minValue));
 }
 

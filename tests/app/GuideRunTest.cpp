@@ -20,7 +20,7 @@ using nlohmann::json;
 
 constexpr int kStatusPlay = 2;  // statusGame `play`
 // The head-start button, bottom of the item-button column at the left edge (reference pixels).
-const std::string kHeadStartTap = "tap 64 356";
+const std::string kHeadStartTap = "tap 64 72";
 
 const fs::path kGuideScript = fs::path(SKYLINE_FIXTURES_DIR) / "guide.input";
 

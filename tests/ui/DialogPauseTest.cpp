@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/LocalTexts.h"
+#include "engine/audio/Audio.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/MessagePause.h"
 
@@ -72,6 +73,27 @@ TEST_F(DialogPauseTest, TheCountdownShowsThreeTwoOneOnRealTimeWhileTheRunStaysFr
     EXPECT_FALSE(countdown->activeSelf()) << "the countdown closes at its end";
     EXPECT_GT(run->steps, frozenSteps);
     EXPECT_LT(run->gameObject().position().z, frozenAt.z) << "the run moves on";
+}
+
+TEST_F(DialogPauseTest, TheMusicIsDuckedWhilePausedAndComesBackWithTheRun) {
+    auto* music = camera->AddComponent<engine::AudioSource>();
+    music->category = engine::AudioCategory::Music;
+    Modules::volumeBackground = 1;
+    music->volume = 1;
+    PauseRun();
+    EXPECT_LT(music->volume, 0.5f) << "the music is quieter under the pause dialog";
+    EXPECT_GT(music->volume, 0.0f) << "but still there";
+    Tap(pause, "ButtonResume");
+    Seconds(2);
+    EXPECT_LT(music->volume, 0.5f) << "still frozen during the countdown";
+    Seconds(2);
+    ASSERT_EQ(engine::Time().timeScale, 1);
+    EXPECT_FLOAT_EQ(music->volume, 1);
+
+    Modules::volumeBackground = 0;
+    PauseRun();
+    Tap(pause, "ButtonHome");
+    EXPECT_FLOAT_EQ(music->volume, 0) << "switched-off music stays off";
 }
 
 TEST_F(DialogPauseTest, PausingAgainCountsFromThreeAgain) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/LocalTexts.h"
+#include "engine/widgets/Widgets.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/MessagePause.h"
 #include "ui/MessageSetting.h"
@@ -53,6 +54,24 @@ TEST_F(DialogSettingsTest, OpeningLabelsEveryRowWithTheSavedValues) {
     EXPECT_EQ(Value("ValueCurvedWorld"), languages::LocalText("menuOn"));
     EXPECT_FLOAT_EQ(settings->FindDescendant("SliderSensitivity")->GetComponent<engine::Slider>()->value, 0.25f);
     EXPECT_EQ(Modules::valueSensitivity, 25) << "showing the value does not store it again";
+}
+
+// The two buttons at the foot of the dialog keep one-word captions (Japanese, Chinese,
+// Russian) whole on one line, shrunk as far as it takes.
+TEST_F(DialogSettingsTest, TheFootButtonsNeverBreakAWordOfTheirCaption) {
+    for (int language = 0; language < static_cast<int>(languages::kCount); ++language) {
+        Modules::indexLanguage = language;
+        OpenSettings();
+        engine::UiDrawList list;
+        engine::BuildInterface(scene, list);
+        for (const char* name : {"TextButtonPrivacyPolicy", "TextButtonQuitGame"}) {
+            const engine::Label* label = settings->FindDescendant(name)->GetComponent<engine::Label>();
+            if (label->text.find(' ') != std::string::npos) continue;  // words may go on lines of their own
+            EXPECT_EQ(label->layout().lines.size(), 1u) << languages::listLangShort[static_cast<std::size_t>(language)] << ": " << label->text;
+            EXPECT_TRUE(label->layout().fits) << label->text;
+        }
+        settings->SetActive(false);
+    }
 }
 
 TEST_F(DialogSettingsTest, TheEffectsLevelCyclesHighLowMediumHigh) {

@@ -136,12 +136,12 @@ TEST_F(PageTest, TheBackKeyWaitsForOpenDialogsAndNeverPausesARace) {
     EXPECT_FALSE(Shown(pause)) << "a race is never paused";
 
     Modules::startViewOnline = false;
-    page->placeholderPage->GetComponent<PlaceholderPage>()->Open("Shop");
+    page->placeholderPage->GetComponent<PlaceholderPage>()->Open("menuShop");
     PressBack();
     if (pause != page->placeholderPage) {
         EXPECT_FALSE(Shown(pause)) << "a dialog is open";
     }
-    EXPECT_EQ(page->placeholderPage->GetComponent<PlaceholderPage>()->shownPage, "Shop");
+    EXPECT_EQ(page->placeholderPage->GetComponent<PlaceholderPage>()->shownPage, "menuShop");
 
     page->placeholderPage->GetComponent<PlaceholderPage>()->ButtonBackClick();
     PressBack();
@@ -167,13 +167,13 @@ TEST_P(LaterPages, OpenThePlaceholderPageWithABackButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, LaterPages,
-                         ::testing::Values(LaterPage{&PageMainGame::ButtonHeroClick, "Heroes"},
-                                           LaterPage{&PageMainGame::ButtonShopClick, "Shop"},
-                                           LaterPage{&PageMainGame::ButtonOnlineClick, "Online race"},
-                                           LaterPage{&PageMainGame::ButtonMissionsClick, "Missions"},
-                                           LaterPage{&PageMainGame::ButtonChallengeClick, "Challenge"},
-                                           LaterPage{&PageMainGame::ButtonSkisMenuClick, "Free hoverboards"},
-                                           LaterPage{&PageMainGame::ButtonKeyMenuClick, "Free keys"}));
+                         ::testing::Values(LaterPage{&PageMainGame::ButtonHeroClick, "HEROES"},
+                                           LaterPage{&PageMainGame::ButtonShopClick, "SHOP"},
+                                           LaterPage{&PageMainGame::ButtonOnlineClick, "ONLINE"},
+                                           LaterPage{&PageMainGame::ButtonMissionsClick, "MISSIONS"},
+                                           LaterPage{&PageMainGame::ButtonChallengeClick, "CHALLENGE"},
+                                           LaterPage{&PageMainGame::ButtonSkisMenuClick, "FREE HOVERBOARD"},
+                                           LaterPage{&PageMainGame::ButtonKeyMenuClick, "FREE KEYS"}));
 
 } // namespace
 } // namespace pagetest

@@ -1,8 +1,10 @@
 // Where widgets end up: anchors and pivots on screens of different sizes, layout groups, the
-// object's own transform on top (the dialogs' scale clips), and widgets built from templates.
+// object's own transform on top (the dialogs' scale clips), widgets built from templates, and
+// the mirrored layout of a right-to-left interface.
 #include <cmath>
 
 #include "engine/scene/ObjectTemplate.h"
+#include "engine/widgets/LayoutDirection.h"
 #include "tests/engine/widgets/WidgetFixture.h"
 
 namespace {
@@ -179,6 +181,70 @@ TEST_F(LayoutTest, WidgetsComeFromTemplates) {
     const std::string error = library.Add(bad, "broken.json");
     EXPECT_NE(error.find("broken.json"), std::string::npos) << error;
     EXPECT_NE(error.find("alignment"), std::string::npos) << error;
+}
+
+// A settings row in a right-to-left interface: the caption moves to the right and hugs the
+// right edge, the toggle to the left, a row of chips runs from the right, the slider grows from
+// the right, an arrow turns round; numbers still read left to right, and an object that keeps
+// its direction stays as it is.
+TEST_F(LayoutTest, ARightToLeftInterfaceMirrorsRowsTextSlidersAndArrows) {
+    engine::GameObject* row = Add("Row", nullptr, {0.5f, 0.5f}, {0, 0}, {400, 60});
+    engine::GameObject* caption = Add("Caption", row, {0, 0.5f}, {110, 0}, {200, 50});
+    auto* label = caption->AddComponent<engine::Label>();
+    label->text = "12345";
+    label->alignment = engine::Alignment::MiddleLeft;
+    Add("Toggle", row, {1, 0.5f}, {-60, 0}, {100, 44})->AddComponent<engine::Image>();
+    engine::GameObject* chips = Add("Chips", nullptr, {0.5f, 1}, {0, -100}, {300, 50});
+    chips->AddComponent<engine::HorizontalLayout>()->childForceExpandWidth = false;
+    for (const char* name : {"First", "Second"}) Add(name, chips, {0.5f, 0.5f}, {0, 0}, {100, 50});
+    engine::GameObject* sliderObject = Add("Slider", nullptr, {0.5f, 0}, {0, 100}, {300, 40});
+    auto* slider = sliderObject->AddComponent<engine::Slider>();
+    engine::GameObject* fill = AddStretched("Fill", sliderObject);
+    fill->AddComponent<engine::Image>();
+    engine::GameObject* arrow = Add("Arrow", nullptr, {0, 0}, {60, 300}, {80, 40});
+    arrow->AddComponent<engine::Image>()->pointing = true;
+    engine::GameObject* kept = Add("Kept", nullptr, {0, 0}, {60, 400}, {80, 40});
+    kept->GetComponent<engine::RectTransform>()->keepDirection = true;
+
+    const auto boundsOf = [&](const char* name) { return scene.Find(name)->GetComponent<engine::RectTransform>()->CanvasBounds(); };
+    const auto leftmostUv = [](const engine::UiDrawList& list, const engine::GameObject& o) {
+        const engine::DrawnWidget* drawn = list.WidgetsOf(o).at(0);
+        const engine::UiVertex* left = &list.vertices()[drawn->firstVertex];
+        for (std::uint32_t v = drawn->firstVertex; v < drawn->firstVertex + drawn->vertexCount; ++v)
+            if (list.vertices()[v].position.x < left->position.x) left = &list.vertices()[v];
+        return left->uv.x;
+    };
+    const engine::UiDrawList ltr = Draw();
+    const engine::Rect captionLtr = boundsOf("Caption"), toggleLtr = boundsOf("Toggle"), firstLtr = boundsOf("First");
+    const float arrowUvLtr = leftmostUv(ltr, *arrow);
+    EXPECT_NEAR(label->layout().lines.at(0).left, 0, 1.0f) << "left to right, the caption hugs the left edge";
+
+    engine::SetLayoutDirectionSource([] { return engine::LayoutDirection::RightToLeft; });
+    struct Restore {
+        ~Restore() { engine::SetLayoutDirectionSource(nullptr); }
+    } restore;
+    const engine::UiDrawList rtl = Draw();
+    const float middle = canvas->size().x / 2;
+    EXPECT_NEAR(boundsOf("Caption").min.x, 2 * middle - captionLtr.max.x, 1e-3f);
+    EXPECT_NEAR(boundsOf("Toggle").max.x, 2 * middle - toggleLtr.min.x, 1e-3f);
+    EXPECT_LT(boundsOf("Toggle").max.x, boundsOf("Caption").min.x) << "the toggle sits beside the caption, not under it";
+    EXPECT_NEAR(boundsOf("First").max.x, 2 * middle - firstLtr.min.x, 1e-3f);
+    EXPECT_GT(boundsOf("First").min.x, boundsOf("Second").max.x - 1e-3f) << "the first chip is on the right";
+    EXPECT_NEAR(boundsOf("Kept").min.x, 20, 1e-3f);
+    const engine::text::TextLine& line = label->layout().lines.at(0);
+    EXPECT_NEAR(line.right, 200, 1.0f) << "the caption hugs the right edge of its box";
+    for (std::size_t q = 1; q < label->layout().quads.size(); ++q)
+        EXPECT_GT(label->layout().quads[q].min.x, label->layout().quads[q - 1].min.x) << "digits still read left to right";
+    EXPECT_NE(leftmostUv(rtl, *arrow), arrowUvLtr) << "the arrow turns round";
+
+    // The slider: a touch near its left end is near the top of its range, and the fill grows
+    // from the right.
+    const engine::Rect track = boundsOf("Slider");
+    Tap({track.min.x + 30, track.center().y});
+    EXPECT_NEAR(slider->value, 0.9f, 0.01f);
+    Frame();
+    EXPECT_NEAR(boundsOf("Fill").max.x, track.max.x, 1e-3f);
+    EXPECT_NEAR(boundsOf("Fill").min.x, track.max.x - 0.9f * track.size().x, 0.5f);
 }
 
 } // namespace

@@ -63,11 +63,11 @@ TEST(WidgetScreenshot, DialogShowsRealTextInFourScripts) {
         EXPECT_GT(ink, 0.08f) << label->text;
         EXPECT_LT(ink, 0.6f) << label->text;
     }
-    // The Arabic row reads from the right: its text hugs the right edge of its row.
+    // Rows align by the interface's direction: in this left-to-right dialog the Arabic row
+    // starts at the left edge like the English one.
     const engine::DrawnWidget* arabic = list.WidgetsOf(dialog.languageLabels[1]->gameObject()).at(0);
     const engine::DrawnWidget* english = list.WidgetsOf(dialog.languageLabels[0]->gameObject()).at(0);
-    EXPECT_GT(arabic->bounds.max.x, english->bounds.max.x + 50);
-    EXPECT_NEAR(arabic->bounds.min.x - english->bounds.min.x, arabic->bounds.max.x - english->bounds.max.x, 400);
+    EXPECT_NEAR(arabic->bounds.min.x, english->bounds.min.x, 8);
 
     // Drawn again, the same picture.
     renderer->Draw(list, Target()->viewport());

@@ -211,18 +211,55 @@ TEST(Layout, WrapsAtSpacesWithinTheWidthAndKeepsLineBreaks) {
     EXPECT_EQ(LayoutText("a\n\nb\n", "A", {}, {1000, 1000}).lines.size(), 4u);
 }
 
-TEST(Layout, JapaneseBreaksBetweenCharactersButNotBeforeClosingPunctuation) {
-    const std::string text = "走りながら、アイテムを集めよう！ダブルタップで使う。";
-    const TextLayout laid = LayoutText(text, "B/ja", {.pixelSize = 20}, {90, 1000});
-    ASSERT_GE(laid.lines.size(), 4u);
-    const std::u32string plain = DecodeUtf8(text);
-    for (const TextLine& line : laid.lines) {
-        EXPECT_LE(line.right - line.left, 90.5f);
-        EXPECT_NE(plain[line.start], U'、');
-        EXPECT_NE(plain[line.start], U'！');
-        EXPECT_NE(plain[line.start], U'。');
+// Running text at many widths: lines never start inside a word of a spaced script, nor with
+// closing punctuation, small kana or the prolonged-sound mark.
+TEST(Layout, RunningTextBreaksByTheUnicodeLineBreakingRules) {
+    struct Case {
+        const char* language;
+        const char* font;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"English", "B", "While running, you will see different items on your way (pick them up)."},
+        {"Russian", "B/RU", "Во время бега ты увидишь на пути разные предметы. Собирай их!"},
+        {"Vietnamese", "B/VN", "Trong khi chạy, bạn sẽ thấy nhiều vật phẩm khác nhau trên đường."},
+        {"Japanese", "B/JP", "プライバシーポリシーを読んでください。ちょっとジャンプ！「ボード」でキャッチ、ゲームオーバー。"},
+    };
+    const std::u32string neverFirst = U"、。，．！？）」』ーっゃゅょァィゥェォッャュョ!?.,:;)";
+    for (const Case& c : cases) {
+        const std::u32string plain = DecodeUtf8(c.text);
+        const bool spaced = std::string_view(c.language) != "Japanese";
+        for (float width = 70; width <= 260; width += 9) {
+            const TextLayout laid = LayoutText(c.text, c.font, {.pixelSize = 20}, {width, 2000});
+            ASSERT_GE(laid.lines.size(), 2u) << c.language << " at " << width;
+            if (!laid.fits) continue;  // a word wider than the box is cut where it must be
+            for (std::size_t i = 1; i < laid.lines.size(); ++i) {
+                const std::size_t at = laid.lines[i].start;
+                EXPECT_EQ(neverFirst.find(plain[at]), std::u32string::npos)
+                    << c.language << " at " << width << ": line " << i << " starts with " << EncodeUtf8(plain.substr(at, 1));
+                if (spaced) EXPECT_EQ(plain[at - 1], U' ') << c.language << " at " << width << ": line " << i << " breaks inside a word";
+            }
+        }
     }
-    EXPECT_TRUE(laid.fits);
+}
+
+// A caption that fits on one line when shrunk a little is shrunk; one that would have to
+// shrink a lot is broken instead.
+TEST(Layout, BestFitKeepsACaptionOnOneLineWhenALittleShrinkingWillDo) {
+    const std::string caption = "プライバシーポリシー";
+    const TextLine oneLine = LayoutText(caption, "A/JP", {.pixelSize = 24, .wrap = false}, {1000, 100}).lines.at(0);
+    const float natural = oneLine.right - oneLine.left;
+    const LayoutOptions caption24{.pixelSize = 24, .bestFit = true, .minPixelSize = 8};
+
+    const TextLayout shrunk = LayoutText(caption, "A/JP", caption24, {natural * 0.88f, 80});
+    EXPECT_EQ(shrunk.lines.size(), 1u) << "not broken inside the word";
+    EXPECT_LT(shrunk.pixelSize, 24);
+    EXPECT_GE(shrunk.pixelSize, 18);
+    EXPECT_TRUE(shrunk.fits);
+
+    const TextLayout broken = LayoutText("PRIVACY POLICY PAGE", "A", caption24, {120, 80});
+    EXPECT_GE(broken.lines.size(), 2u) << "too long for one line at three quarters of the size";
+    EXPECT_TRUE(broken.fits);
 }
 
 TEST(Layout, AWordWiderThanTheBoxIsCutAndReportedAsNotFitting) {
