@@ -89,14 +89,27 @@ private:
     RoutineId Start(Component& owner, Routine::Handle handle);
     void Stop(RoutineId id);
     void ResumeRoutine(RunningRoutine& routine);
+    // The live components that override one entry point, in registration order. Kept up to
+    // date as components start, change state or go, so a phase visits only those with work.
+    struct PhaseList {
+        std::vector<Component*> items;
+        std::size_t cursor = 0;  // the item being called while the phase runs
+        bool running = false;
+    };
+    // Adds or removes the component from its phase lists after any change of its state.
+    void RefreshLive(Component& component);
+    static std::vector<Component*>::iterator PlaceOf(PhaseList& list, const Component* component);
+    static void Insert(PhaseList& list, Component* component);
+    static void Remove(PhaseList& list, Component* component);
     template <typename Call>
-    static void RunPhase(const std::vector<Component*>& list, Call call);
+    void RunPhase(PhaseList& list, Call call);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<GameObject*> kept_;
     std::vector<Component*> pendingStart_;
-    std::vector<Component*> updateList_, fixedList_, lateList_;
+    PhaseList updateList_, fixedList_, lateList_;
+    std::uint64_t nextOrder_ = 1;
     std::vector<GameObject*> destroyQueue_;
     std::vector<GameObject*> graveyard_;  // destroyed this frame, freed at its end
     std::vector<Component*> componentDestroyQueue_;
