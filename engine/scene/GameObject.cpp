@@ -141,6 +141,12 @@ std::uint64_t GameObject::transformVersion() const {
     return v;
 }
 
+std::uint64_t GameObject::transformVersionBelow(const GameObject& ancestor) const {
+    std::uint64_t v = ownVersion_;
+    for (const GameObject* p = parent_; p && p != &ancestor; p = p->parent_) v = std::max(v, p->ownVersion_);
+    return v;
+}
+
 glm::mat4 GameObject::localMatrix() const {
     return glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
            glm::scale(glm::mat4(1), localScale_);

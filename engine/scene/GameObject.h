@@ -94,6 +94,9 @@ public:
     // Bumped whenever this object or an ancestor moves: lets caches (physics, render) skip
     // unchanged objects.
     std::uint64_t transformVersion() const;
+    // The same, counting only this object and its ancestors below `ancestor` (which must be one
+    // of them): whether it moved within that ancestor's space.
+    std::uint64_t transformVersionBelow(const GameObject& ancestor) const;
 
     // ---- components ----
     template <typename T, typename... Args>
