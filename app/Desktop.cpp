@@ -80,7 +80,9 @@ int RunScreenshot(engine::Scene& scene, engine::KeyValueStore* store, const std:
     if (!drawer.world) return 3;
     engine::device::SetScreen({engine::window::kReferenceWidth, engine::window::kReferenceHeight});
 
-    const engine::HeadlessResult result = engine::RunHeadless(scene, store, options, game);
+    engine::HeadlessOptions drawn = options;
+    drawn.drawsLastFrame = true;
+    const engine::HeadlessResult result = engine::RunHeadless(scene, store, drawn, game);
     if (!result.error.empty()) {
         engine::log::Error("{}", result.error);
         return 2;
