@@ -61,32 +61,43 @@ bool IsTranslation(const glm::mat4& m) {
 // depth plus (column 0 z * x + column 1 z * y) + column 2 z * z of the local position, in that
 // order; with the segment a pure translation, nothing else in the matrix depends on the
 // segment's depth.
-glm::mat4 TrackReader::SlidWorld(Part& part, const engine::GameObject& segment, const glm::mat4& segmentWorld) {
-    const std::uint64_t version = part.object->transformVersionBelow(segment);
-    if (part.levels < 0 || part.version != version || part.segmentX != segmentWorld[3].x ||
-        part.segmentY != segmentWorld[3].y) {
-        std::array<const engine::GameObject*, 8> chain{};  // the part first, the segment's child last
-        int levels = 0;
-        for (const engine::GameObject* at = part.object; at && at != &segment; at = at->parent()) {
-            if (levels == static_cast<int>(chain.size())) return part.levels = -1, part.object->localToWorld();
-            chain[static_cast<std::size_t>(levels++)] = at;
-        }
-        for (int i = levels - 1, term = 0; i >= 0; --i, ++term) {
-            const glm::mat4& parent = chain[static_cast<std::size_t>(i)]->parent()->localToWorld();
-            const glm::vec4 local = chain[static_cast<std::size_t>(i)]->localMatrix()[3];
-            part.depthTerms[static_cast<std::size_t>(term)] = (parent[0].z * local.x + parent[1].z * local.y) + parent[2].z * local.z;
-        }
-        part.world = part.object->localToWorld();
-        part.version = version;
-        part.segmentX = segmentWorld[3].x, part.segmentY = segmentWorld[3].y;
-        part.levels = levels;
-        return part.world;
+bool TrackReader::Kept(const Part& part, const engine::GameObject& segment, const glm::mat4& segmentWorld) {
+    return part.levels >= 0 && part.version == part.object->transformVersionBelow(segment) &&
+           part.segmentX == segmentWorld[3].x && part.segmentY == segmentWorld[3].y;
+}
+
+glm::mat4 TrackReader::Keep(Part& part, const engine::GameObject& segment, const glm::mat4& segmentWorld) {
+    std::array<const engine::GameObject*, 8> chain{};  // the part first, the segment's child last
+    int levels = 0;
+    for (const engine::GameObject* at = part.object; at && at != &segment; at = at->parent()) {
+        if (levels == static_cast<int>(chain.size())) return part.levels = -1, part.object->localToWorld();
+        chain[static_cast<std::size_t>(levels++)] = at;
     }
-    float depth = segmentWorld[3].z;
+    for (int i = levels - 1, term = 0; i >= 0; --i, ++term) {
+        const glm::mat4& parent = chain[static_cast<std::size_t>(i)]->parent()->localToWorld();
+        const glm::vec4 local = chain[static_cast<std::size_t>(i)]->localMatrix()[3];
+        part.depthTerms[static_cast<std::size_t>(term)] = (parent[0].z * local.x + parent[1].z * local.y) + parent[2].z * local.z;
+    }
+    part.world = part.object->localToWorld();
+    part.version = part.object->transformVersionBelow(segment);
+    part.segmentX = segmentWorld[3].x, part.segmentY = segmentWorld[3].y;
+    part.levels = levels;
+    return part.world;
+}
+
+glm::mat4 TrackReader::Slid(const Part& part, float segmentDepth) {
+    float depth = segmentDepth;
     for (int term = 0; term < part.levels; ++term) depth = part.depthTerms[static_cast<std::size_t>(term)] + depth;
     glm::mat4 world = part.world;
     world[3].z = depth;
     return world;
+}
+
+bool TrackReader::OutOfReach(const Part& part, float segmentDepth) const {
+    // Rounding moves a kept part's depth by far less than this margin as its segment slides.
+    constexpr float kMargin = 0.5f;
+    return segmentDepth + part.farFromSegment < rules_.behind - kMargin ||
+           segmentDepth + part.nearFromSegment > rules_.ahead + kMargin;
 }
 
 std::vector<TrackReader::Part>& TrackReader::PartsOf(engine::GameObject& segment) {
@@ -126,10 +137,20 @@ TrackAhead TrackReader::Read(const std::vector<engine::GameObject*>& segments, f
         if (!segment || !segment->activeInHierarchy()) continue;
         const glm::mat4& segmentWorld = segment->localToWorld();
         const bool slides = IsTranslation(segmentWorld);
+        const float segmentDepth = segmentWorld[3].z;
         for (Part& part : PartsOf(*segment)) {
             if (!part.object->activeInHierarchy() || !part.collider->enabled()) continue;
-            const glm::mat4 world = slides ? SlidWorld(part, *segment, segmentWorld) : part.object->localToWorld();
+            glm::mat4 world;
+            if (!slides) {
+                world = part.object->localToWorld();
+            } else if (Kept(part, *segment, segmentWorld)) {
+                if (OutOfReach(part, segmentDepth)) continue;
+                world = Slid(part, segmentDepth);
+            } else {
+                world = Keep(part, *segment, segmentWorld);
+            }
             const Box box = WorldBox(world, *part.collider, part.half);
+            if (slides) part.nearFromSegment = box.min.z - segmentDepth, part.farFromSegment = box.max.z - segmentDepth;
             if (box.max.z < rules_.behind || box.min.z > rules_.ahead) continue;
             if (part.kind == Part::Kind::pickup) {
                 // Wide triggers (tunnel mouths) are markers, not something to pick up.

@@ -82,10 +82,16 @@ private:
         float segmentX = 0, segmentY = 0;
         std::array<float, 8> depthTerms{};
         int levels = -1;  // -1: nothing kept
+        float nearFromSegment = 0, farFromSegment = 0;  // its box's depth, from the segment's
     };
     std::vector<Part>& PartsOf(engine::GameObject& segment);
-    // The part's world matrix with its segment at `segmentWorld`, a pure translation.
-    static glm::mat4 SlidWorld(Part& part, const engine::GameObject& segment, const glm::mat4& segmentWorld);
+    // With the segment at `segmentWorld`, a pure translation: whether the part's kept matrix
+    // still holds but for the depth; keeping a new one; the kept one slid to the segment's depth.
+    static bool Kept(const Part& part, const engine::GameObject& segment, const glm::mat4& segmentWorld);
+    static glm::mat4 Keep(Part& part, const engine::GameObject& segment, const glm::mat4& segmentWorld);
+    static glm::mat4 Slid(const Part& part, float segmentDepth);
+    // A kept part whose box is surely outside the depths read.
+    bool OutOfReach(const Part& part, float segmentDepth) const;
     std::unordered_map<engine::GameObject*, std::vector<Part>> parts_;
     ReadRules rules_;
     // Buffers kept from one read to the next.
