@@ -54,8 +54,11 @@ int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const Desktop
     hooks.stepPhysics = game.stepPhysics;
     hooks.render = [&] {
         window->BeginFrame();
+        scene.ShowBetweenSteps(engine::GameLoop::StepFraction());
         drawer.Draw(scene, window->drawArea());
+        scene.RestoreStepPoses();
     };
+    scene.SetInterpolation(true);
 
     // Real frame times, at most 60 frames a second: vsync where the driver has it, and a
     // sleep for the rest of the frame where it does not.

@@ -78,6 +78,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1);
+        BeforeMove();
         localScale_ = worldScale / parentScale;
     }
     MarkMoved();
@@ -116,6 +117,8 @@ void GameObject::MarkMoved() {
     ownVersion_ = ++gTransformClock;
     NoteChanged();
 }
+
+void GameObject::NoteStepMove() { scene_->NoteStepMove(*this); }
 
 void GameObject::NoteChanged() {
     if (noted_ || !scene_->trackChanges_) return;

@@ -405,6 +405,7 @@ void Scene::EndFrame() {
         EraseIf(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     std::sort(graveyard_.begin(), graveyard_.end());
     EraseIf(changed_, [&](GameObject* o) { return std::binary_search(graveyard_.begin(), graveyard_.end(), o); });
+    EraseIf(stepMoves_, [&](const StepMove& m) { return std::binary_search(graveyard_.begin(), graveyard_.end(), m.object); });
     for (GameObject* o : graveyard_)
         if (o->tag_ != GameObject::kUntagged) Retag(*o, o->tag_, GameObject::kUntagged);
     EraseIf(objects_, [&](const std::unique_ptr<GameObject>& o) {
@@ -432,6 +433,64 @@ void Scene::DestroyNow(GameObject* object) {
     EraseIf(siblings, [&](GameObject* o) { return o == object; });
     EraseIf(kept_, [&](GameObject* o) { return o == object; });
     listsDirty_ = true;
+}
+
+// ---- drawing between physics steps ----
+
+void Scene::SetInterpolation(bool on) {
+    interpolating_ = on;
+    GameObject::recordingSteps_ = false;
+    stepMoves_.clear();
+}
+
+void Scene::BeginStep() {
+    if (!interpolating_) return;
+    for (const StepMove& m : stepMoves_) m.object->stepNoted_ = false;
+    stepMoves_.clear();
+    GameObject::recordingSteps_ = inStep_ = true;
+}
+
+void Scene::EndStep() {
+    if (!interpolating_) return;
+    GameObject::recordingSteps_ = inStep_ = false;
+    for (StepMove& m : stepMoves_) m.after = PoseOf(*m.object);
+}
+
+void Scene::NoteStepMove(GameObject& object) {
+    if (!inStep_ || object.stepNoted_) return;
+    object.stepNoted_ = true;
+    stepMoves_.push_back({&object, PoseOf(object), {}});
+}
+
+Scene::Pose Scene::PoseOf(const GameObject& o) { return {o.localPosition_, o.localRotation_, o.localScale_, o.parent_}; }
+
+void Scene::SetPose(GameObject& o, const Pose& pose) {
+    o.localPosition_ = pose.position;
+    o.localRotation_ = pose.rotation;
+    o.localScale_ = pose.scale;
+    o.MarkMoved();
+}
+
+void Scene::ShowBetweenSteps(float fraction) {
+    const bool tracking = trackChanges_;
+    trackChanges_ = false;  // the physics glue must not hear of it
+    const float f = std::clamp(fraction, 0.0f, 1.0f);
+    for (StepMove& m : stepMoves_) {
+        // Moved again since the step (by a frame's update), re-parented or going: drawn as it is.
+        m.shown = !m.object->destroyed_ && m.before.parent == m.after.parent && PoseOf(*m.object) == m.after;
+        if (!m.shown) continue;
+        SetPose(*m.object, {glm::mix(m.before.position, m.after.position, f), glm::slerp(m.before.rotation, m.after.rotation, f),
+                            glm::mix(m.before.scale, m.after.scale, f), m.after.parent});
+    }
+    trackChanges_ = tracking;
+}
+
+void Scene::RestoreStepPoses() {
+    const bool tracking = trackChanges_;
+    trackChanges_ = false;
+    for (StepMove& m : stepMoves_)
+        if (m.shown) SetPose(*m.object, m.after), m.shown = false;
+    trackChanges_ = tracking;
 }
 
 std::vector<GameObject*> Scene::TakeChangedObjects() {

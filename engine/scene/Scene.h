@@ -65,6 +65,17 @@ public:
     // While off, changes are not collected (the physics glue writing simulated poses back).
     void SetTrackChanges(bool track) { trackChanges_ = track; }
 
+    // ---- drawing between physics steps ----
+    // While on, every object moved during a physics step keeps its local pose from before the
+    // step and after it. A frame drawn part of the way to the next step shows those objects
+    // that far between the two poses, so motion made in steps looks smooth at any refresh rate;
+    // the simulation never sees it (RestoreStepPoses puts every pose back exactly).
+    void SetInterpolation(bool on);
+    void BeginStep();  // the loop, before each physics step
+    void EndStep();    // and after it
+    void ShowBetweenSteps(float fraction);  // 0: the previous step's pose, 1: the last step's
+    void RestoreStepPoses();
+
     bool IsRunning(RoutineId id) const;
 
     // A hash of every object's name, activity and world transform, for determinism checks.
@@ -76,6 +87,7 @@ private:
     struct Invocation;
     struct RunningRoutine;
 
+    void NoteStepMove(GameObject& object);
     void Register(Component* component);
     void Unregister(Component* component);
     void DestroyNow(GameObject* object);
@@ -122,6 +134,23 @@ private:
     std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
     bool trackChanges_ = false;
     bool listsDirty_ = false;
+    struct Pose {
+        glm::vec3 position{0};
+        glm::quat rotation{1, 0, 0, 0};
+        glm::vec3 scale{1};
+        const GameObject* parent = nullptr;
+        bool operator==(const Pose&) const = default;
+    };
+    struct StepMove {
+        GameObject* object;
+        Pose before, after;
+        bool shown = false;  // moved between the two for the frame being drawn
+    };
+    static Pose PoseOf(const GameObject& object);
+    static void SetPose(GameObject& object, const Pose& pose);
+    std::vector<StepMove> stepMoves_;  // of the last physics step
+    bool interpolating_ = false;
+    bool inStep_ = false;
 };
 
 // The routine being resumed right now (for nested routines started from inside one).
