@@ -126,10 +126,7 @@ std::string SoundLibrary::LoadFolder(const fs::path& folder) {
                 if (!recipes.is_object()) return fmt::format("{}: {} must be an object", file, group);
                 for (const auto& [name, recipe] : recipes.items()) {
                     if (error = CheckName(file, group, name, origins); !error.empty()) return error;
-                    Job job{.name = name, .context = fmt::format("{}: {}.{}", file, group, name), .key = clip_cache::KeyOf(recipe.dump())};
-                    if (cacheFolder_)
-                        if (auto samples = clip_cache::Load(*cacheFolder_, job.key))
-                            job.samples = std::move(*samples), job.cached = true;
+                    Job job{.name = name, .context = fmt::format("{}: {}.{}", file, group, name)};
                     if (group == "effects") {
                         std::optional<synth::Effect> effect = synth::ParseEffect(recipe, job.context, error);
                         if (!effect) return error;
@@ -139,6 +136,10 @@ std::string SoundLibrary::LoadFolder(const fs::path& folder) {
                         if (!song) return error;
                         job.recipe = std::move(*song);
                     }
+                    job.key = clip_cache::KeyOf(recipe.dump());
+                    if (cacheFolder_)
+                        if (auto samples = clip_cache::Load(*cacheFolder_, job.key))
+                            job.samples = std::move(*samples), job.cached = true;
                     jobs.push_back(std::move(job));
                 }
             }
