@@ -22,7 +22,7 @@
 
 #include "app/GameSetup.h"
 #include "autopilot/Autopilot.h"
-#include "core/SceneFlow.h"
+#include "flow/SceneFlow.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"

@@ -126,7 +126,8 @@ std::string SoundLibrary::LoadFolder(const fs::path& folder) {
                 if (!recipes.is_object()) return fmt::format("{}: {} must be an object", file, group);
                 for (const auto& [name, recipe] : recipes.items()) {
                     if (error = CheckName(file, group, name, origins); !error.empty()) return error;
-                    Job job{.name = name, .context = fmt::format("{}: {}.{}", file, group, name)};
+                    Job job;
+                    job.name = name, job.context = fmt::format("{}: {}.{}", file, group, name);
                     if (group == "effects") {
                         std::optional<synth::Effect> effect = synth::ParseEffect(recipe, job.context, error);
                         if (!effect) return error;
