@@ -54,8 +54,11 @@ int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const Desktop
     hooks.stepPhysics = game.stepPhysics;
     hooks.render = [&] {
         window->BeginFrame();
+        scene.ShowBetweenSteps(engine::GameLoop::StepFraction());
         drawer.Draw(scene, window->drawArea());
+        scene.RestoreStepPoses();
     };
+    scene.SetInterpolation(true);
 
     // Real frame times, at most 60 frames a second: vsync where the driver has it, and a
     // sleep for the rest of the frame where it does not.
@@ -80,7 +83,9 @@ int RunScreenshot(engine::Scene& scene, engine::KeyValueStore* store, const std:
     if (!drawer.world) return 3;
     engine::device::SetScreen({engine::window::kReferenceWidth, engine::window::kReferenceHeight});
 
-    const engine::HeadlessResult result = engine::RunHeadless(scene, store, options, game);
+    engine::HeadlessOptions drawn = options;
+    drawn.drawsLastFrame = true;
+    const engine::HeadlessResult result = engine::RunHeadless(scene, store, drawn, game);
     if (!result.error.empty()) {
         engine::log::Error("{}", result.error);
         return 2;

@@ -7,6 +7,7 @@
 #include "app/GameSetup.h"
 #include "autopilot/Autopilot.h"
 #include "engine/base/DateTime.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/loop/GameLoop.h"
@@ -30,6 +31,7 @@ int RunSession(const SessionOptions& options) {
 
     scene_flow::SetAcceptForPlayer(options.acceptPrivacy);
     std::unique_ptr<engine::KeyValueStore> store = engine::OpenSqliteStore(options.dataDir / "save.db");
+    engine::Sounds().SetCacheFolder(options.dataDir / "sound-cache");
     std::string contentError;
     const std::unique_ptr<GameWorld> world =
         StartGame(*store, !desktop, contentError);

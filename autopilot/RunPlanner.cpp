@@ -83,12 +83,13 @@ float RiseTime(const HeroTiming& t, float h) {
 }
 
 // Schedules the jumps and rolls the windows ask for; returns the first time one cannot be
-// cleared (infinity when all can), counting the actions into the plan's cost.
-float ScheduleVertical(std::vector<Window> windows, Plan& plan, const HeroState& hero, const HeroTiming& t,
-                       int& actions) {
+// cleared (infinity when all can), counting the actions into the plan's cost. `merged` is a
+// buffer to work in.
+float ScheduleVertical(std::vector<Window>& windows, std::vector<Window>& merged, Plan& plan, const HeroState& hero,
+                       const HeroTiming& t, int& actions) {
     std::sort(windows.begin(), windows.end(), [](const Window& a, const Window& b) { return a.from < b.from; });
     // Overlapping windows of one kind are cleared by one action.
-    std::vector<Window> merged;
+    merged.clear();
     for (const Window& w : windows) {
         if (!merged.empty() && merged.back().clearance == w.clearance && w.from <= merged.back().to + 0.05f) {
             Window& m = merged.back();
@@ -155,8 +156,28 @@ struct Ahead {
     std::vector<TimedPickup> pickups;
 };
 
-Ahead TimeAhead(const TrackAhead& ahead, const HeroState& hero, const HeroTiming& t) {
+// The buffers a decision works in, kept from one frame to the next so deciding allocates
+// nothing once they have grown (the planner runs every frame).
+struct Scratch {
     Ahead timed;
+    Plan best, candidate;
+    std::vector<Window> windows, merged;
+};
+
+void Clear(Plan& plan, int target, float delay) {
+    plan.target = target;
+    plan.delay = delay;
+    plan.moveStarts.clear();
+    plan.spans.clear();
+    plan.cost = 0;
+    plan.danger = std::numeric_limits<float>::infinity();
+    plan.firstVertical = Action::none;
+    plan.firstVerticalAt = 0;
+}
+
+void TimeAhead(Ahead& timed, const TrackAhead& ahead, const HeroState& hero, const HeroTiming& t) {
+    timed.hazards.clear();
+    timed.pickups.clear();
     // On a roof the hero is above whatever it would land on beside it.
     const bool onRoof = hero.y > 2.5f;
     for (const Hazard& h : ahead.hazards) {
@@ -171,12 +192,12 @@ Ahead TimeAhead(const TrackAhead& ahead, const HeroState& hero, const HeroTiming
         if (at < 0 || at > kHorizon || p.y > hero.y + 2.6f) continue;
         timed.pickups.push_back({p.lane, at});
     }
-    return timed;
 }
 
-void Evaluate(Plan& plan, const Ahead& ahead, const HeroState& hero, const HeroTiming& t) {
+void Evaluate(Plan& plan, const Ahead& ahead, const HeroState& hero, const HeroTiming& t, Scratch& scratch) {
     Occupy(plan, hero, t);
-    std::vector<Window> windows;
+    std::vector<Window>& windows = scratch.windows;
+    windows.clear();
     float danger = std::numeric_limits<float>::infinity();
     for (const auto& [hazard, from, to] : ahead.hazards) {
         const Hazard& h = *hazard;
@@ -196,7 +217,7 @@ void Evaluate(Plan& plan, const Ahead& ahead, const HeroState& hero, const HeroT
         }
     }
     int actions = 0;
-    danger = std::min(danger, ScheduleVertical(std::move(windows), plan, hero, t, actions));
+    danger = std::min(danger, ScheduleVertical(windows, scratch.merged, plan, hero, t, actions));
     int pickups = 0;
     for (const auto& [lane, at] : ahead.pickups) {
         for (const Span& s : plan.spans)
@@ -248,17 +269,17 @@ Decision Decide(const TrackAhead& ahead, const HeroState& hero, const HeroTiming
     Decision decision;
     decision.targetLane = hero.lane;
     if (hero.flying) return decision;
-    const Ahead timed = TimeAhead(ahead, hero, timing);
-    Plan best;
+    thread_local Scratch scratch;
+    TimeAhead(scratch.timed, ahead, hero, timing);
+    Plan& best = scratch.best;
     bool haveBest = false;
     for (int target = -1; target <= 1; ++target) {
         for (float delay : kDelays) {
             if (target == hero.lane && delay > 0) break;  // staying has no delay to vary
-            Plan plan;
-            plan.target = target;
-            plan.delay = delay;
-            Evaluate(plan, timed, hero, timing);
-            if (!haveBest || plan.cost < best.cost) best = std::move(plan), haveBest = true;
+            Plan& plan = scratch.candidate;
+            Clear(plan, target, delay);
+            Evaluate(plan, scratch.timed, hero, timing, scratch);
+            if (!haveBest || plan.cost < best.cost) std::swap(best, plan), haveBest = true;
         }
     }
     decision.targetLane = best.target;

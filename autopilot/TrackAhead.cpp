@@ -35,8 +35,7 @@ glm::vec3 HalfSize(const engine::Collider& collider) {
 // one step behind the track's scrolling).
 // The corners are transformed as m * vec4(corner, 1) would, term by term in the same order,
 // with each axis's two products worked out once for all eight corners.
-Box WorldBox(const engine::GameObject& object, const engine::Collider& collider, glm::vec3 half) {
-    const glm::mat4& m = object.localToWorld();
+Box WorldBox(const glm::mat4& m, const engine::Collider& collider, glm::vec3 half) {
     const glm::vec3 low = collider.center() - half, high = collider.center() + half;
     const glm::vec3 across[2] = {glm::vec3(m[0]) * low.x, glm::vec3(m[0]) * high.x};
     const glm::vec3 up[2] = {glm::vec3(m[1]) * low.y, glm::vec3(m[1]) * high.y};
@@ -51,9 +50,57 @@ Box WorldBox(const engine::GameObject& object, const engine::Collider& collider,
     return out;
 }
 
+// Rotation and scale exactly none: the matrix only moves things.
+bool IsTranslation(const glm::mat4& m) {
+    return m[0] == glm::vec4(1, 0, 0, 0) && m[1] == glm::vec4(0, 1, 0, 0) && m[2] == glm::vec4(0, 0, 1, 0) && m[3].w == 1;
+}
+
 } // namespace
 
-const std::vector<TrackReader::Part>& TrackReader::PartsOf(engine::GameObject& segment) {
+// A world matrix is its parent's times the local one, so each level's depth is the parent's
+// depth plus (column 0 z * x + column 1 z * y) + column 2 z * z of the local position, in that
+// order; with the segment a pure translation, nothing else in the matrix depends on the
+// segment's depth.
+bool TrackReader::Kept(const Part& part, const engine::GameObject& segment, const glm::mat4& segmentWorld) {
+    return part.levels >= 0 && part.version == part.object->transformVersionBelow(segment) &&
+           part.segmentX == segmentWorld[3].x && part.segmentY == segmentWorld[3].y;
+}
+
+glm::mat4 TrackReader::Keep(Part& part, const engine::GameObject& segment, const glm::mat4& segmentWorld) {
+    std::array<const engine::GameObject*, 8> chain{};  // the part first, the segment's child last
+    int levels = 0;
+    for (const engine::GameObject* at = part.object; at && at != &segment; at = at->parent()) {
+        if (levels == static_cast<int>(chain.size())) return part.levels = -1, part.object->localToWorld();
+        chain[static_cast<std::size_t>(levels++)] = at;
+    }
+    for (int i = levels - 1, term = 0; i >= 0; --i, ++term) {
+        const glm::mat4& parent = chain[static_cast<std::size_t>(i)]->parent()->localToWorld();
+        const glm::vec4 local = chain[static_cast<std::size_t>(i)]->localMatrix()[3];
+        part.depthTerms[static_cast<std::size_t>(term)] = (parent[0].z * local.x + parent[1].z * local.y) + parent[2].z * local.z;
+    }
+    part.world = part.object->localToWorld();
+    part.version = part.object->transformVersionBelow(segment);
+    part.segmentX = segmentWorld[3].x, part.segmentY = segmentWorld[3].y;
+    part.levels = levels;
+    return part.world;
+}
+
+glm::mat4 TrackReader::Slid(const Part& part, float segmentDepth) {
+    float depth = segmentDepth;
+    for (int term = 0; term < part.levels; ++term) depth = part.depthTerms[static_cast<std::size_t>(term)] + depth;
+    glm::mat4 world = part.world;
+    world[3].z = depth;
+    return world;
+}
+
+bool TrackReader::OutOfReach(const Part& part, float segmentDepth) const {
+    // Rounding moves a kept part's depth by far less than this margin as its segment slides.
+    constexpr float kMargin = 0.5f;
+    return segmentDepth + part.farFromSegment < rules_.behind - kMargin ||
+           segmentDepth + part.nearFromSegment > rules_.ahead + kMargin;
+}
+
+std::vector<TrackReader::Part>& TrackReader::PartsOf(engine::GameObject& segment) {
     auto found = parts_.find(&segment);
     if (found != parts_.end()) return found->second;
     std::vector<Part>& parts = parts_[&segment];
@@ -65,13 +112,14 @@ const std::vector<TrackReader::Part>& TrackReader::PartsOf(engine::GameObject& s
         if (barrier && !collider->isTrigger()) {
             // Side walls only bound the lanes.
             if (barrier->neverDestroy && (barrier->isWallLeft || barrier->isWallRight)) continue;
-            parts.push_back({&object, collider, barrier, object.GetComponentInParent<BarrierController>(),
-                             HalfSize(*collider), Part::Kind::obstacle});
+            parts.push_back({.object = &object, .collider = collider, .barrier = barrier,
+                             .controller = object.GetComponentInParent<BarrierController>(),
+                             .half = HalfSize(*collider), .kind = Part::Kind::obstacle});
         } else if (collider->isTrigger() && object.layer() == items) {
-            parts.push_back({&object, collider, nullptr, nullptr, HalfSize(*collider), Part::Kind::pickup});
+            parts.push_back({.object = &object, .collider = collider, .half = HalfSize(*collider), .kind = Part::Kind::pickup});
         } else if (!collider->isTrigger() && object.layer() == terrain && object.localRotation() != glm::quat(1, 0, 0, 0)) {
             // Sloped ground: a ramp up to a roof.
-            parts.push_back({&object, collider, nullptr, nullptr, HalfSize(*collider), Part::Kind::ramp});
+            parts.push_back({.object = &object, .collider = collider, .half = HalfSize(*collider), .kind = Part::Kind::ramp});
         }
     }
     return parts;
@@ -79,18 +127,30 @@ const std::vector<TrackReader::Part>& TrackReader::PartsOf(engine::GameObject& s
 
 TrackAhead TrackReader::Read(const std::vector<engine::GameObject*>& segments, float worldSpeedScale) {
     TrackAhead ahead;
-    struct Ramp {
-        int lane;
-        float zNear, zFar;
-    };
-    std::vector<Ramp> ramps;
+    ahead.hazards.reserve(lastHazards_);
+    ahead.pickups.reserve(lastPickups_);
+    ramps_.clear();
+    std::vector<Ramp>& ramps = ramps_;
     const float step = engine::Time().fixedDeltaTime;
     const auto laneOf = [&](float x) { return static_cast<int>(std::lround(x / rules_.laneWidth)); };
     for (engine::GameObject* segment : segments) {
         if (!segment || !segment->activeInHierarchy()) continue;
-        for (const Part& part : PartsOf(*segment)) {
+        const glm::mat4& segmentWorld = segment->localToWorld();
+        const bool slides = IsTranslation(segmentWorld);
+        const float segmentDepth = segmentWorld[3].z;
+        for (Part& part : PartsOf(*segment)) {
             if (!part.object->activeInHierarchy() || !part.collider->enabled()) continue;
-            const Box box = WorldBox(*part.object, *part.collider, part.half);
+            glm::mat4 world;
+            if (!slides) {
+                world = part.object->localToWorld();
+            } else if (Kept(part, *segment, segmentWorld)) {
+                if (OutOfReach(part, segmentDepth)) continue;
+                world = Slid(part, segmentDepth);
+            } else {
+                world = Keep(part, *segment, segmentWorld);
+            }
+            const Box box = WorldBox(world, *part.collider, part.half);
+            if (slides) part.nearFromSegment = box.min.z - segmentDepth, part.farFromSegment = box.max.z - segmentDepth;
             if (box.max.z < rules_.behind || box.min.z > rules_.ahead) continue;
             if (part.kind == Part::Kind::pickup) {
                 // Wide triggers (tunnel mouths) are markers, not something to pick up.
@@ -143,6 +203,7 @@ TrackAhead TrackReader::Read(const std::vector<engine::GameObject*>& segments, f
     std::sort(ahead.pickups.begin(), ahead.pickups.end(), [](const Pickup& a, const Pickup& b) {
         return a.z != b.z ? a.z < b.z : a.lane < b.lane;
     });
+    lastHazards_ = ahead.hazards.size(), lastPickups_ = ahead.pickups.size();
     return ahead;
 }
 

@@ -7,8 +7,11 @@
 // top is low), rolling under it (its bottom is high), running onto it up a ramp (a train roof
 // that can be run on), or nothing but another lane. Side walls are not obstacles: they only
 // stop a move out of an outer lane.
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <array>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +56,10 @@ struct ReadRules {
 // Reads segments and keeps, per segment object, the list of its parts worth looking at (built
 // once: pooled segments keep their contents for the whole process; what changes between
 // placements is only which parts are shown and where).
+//
+// Segments only slide along z. Each part keeps its world matrix as last read together with the
+// terms its depth is summed from, so while it stays put in its segment a slide costs a few
+// additions, giving the very floats a fresh world matrix would.
 class TrackReader {
 public:
     explicit TrackReader(ReadRules rules = {}) : rules_(rules) {}
@@ -64,14 +71,36 @@ private:
     struct Part {
         engine::GameObject* object;
         const engine::Collider* collider;
-        const BarrierInformation* barrier;      // obstacles
-        const BarrierController* controller;    // moving obstacles
+        const BarrierInformation* barrier = nullptr;    // obstacles
+        const BarrierController* controller = nullptr;  // moving obstacles
         glm::vec3 half;                         // the collider's half size in its object's units
         enum class Kind { obstacle, pickup, ramp } kind;
+        // The world matrix as of `version` (of the part within its segment) and the segment's
+        // x and y then; `depthTerms` are what each level below the segment adds to the depth.
+        glm::mat4 world{1};
+        std::uint64_t version = 0;
+        float segmentX = 0, segmentY = 0;
+        std::array<float, 8> depthTerms{};
+        int levels = -1;  // -1: nothing kept
+        float nearFromSegment = 0, farFromSegment = 0;  // its box's depth, from the segment's
     };
-    const std::vector<Part>& PartsOf(engine::GameObject& segment);
+    std::vector<Part>& PartsOf(engine::GameObject& segment);
+    // With the segment at `segmentWorld`, a pure translation: whether the part's kept matrix
+    // still holds but for the depth; keeping a new one; the kept one slid to the segment's depth.
+    static bool Kept(const Part& part, const engine::GameObject& segment, const glm::mat4& segmentWorld);
+    static glm::mat4 Keep(Part& part, const engine::GameObject& segment, const glm::mat4& segmentWorld);
+    static glm::mat4 Slid(const Part& part, float segmentDepth);
+    // A kept part whose box is surely outside the depths read.
+    bool OutOfReach(const Part& part, float segmentDepth) const;
     std::unordered_map<engine::GameObject*, std::vector<Part>> parts_;
     ReadRules rules_;
+    // Buffers kept from one read to the next.
+    struct Ramp {
+        int lane;
+        float zNear, zFar;
+    };
+    std::vector<Ramp> ramps_;
+    std::size_t lastHazards_ = 0, lastPickups_ = 0;
 };
 
 // The segments the track controller has in view (on the main camera), in placement order.

@@ -1,8 +1,9 @@
 // Headless autopilot runs of the whole game, one after another on one core: simulated seconds
 // per wall second, and what the autopilot achieved (seconds in play per run, coins per
-// minute of play). Runs the game binary next to this one on fresh data folders.
+// minute of play). Runs the game binary next to this one on fresh data folders, each seed
+// `repeats` times; the speed quoted is the median over all runs.
 //
-//   bench_autopilot_speed [seeds=10] [seconds=180]
+//   bench_autopilot_speed [seeds=5] [seconds=180] [repeats=3]
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -42,14 +44,17 @@ bool RunGame(const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int seeds = argc > 1 ? std::stoi(argv[1]) : 10;
+    const int seeds = argc > 1 ? std::stoi(argv[1]) : 5;
     const std::string seconds = argc > 2 ? argv[2] : "180";
+    const int repeats = argc > 3 ? std::max(1, std::stoi(argv[3])) : 3;
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / fmt::format("autopilot-bench-{}", getpid());
-    double simulated = 0, wallMs = 0, play = 0, coins = 0;
+    double play = 0, coins = 0;
     int runs = 0;
+    std::vector<double> speeds;
     fmt::print("{:>5} {:>5} {:>9} {:>8} {:>8} {:>9}\n", "seed", "runs", "play s", "coins", "coin/min", "sim/wall");
-    for (int seed = 1; seed <= seeds; ++seed) {
-        const std::filesystem::path data = scratch / fmt::format("seed{}", seed);
+    for (int run = 0; run < seeds * repeats; ++run) {
+        const int seed = run % seeds + 1;
+        const std::filesystem::path data = scratch / fmt::format("run{}", run);  // fresh: saved data changes a run
         std::filesystem::create_directories(data);
         const std::filesystem::path report = data / "report.json";
         if (!RunGame({"--headless", "--autopilot", "--accept-privacy", "--seed", std::to_string(seed), "--seconds", seconds,
@@ -65,15 +70,17 @@ int main(int argc, char** argv) {
         }
         const nlohmann::json& a = r["autopilot"];
         const double s = r["seconds"].get<double>(), w = r["wall_ms"].get<double>();
-        simulated += s, wallMs += w;
+        speeds.push_back(s / (w / 1000.0));
+        if (run >= seeds) continue;  // the game's figures repeat exactly
         play += a["play_seconds"].get<double>(), coins += a["coins"].get<double>(), runs += a["runs"].get<int>();
         fmt::print("{:>5} {:>5} {:>9.1f} {:>8} {:>8.1f} {:>8.0f}x\n", seed, a["runs"].get<int>(), a["play_seconds"].get<double>(),
                    a["coins"].get<int>(), a["coins_per_minute"].get<double>(), s / (w / 1000.0));
     }
     std::filesystem::remove_all(scratch);
     if (runs == 0) return 1;
-    fmt::print("average: {:.1f} s in play per run, {:.1f} coins per minute of play, {:.0f}x real time "
-               "(simulated seconds per wall second, the game loop only)\n",
-               play / runs, coins / (play / 60.0), simulated / (wallMs / 1000.0));
+    std::sort(speeds.begin(), speeds.end());
+    fmt::print("average: {:.1f} s in play per run, {:.1f} coins per minute of play; median {:.0f}x real time over {} runs "
+               "(simulated seconds per wall second, the game loop only; slowest {:.0f}x, fastest {:.0f}x)\n",
+               play / runs, coins / (play / 60.0), speeds[speeds.size() / 2], speeds.size(), speeds.front(), speeds.back());
     return 0;
 }

@@ -3,10 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <optional>
+#include <thread>
+#include <variant>
 #include <vector>
 
+#include "engine/audio/ClipCache.h"
 #include "engine/audio/synth/RecipeParse.h"
 #include "engine/audio/synth/Synth.h"
 
@@ -56,6 +60,41 @@ std::string CheckName(const std::string& file, std::string_view group, const std
     return {};
 }
 
+// One recipe read from a file, to be rendered.
+struct Job {
+    std::string name, context;
+    std::variant<synth::Effect, synth::Song> recipe;
+    std::uint64_t key = 0;  // in the clip cache
+    std::vector<std::int16_t> samples;
+    bool cached = false;
+};
+
+void Render(Job& job) {
+    if (job.cached) return;
+    if (const auto* effect = std::get_if<synth::Effect>(&job.recipe))
+        job.samples = synth::ToClipSamples(synth::RenderEffect(*effect), effect->peak);
+    else if (const auto* song = std::get_if<synth::Song>(&job.recipe))
+        job.samples = synth::ToClipSamples(synth::RenderSong(*song), song->peak);
+}
+
+// Renders every job, on as many threads as the machine has cores: each recipe is a pure
+// function of itself, so the clips are the same however the work is shared. Songs are the
+// longest, so they go first.
+void RenderAll(std::vector<Job>& jobs) {
+    std::vector<Job*> order;
+    for (Job& job : jobs)
+        if (!job.cached) order.push_back(&job);
+    std::stable_partition(order.begin(), order.end(), [](const Job* j) { return std::holds_alternative<synth::Song>(j->recipe); });
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < order.size(); i = next++) Render(*order[i]);
+    };
+    const std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), order.size());
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+}
+
 } // namespace
 
 std::string SoundLibrary::LoadFolder(const fs::path& folder) {
@@ -73,32 +112,48 @@ std::string SoundLibrary::LoadFolder(const fs::path& folder) {
         Clear();
         return message;
     };
-    for (const fs::path& path : files) {
-        const std::string file = path.filename().string();
-        std::optional<json> node = ReadJson(path, error);
-        if (!node) return fail(error);
-        for (const auto& [group, recipes] : node->items()) {
-            if (group != "effects" && group != "songs")
-                return fail(fmt::format("{}: {} is not a known field (effects, songs)", file, group));
-            if (!recipes.is_object()) return fail(fmt::format("{}: {} must be an object", file, group));
-            for (const auto& [name, recipe] : recipes.items()) {
-                if (error = CheckName(file, group, name, origins); !error.empty()) return fail(error);
-                const std::string context = fmt::format("{}: {}.{}", file, group, name);
-                std::vector<std::int16_t> samples;
-                if (group == "effects") {
-                    const std::optional<synth::Effect> effect = synth::ParseEffect(recipe, context, error);
-                    if (!effect) return fail(error);
-                    samples = synth::ToClipSamples(synth::RenderEffect(*effect), effect->peak);
-                } else {
-                    const std::optional<synth::Song> song = synth::ParseSong(recipe, context, error);
-                    if (!song) return fail(error);
-                    samples = synth::ToClipSamples(synth::RenderSong(*song), song->peak);
+    // Read every recipe first (stopping at the first bad one), render them all at once, then
+    // report the first fault in file order: a silent recipe before the bad one, else the bad one.
+    std::vector<Job> jobs;
+    std::string readError = [&]() -> std::string {
+        for (const fs::path& path : files) {
+            const std::string file = path.filename().string();
+            std::optional<json> node = ReadJson(path, error);
+            if (!node) return error;
+            for (const auto& [group, recipes] : node->items()) {
+                if (group != "effects" && group != "songs")
+                    return fmt::format("{}: {} is not a known field (effects, songs)", file, group);
+                if (!recipes.is_object()) return fmt::format("{}: {} must be an object", file, group);
+                for (const auto& [name, recipe] : recipes.items()) {
+                    if (error = CheckName(file, group, name, origins); !error.empty()) return error;
+                    Job job;
+                    job.name = name, job.context = fmt::format("{}: {}.{}", file, group, name);
+                    if (group == "effects") {
+                        std::optional<synth::Effect> effect = synth::ParseEffect(recipe, job.context, error);
+                        if (!effect) return error;
+                        job.recipe = std::move(*effect);
+                    } else {
+                        std::optional<synth::Song> song = synth::ParseSong(recipe, job.context, error);
+                        if (!song) return error;
+                        job.recipe = std::move(*song);
+                    }
+                    job.key = clip_cache::KeyOf(recipe.dump());
+                    if (cacheFolder_)
+                        if (auto samples = clip_cache::Load(*cacheFolder_, job.key))
+                            job.samples = std::move(*samples), job.cached = true;
+                    jobs.push_back(std::move(job));
                 }
-                if (samples.empty()) return fail(context + " renders silence");
-                clips_.emplace(name, std::make_unique<AudioClip>(name, std::move(samples), audio::kSampleRate));
             }
         }
+        return {};
+    }();
+    RenderAll(jobs);
+    for (Job& job : jobs) {
+        if (job.samples.empty()) return fail(job.context + " renders silence");
+        if (cacheFolder_ && !job.cached) clip_cache::Store(*cacheFolder_, job.key, job.samples);
+        clips_.emplace(job.name, std::make_unique<AudioClip>(job.name, std::move(job.samples), audio::kSampleRate));
     }
+    if (!readError.empty()) return fail(readError);
 
     const fs::path slotPath = folder / kSlotFile;
     const std::optional<json> slots = ReadJson(slotPath, error);

@@ -6,10 +6,12 @@
 //   { "gameState": { "audioButton": "button", ... },   (fields of the game state)
 //     "objects":   { "coinPickup": "coin", ... } }     (sounds that object templates carry)
 //
+// Recipes render on every core at once, or come from the clip cache when one is set.
 // Slot names are unique across the groups. Templates name sounds directly ("clip": "coin").
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,8 @@ public:
     // text on success; otherwise one line naming the file and the field, and the library is
     // left empty.
     std::string LoadFolder(const std::filesystem::path& folder);
+    // Where rendered clips are kept between launches (see ClipCache.h); none: always render.
+    void SetCacheFolder(std::optional<std::filesystem::path> folder) { cacheFolder_ = std::move(folder); }
     AudioClip* Find(std::string_view name) const;
     // The sound of a slot ("audioButton"); nullptr for a slot the table lacks.
     AudioClip* ForSlot(std::string_view slot) const;
@@ -37,6 +41,7 @@ public:
 private:
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
     std::map<std::string, SlotTable, std::less<>> slotGroups_;
+    std::optional<std::filesystem::path> cacheFolder_;
 };
 
 // The game's library, which templates resolve sound names against: load it before templates.

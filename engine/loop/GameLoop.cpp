@@ -14,6 +14,11 @@ GameLoop::GameLoop(Scene& scene, KeyValueStore* store) : scene_(scene), store_(s
 
 void GameLoop::ResetClock() { Time() = FrameTime{}; }
 
+float GameLoop::StepFraction() {
+    const FrameTime& clock = Time();
+    return static_cast<float>(std::clamp((clock.time - clock.fixedTime) / clock.fixedDeltaTime, 0.0, 1.0));
+}
+
 void GameLoop::Frame(double unscaledDelta) {
     FrameTime& clock = Time();
     clock.frameCount += 1;
@@ -34,8 +39,10 @@ void GameLoop::Frame(double unscaledDelta) {
         clock.time = clock.fixedTime;
         clock.deltaTime = clock.fixedDeltaTime;
         clock.stepCount += 1;
+        scene_.BeginStep();
         scene_.RunFixedUpdate();
         if (hooks_.stepPhysics) hooks_.stepPhysics(clock.fixedDeltaTime);
+        scene_.EndStep();
         if (hooks_.afterStep) hooks_.afterStep();
         scene_.RunStarts();
     }

@@ -4,7 +4,8 @@
 //   scaled time allows) → Update → routines and calls by name → LateUpdate → render and
 //   sound → end of frame (destruction, store flush).
 // The headless game runs it on a virtual clock with frames of exactly 1/60 s, as fast as the
-// CPU allows; the desktop feeds it measured frame times, capped at 60 frames a second.
+// CPU allows; the desktop feeds it measured frame times, capped at 60 frames a second, and
+// draws what moves in physics steps between its last two poses (Scene::ShowBetweenSteps).
 #include <functional>
 
 namespace engine {
@@ -32,6 +33,8 @@ public:
     void Frame(double unscaledDelta);
     // Resets the process clock to zero (a new loop).
     static void ResetClock();
+    // How far the frame's time is from the last physics step towards the next, 0 to 1.
+    static float StepFraction();
 
 private:
     Scene& scene_;

@@ -12,6 +12,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/InputScript.h"
 #include "engine/loop/GameLoop.h"
+#include "engine/scene/Presentation.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -59,6 +60,9 @@ HeadlessResult RunHeadless(Scene& scene, KeyValueStore* store, const HeadlessOpt
         };
     }
 
+    // Nothing is drawn: work whose only result is the picture waits until the scene hash looks.
+    const bool framesWereDrawn = presentation::FramesDrawn();
+    presentation::SetFramesDrawn(options.drawsLastFrame);
     const auto wallStart = std::chrono::steady_clock::now();
     // Frames are counted, not summed, so the virtual clock never drifts.
     const auto frames = static_cast<std::int64_t>(options.seconds / GameLoop::kVirtualFrame + 1e-6);
@@ -69,6 +73,9 @@ HeadlessResult RunHeadless(Scene& scene, KeyValueStore* store, const HeadlessOpt
     if (store && store->HasPendingWrites()) store->Flush();
     const double wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+
+    presentation::CatchUp(scene);
+    presentation::SetFramesDrawn(framesWereDrawn);
 
     const FrameTime& clock = Time();
     // Seconds to the microsecond: the sum of 1/60 s frames carries float noise below that.

@@ -19,6 +19,7 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> input;   // input script
     std::optional<std::filesystem::path> trace;   // JSON lines, one per physics step
     std::optional<std::filesystem::path> report;  // JSON object at the end
+    bool drawsLastFrame = false;                  // a screenshot: frames are kept fit to draw
 };
 
 // What the game adds to a headless run.

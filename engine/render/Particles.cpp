@@ -17,6 +17,7 @@
 #include "engine/render/ModelParts.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Presentation.h"
 
 namespace engine::render {
 namespace {
@@ -191,9 +192,13 @@ void ParticleSystem::Update() { Advance(Time().deltaTime); }
 void ParticleSystem::Advance(float seconds) {
     const ParticleKind* kind = Kind();
     if (!kind || seconds <= 0) return;
+    // Where the particles are matters only to the picture; how long they live decides when
+    // the effect is done, which the game asks.
     const float keep = std::max(0.0f, 1 - kind->drag * seconds);
+    const bool moved = presentation::FramesDrawn();
     for (Particle& p : particles_) {
         p.age += seconds;
+        if (!moved) continue;
         p.velocity.y += kind->gravity * seconds;
         p.velocity *= keep;
         p.position += p.velocity * seconds;

@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/render/ClipLibrary.h"
+#include "engine/scene/Presentation.h"
 #include "engine/scene/Scene.h"
 
 namespace engine::render {
@@ -94,8 +95,23 @@ bool SkinnedMeshRenderer::BuildBones() {
 }
 
 void SkinnedMeshRenderer::LateUpdate() {
+    if (presentation::FramesDrawn()) Pose();
+}
+
+void SkinnedMeshRenderer::OnDisable() {
+    // A character switched off keeps the pose it last showed, and the scene hash sees it.
+    if (!presentation::FramesDrawn()) Pose();
+}
+
+void SkinnedMeshRenderer::Pose() {
     if (!figure_) return;
     if (const Animation* animation = gameObject().GetComponentInParent<Animation>()) ApplyPose(*animation);
+}
+
+void SkinnedMeshRenderer::PoseAll(Scene& scene) {
+    for (GameObject* root : scene.roots())
+        for (SkinnedMeshRenderer* renderer : root->GetComponentsInChildren<SkinnedMeshRenderer>())
+            if (renderer->enabled()) renderer->Pose();
 }
 
 void SkinnedMeshRenderer::ApplyPose(const Animation& animation) {

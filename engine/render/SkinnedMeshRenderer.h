@@ -5,7 +5,8 @@
 // the bones take the pose of the clips the nearest Animation above plays, blended by their
 // cross-fade weights; clips that carry no keyframes of their own are looked up by name in
 // the figure's keyframe set. The renderer draws the figure in one call, each part following
-// its bone.
+// its bone. Posing is only for the picture: while frames are not drawn it waits for
+// presentation::CatchUp (the pose depends only on the clips playing now).
 #include <vector>
 
 #include "engine/render/Figures.h"
@@ -13,6 +14,7 @@
 
 namespace engine {
 class Animation;
+class Scene;
 }
 
 namespace engine::render {
@@ -21,6 +23,7 @@ class SkinnedMeshRenderer : public MeshRenderer {
 public:
     void Awake() override;
     void LateUpdate() override;
+    void OnDisable() override;
 
     // Makes the bone objects of the figure `mesh` names (done on creation; call it again
     // after changing `mesh`: the old bones go, with whatever hangs from them). False when
@@ -31,8 +34,11 @@ public:
     const std::vector<GameObject*>& bones() const { return bones_; }
     // Poses the bones from the clips `animation` plays now.
     void ApplyPose(const Animation& animation);
+    // Poses every active character of the scene from the clips playing now.
+    static void PoseAll(Scene& scene);
 
 private:
+    void Pose();
     const Figure* figure_ = nullptr;
     std::vector<GameObject*> bones_;
 };

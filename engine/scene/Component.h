@@ -103,7 +103,9 @@ private:
     bool started_ = false;
     bool awoken_ = false;
     bool destroyed_ = false;
+    bool live_ = false;  // started, enabled, not destroyed, on an active object: in the phase lists
     std::uint32_t phaseMask_ = 0;  // which per-frame entry points the class overrides
+    std::uint64_t order_ = 0;      // registration order: the phase lists call in this order
     std::uint32_t classIndex_ = 0;
 };
 

@@ -78,6 +78,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1);
+        BeforeMove();
         localScale_ = worldScale / parentScale;
     }
     MarkMoved();
@@ -117,6 +118,8 @@ void GameObject::MarkMoved() {
     NoteChanged();
 }
 
+void GameObject::NoteStepMove() { scene_->NoteStepMove(*this); }
+
 void GameObject::NoteChanged() {
     if (noted_ || !scene_->trackChanges_) return;
     noted_ = true;
@@ -138,6 +141,12 @@ void GameObject::SetLayer(int layer) {
 std::uint64_t GameObject::transformVersion() const {
     std::uint64_t v = ownVersion_;
     for (const GameObject* p = parent_; p; p = p->parent_) v = std::max(v, p->ownVersion_);
+    return v;
+}
+
+std::uint64_t GameObject::transformVersionBelow(const GameObject& ancestor) const {
+    std::uint64_t v = ownVersion_;
+    for (const GameObject* p = parent_; p && p != &ancestor; p = p->parent_) v = std::max(v, p->ownVersion_);
     return v;
 }
 

@@ -68,9 +68,9 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; MarkMoved(); }
-    void SetLocalRotation(const glm::quat& r) { localRotation_ = r; MarkMoved(); }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; MarkMoved(); }
+    void SetLocalPosition(const glm::vec3& p) { BeforeMove(); localPosition_ = p; MarkMoved(); }
+    void SetLocalRotation(const glm::quat& r) { BeforeMove(); localRotation_ = r; MarkMoved(); }
+    void SetLocalScale(const glm::vec3& s) { BeforeMove(); localScale_ = s; MarkMoved(); }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -94,6 +94,9 @@ public:
     // Bumped whenever this object or an ancestor moves: lets caches (physics, render) skip
     // unchanged objects.
     std::uint64_t transformVersion() const;
+    // The same, counting only this object and its ancestors below `ancestor` (which must be one
+    // of them): whether it moved within that ancestor's space.
+    std::uint64_t transformVersionBelow(const GameObject& ancestor) const;
 
     // ---- components ----
     template <typename T, typename... Args>
@@ -119,6 +122,13 @@ private:
     Component* Attach(std::unique_ptr<Component> component, std::uint32_t phaseMask);
     void UpdateActiveInHierarchy(bool parentActive);
     void MarkMoved();
+    // Lets the scene keep the pose before a physics step moves the object (see
+    // Scene::ShowBetweenSteps); a flag test when it is not asked for.
+    void BeforeMove() {
+        if (recordingSteps_) NoteStepMove();
+    }
+    void NoteStepMove();
+    static inline bool recordingSteps_ = false;
     void NoteChanged();  // tells the scene this object moved or changed layer since the last step
     template <typename T>
     static std::uint32_t PhaseMaskOf();
@@ -131,6 +141,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool noted_ = false;  // already in the scene's list of changed objects
+    bool stepNoted_ = false;  // already in the scene's list of this physics step's moves
     const ObjectTemplate* template_ = nullptr;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

@@ -3,7 +3,9 @@
 #include "engine/anim/AnimatorLibrary.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Physics.h"
+#include "engine/scene/Presentation.h"
 #include "engine/widgets/Widgets.h"
 
 namespace engine {
@@ -14,6 +16,7 @@ void RegisterEngineComponents() {
     render::RegisterRenderComponents();
     RegisterWidgetComponents();
     RegisterAnimComponents();
+    presentation::AddCatchUp(render::SkinnedMeshRenderer::PoseAll);
 }
 
 } // namespace engine

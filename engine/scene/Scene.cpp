@@ -158,9 +158,7 @@ void Scene::Retag(GameObject& object, std::string_view from, std::string_view to
 // ---- components' life ----
 
 void Scene::Register(Component* c) {
-    if (c->phaseMask_ & kPhaseUpdate) updateList_.push_back(c);
-    if (c->phaseMask_ & kPhaseFixedUpdate) fixedList_.push_back(c);
-    if (c->phaseMask_ & kPhaseLateUpdate) lateList_.push_back(c);
+    c->order_ = nextOrder_++;
     if (c->object_->activeInHierarchy_) {
         c->awoken_ = true;
         c->Awake();
@@ -188,10 +186,12 @@ void Scene::ActiveChanged(GameObject& object, bool nowActive) {
             if (c->enabled_ && c->awoken_) c->OnDisable();
             StopRoutinesOf(*c);
         }
+        RefreshLive(*c);
     }
 }
 
 void Scene::EnabledChanged(Component& c) {
+    RefreshLive(c);
     if (!c.object_->activeInHierarchy_ || c.destroyed_) return;
     if (c.enabled_) {
         if (!c.awoken_) {
@@ -209,10 +209,42 @@ void Scene::Unregister(Component* c) {
     if (c->destroyed_) return;
     if (c->enabled_ && c->awoken_ && c->object_->activeInHierarchy_) c->OnDisable();
     c->destroyed_ = true;
+    RefreshLive(*c);
     if (c->awoken_) c->OnDestroy();
     StopRoutinesOf(*c);
     Cancel(*c, {}, true);
     listsDirty_ = true;
+}
+
+void Scene::RefreshLive(Component& c) {
+    const bool live = c.started_ && !c.destroyed_ && c.enabled_ && c.object_->activeInHierarchy_;
+    if (live == c.live_) return;
+    c.live_ = live;
+    for (auto [bit, list] : {std::pair{kPhaseUpdate, &updateList_}, std::pair{kPhaseFixedUpdate, &fixedList_},
+                             std::pair{kPhaseLateUpdate, &lateList_}})
+        if (c.phaseMask_ & bit) live ? Insert(*list, &c) : Remove(*list, &c);
+}
+
+std::vector<Component*>::iterator Scene::PlaceOf(PhaseList& list, const Component* c) {
+    return std::lower_bound(list.items.begin(), list.items.end(), c->order_,
+                            [](const Component* a, std::uint64_t order) { return a->order_ < order; });
+}
+
+void Scene::Insert(PhaseList& list, Component* c) {
+    const auto at = PlaceOf(list, c);
+    const auto index = static_cast<std::size_t>(at - list.items.begin());
+    list.items.insert(at, c);
+    // One that goes in before the running item is not called this time round.
+    if (list.running && index <= list.cursor) ++list.cursor;
+}
+
+void Scene::Remove(PhaseList& list, Component* c) {
+    const auto at = PlaceOf(list, c);
+    if (at == list.items.end() || *at != c) return;
+    const auto index = static_cast<std::size_t>(at - list.items.begin());
+    list.items.erase(at);
+    // The items after it move down one place: the running loop steps back with them.
+    if (list.running && index <= list.cursor) --list.cursor;
 }
 
 // ---- phases ----
@@ -224,17 +256,22 @@ void Scene::RunStarts() {
         if (c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
         c->Start();
+        RefreshLive(*c);
     }
     pendingStart_.clear();
 }
 
 template <typename Call>
-void Scene::RunPhase(const std::vector<Component*>& list, Call call) {
-    const std::size_t count = list.size();  // components added during the phase wait a frame
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy_) call(*c);
+void Scene::RunPhase(PhaseList& list, Call call) {
+    const std::uint64_t limit = nextOrder_;  // components added during the phase wait a frame
+    list.running = true;
+    // `cursor` is a member, not a local: items that come or go during a call move it.
+    for (list.cursor = 0; list.cursor < list.items.size(); ++list.cursor) {
+        Component* c = list.items[list.cursor];
+        if (c->order_ >= limit) break;
+        call(*c);
     }
+    list.running = false;
 }
 
 void Scene::RunFixedUpdate() { RunPhase(fixedList_, [](Component& c) { c.FixedUpdate(); }); }
@@ -358,11 +395,7 @@ void Scene::EndFrame() {
         for (GameObject* o : batch) DestroyNow(o);
     }
     if (!listsDirty_) return;
-    auto dead = [](Component* c) { return c->destroyed_; };
-    EraseIf(updateList_, dead);
-    EraseIf(fixedList_, dead);
-    EraseIf(lateList_, dead);
-    EraseIf(pendingStart_, dead);
+    EraseIf(pendingStart_, [](Component* c) { return c->destroyed_; });
     EraseIf(invocations_, [](const auto& inv) { return inv->cancelled; });
     EraseIf(routines_, [](const auto& r) {
         if (r->stopped && r->handle) r->handle.destroy();
@@ -372,6 +405,7 @@ void Scene::EndFrame() {
         EraseIf(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     std::sort(graveyard_.begin(), graveyard_.end());
     EraseIf(changed_, [&](GameObject* o) { return std::binary_search(graveyard_.begin(), graveyard_.end(), o); });
+    EraseIf(stepMoves_, [&](const StepMove& m) { return std::binary_search(graveyard_.begin(), graveyard_.end(), m.object); });
     for (GameObject* o : graveyard_)
         if (o->tag_ != GameObject::kUntagged) Retag(*o, o->tag_, GameObject::kUntagged);
     EraseIf(objects_, [&](const std::unique_ptr<GameObject>& o) {
@@ -387,6 +421,7 @@ void Scene::DestroyNow(GameObject* object) {
         for (auto& c : o->components_) {
             if (c->destroyed_) continue;
             c->destroyed_ = true;
+            RefreshLive(*c);
             if (c->awoken_) c->OnDestroy();
             StopRoutinesOf(*c);
             Cancel(*c, {}, true);
@@ -398,6 +433,64 @@ void Scene::DestroyNow(GameObject* object) {
     EraseIf(siblings, [&](GameObject* o) { return o == object; });
     EraseIf(kept_, [&](GameObject* o) { return o == object; });
     listsDirty_ = true;
+}
+
+// ---- drawing between physics steps ----
+
+void Scene::SetInterpolation(bool on) {
+    interpolating_ = on;
+    GameObject::recordingSteps_ = false;
+    stepMoves_.clear();
+}
+
+void Scene::BeginStep() {
+    if (!interpolating_) return;
+    for (const StepMove& m : stepMoves_) m.object->stepNoted_ = false;
+    stepMoves_.clear();
+    GameObject::recordingSteps_ = inStep_ = true;
+}
+
+void Scene::EndStep() {
+    if (!interpolating_) return;
+    GameObject::recordingSteps_ = inStep_ = false;
+    for (StepMove& m : stepMoves_) m.after = PoseOf(*m.object);
+}
+
+void Scene::NoteStepMove(GameObject& object) {
+    if (!inStep_ || object.stepNoted_) return;
+    object.stepNoted_ = true;
+    stepMoves_.push_back({&object, PoseOf(object), {}});
+}
+
+Scene::Pose Scene::PoseOf(const GameObject& o) { return {o.localPosition_, o.localRotation_, o.localScale_, o.parent_}; }
+
+void Scene::SetPose(GameObject& o, const Pose& pose) {
+    o.localPosition_ = pose.position;
+    o.localRotation_ = pose.rotation;
+    o.localScale_ = pose.scale;
+    o.MarkMoved();
+}
+
+void Scene::ShowBetweenSteps(float fraction) {
+    const bool tracking = trackChanges_;
+    trackChanges_ = false;  // the physics glue must not hear of it
+    const float f = std::clamp(fraction, 0.0f, 1.0f);
+    for (StepMove& m : stepMoves_) {
+        // Moved again since the step (by a frame's update), re-parented or going: drawn as it is.
+        m.shown = !m.object->destroyed_ && m.before.parent == m.after.parent && PoseOf(*m.object) == m.after;
+        if (!m.shown) continue;
+        SetPose(*m.object, {glm::mix(m.before.position, m.after.position, f), glm::slerp(m.before.rotation, m.after.rotation, f),
+                            glm::mix(m.before.scale, m.after.scale, f), m.after.parent});
+    }
+    trackChanges_ = tracking;
+}
+
+void Scene::RestoreStepPoses() {
+    const bool tracking = trackChanges_;
+    trackChanges_ = false;
+    for (StepMove& m : stepMoves_)
+        if (m.shown) SetPose(*m.object, m.after), m.shown = false;
+    trackChanges_ = tracking;
 }
 
 std::vector<GameObject*> Scene::TakeChangedObjects() {

@@ -65,6 +65,17 @@ public:
     // While off, changes are not collected (the physics glue writing simulated poses back).
     void SetTrackChanges(bool track) { trackChanges_ = track; }
 
+    // ---- drawing between physics steps ----
+    // While on, every object moved during a physics step keeps its local pose from before the
+    // step and after it. A frame drawn part of the way to the next step shows those objects
+    // that far between the two poses, so motion made in steps looks smooth at any refresh rate;
+    // the simulation never sees it (RestoreStepPoses puts every pose back exactly).
+    void SetInterpolation(bool on);
+    void BeginStep();  // the loop, before each physics step
+    void EndStep();    // and after it
+    void ShowBetweenSteps(float fraction);  // 0: the previous step's pose, 1: the last step's
+    void RestoreStepPoses();
+
     bool IsRunning(RoutineId id) const;
 
     // A hash of every object's name, activity and world transform, for determinism checks.
@@ -76,6 +87,7 @@ private:
     struct Invocation;
     struct RunningRoutine;
 
+    void NoteStepMove(GameObject& object);
     void Register(Component* component);
     void Unregister(Component* component);
     void DestroyNow(GameObject* object);
@@ -89,14 +101,27 @@ private:
     RoutineId Start(Component& owner, Routine::Handle handle);
     void Stop(RoutineId id);
     void ResumeRoutine(RunningRoutine& routine);
+    // The live components that override one entry point, in registration order. Kept up to
+    // date as components start, change state or go, so a phase visits only those with work.
+    struct PhaseList {
+        std::vector<Component*> items;
+        std::size_t cursor = 0;  // the item being called while the phase runs
+        bool running = false;
+    };
+    // Adds or removes the component from its phase lists after any change of its state.
+    void RefreshLive(Component& component);
+    static std::vector<Component*>::iterator PlaceOf(PhaseList& list, const Component* component);
+    static void Insert(PhaseList& list, Component* component);
+    static void Remove(PhaseList& list, Component* component);
     template <typename Call>
-    static void RunPhase(const std::vector<Component*>& list, Call call);
+    void RunPhase(PhaseList& list, Call call);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<GameObject*> kept_;
     std::vector<Component*> pendingStart_;
-    std::vector<Component*> updateList_, fixedList_, lateList_;
+    PhaseList updateList_, fixedList_, lateList_;
+    std::uint64_t nextOrder_ = 1;
     std::vector<GameObject*> destroyQueue_;
     std::vector<GameObject*> graveyard_;  // destroyed this frame, freed at its end
     std::vector<Component*> componentDestroyQueue_;
@@ -109,6 +134,23 @@ private:
     std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
     bool trackChanges_ = false;
     bool listsDirty_ = false;
+    struct Pose {
+        glm::vec3 position{0};
+        glm::quat rotation{1, 0, 0, 0};
+        glm::vec3 scale{1};
+        const GameObject* parent = nullptr;
+        bool operator==(const Pose&) const = default;
+    };
+    struct StepMove {
+        GameObject* object;
+        Pose before, after;
+        bool shown = false;  // moved between the two for the frame being drawn
+    };
+    static Pose PoseOf(const GameObject& object);
+    static void SetPose(GameObject& object, const Pose& pose);
+    std::vector<StepMove> stepMoves_;  // of the last physics step
+    bool interpolating_ = false;
+    bool inStep_ = false;
 };
 
 // The routine being resumed right now (for nested routines started from inside one).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <type_traits>
 
@@ -140,6 +141,41 @@ TEST_F(RecipeFolder, AGoodFolderFillsTheLibrary) {
     EXPECT_EQ(library.ForSlot("audioButton"), library.Find("beep"));
     EXPECT_EQ(library.ForSlot("audioNothing"), nullptr);
     EXPECT_NEAR(library.Find("beep")->length(), 0.1f, 1e-4f);
+}
+
+// The clip cache gives back exactly what rendering gives; a damaged or truncated file, or one
+// of another format, is rendered again and replaced.
+TEST_F(RecipeFolder, CachedClipsAreTheRenderedOnesAndDamageRendersAgain) {
+    const testsupport::TempFolder cache("skyline-clip-cache");
+    ASSERT_EQ(library.LoadFolder(folder), "");
+    const std::vector<std::int16_t> rendered = library.Find("beep")->samples();
+
+    library.SetCacheFolder(cache.path());
+    ASSERT_EQ(library.LoadFolder(folder), "");  // renders and stores
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(cache.path())) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    const auto size = fs::file_size(files[0]);
+
+    const std::function<void(const fs::path&)> damages[] = {
+        [](const fs::path&) {},  // intact: read back
+        [](const fs::path& f) { std::fstream(f, std::ios::in | std::ios::out | std::ios::binary).seekp(40).put('\x7f'); },
+        [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 3); },
+        [](const fs::path& f) { std::fstream(f, std::ios::in | std::ios::out | std::ios::binary).seekp(0).put('X'); },
+        [](const fs::path& f) { std::ofstream(f, std::ios::binary | std::ios::trunc); },
+    };
+    for (std::size_t i = 0; i < std::size(damages); ++i) {
+        SCOPED_TRACE(i);
+        damages[i](files[0]);
+        ASSERT_EQ(library.LoadFolder(folder), "");
+        EXPECT_EQ(library.Find("beep")->samples(), rendered);
+        EXPECT_EQ(fs::file_size(files[0]), size);  // stored whole again
+    }
+    // Another recipe is another file; the old one stays.
+    Write("tones.json", R"({"effects": {"beep": {"layers": [{"wave": "sine", "freq": 660, "envelope": {"hold": 0.1}}]}}})");
+    ASSERT_EQ(library.LoadFolder(folder), "");
+    EXPECT_NE(library.Find("beep")->samples(), rendered);
+    EXPECT_EQ(std::distance(fs::directory_iterator(cache.path()), fs::directory_iterator{}), 2);
 }
 
 TEST_F(RecipeFolder, TemplatesNameTheGamesSounds) {
