@@ -4,6 +4,7 @@
 
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
+#include "core/SaturatingAdd.h"
 #include "core/SlotHelpers.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
@@ -44,7 +45,7 @@ void PlayState(engine::GameObject& banner, std::string_view state) {
 } // namespace
 
 void RunBanners::ShowBonusFirst() {
-    totalCoin += 5000;
+    totalCoin = SaturatingAdd(totalCoin, 5000);
     SaveCoin();
     if (std::find(listSkisUnlock.begin(), listSkisUnlock.end(), codeSkisReward) == listSkisUnlock.end()) {
         listSkisUnlock.push_back(codeSkisReward);
@@ -81,7 +82,7 @@ void RunBanners::ShowMessageWinLose(int typeMessage, const std::string& textTitl
     if (paid) {
         SetLine(*banner, 1, textTitle);
         SetLine(*banner, 2, "+" + std::to_string(valueBonus) + " " + languages::LocalText("playCoins"));
-        totalCoin += valueBonus;
+        totalCoin = SaturatingAdd(totalCoin, valueBonus);
         SaveCoin();
     }
     PlayState(*banner, "TextEffectWinLoseRun");
