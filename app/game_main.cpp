@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "app/GameSession.h"
+#include "engine/base/Content.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
     cli.add_option("--trace", trace, "write one JSON line per physics step to this file")->check(CLI::Validator(CheckNotEmpty, "FILE"));
     cli.add_option("--data-dir", dataDir, "folder of the saved data (default: the user's data folder)")
         ->check(CLI::Validator(CheckNotEmpty, "DIR"));
+    std::string contentDir;
+    cli.add_option("--content-dir", contentDir, "read the game's content from this folder (default: the build's own)")
+        ->check(CLI::ExistingDirectory);
     cli.add_flag("--verbose", options.verbose, "log debugging lines too");
     cli.add_flag("--autopilot", options.autopilot,
                  "a headless run plays itself: menus, the first-run guide, the run and its dialogs "
@@ -77,6 +81,7 @@ int main(int argc, char** argv) {
     if (!report.empty()) options.headlessRun.report = report;
     if (!trace.empty()) options.headlessRun.trace = trace;
     options.screenshot = screenshot;
+    if (!contentDir.empty()) engine::content::SetFolder(contentDir);
     options.dataDir = dataDir.empty() ? UserDataFolder() : std::filesystem::path(dataDir);
     engine::log::UseStandardError(options.verbose);
     return app::RunSession(options);
