@@ -96,6 +96,10 @@ std::optional<json> ParseFile(const std::filesystem::path& file, std::string& er
         error = fmt::format("{}: is larger than {} bytes", name, kMaxFileBytes);
         return std::nullopt;
     }
+    return ParseText(text, name, error);
+}
+
+std::optional<json> ParseText(std::string_view text, const std::string& name, std::string& error) {
     DepthCheck depth;
     json::sax_parse(text, &depth);
     if (depth.tooDeep) {

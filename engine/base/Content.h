@@ -24,6 +24,9 @@ void SetFolder(std::filesystem::path folder);
 // included) gives nothing and one line in `error` naming the file and where it breaks.
 std::optional<nlohmann::json> ParseFile(const std::filesystem::path& file, std::string& error);
 
+// The checks of ParseFile after reading: the text of a file called `name`.
+std::optional<nlohmann::json> ParseText(std::string_view text, const std::string& name, std::string& error);
+
 // The same for a file below the content folder.
 std::optional<nlohmann::json> ReadJson(const std::filesystem::path& relative, std::string& error);
 
