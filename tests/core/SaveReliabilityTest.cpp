@@ -1,5 +1,6 @@
 // Saved data that was tampered with, damaged or pushed to its limits: strict integers,
-// refused values kept aside, totals that saturate, and an identifier that survives damage.
+// refused values kept aside, totals that saturate (the run's banking is tested with the
+// life cycle), and an identifier that survives damage.
 #include <gmock/gmock.h>
 
 #include <climits>
@@ -83,15 +84,6 @@ TEST(SaturatingAdd, TotalsStopAtTheirCapAndAtTheIntRange) {
                           Case{INT_MIN + 1, -5, INT_MAX, INT_MIN}, Case{10, -4, 10, 6}}) {
         EXPECT_EQ(SaturatingAdd(c.total, c.amount, c.cap), c.sum) << c.total << " + " << c.amount;
     }
-}
-
-TEST_F(SaveReliability, AForgedTopCoinTotalSurvivesTheFirstPlayBonus) {
-    SaveLoadData::SaveData("SaveCoin", "2147483647", true);
-    Restart();
-    Modules::ShowBonusFirst();  // +5000 coins: undefined behaviour before, caught by the sanitizer
-    EXPECT_EQ(Modules::totalCoin, INT_MAX);
-    Restart();
-    EXPECT_EQ(Modules::totalCoin, INT_MAX);
 }
 
 class MachineIdentity : public SaveFixture {
