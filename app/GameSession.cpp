@@ -10,8 +10,10 @@
 #include "engine/audio/SoundLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/device/Device.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
 #include "flow/SceneFlow.h"
 
@@ -28,8 +30,20 @@ int RunSession(const SessionOptions& options) {
     const bool desktop = !options.headless && options.screenshot.empty();
     // A player at the desktop gets a new track every launch unless a seed is asked for.
     engine::GameRandom().Seed(desktop && !options.seedGiven ? std::random_device{}() : options.seed);
+    // The player's identifier (the save cipher's key) comes from the machine, so a damaged
+    // one comes back the same; headless runs keep drawing it from their seed.
+    if (desktop) engine::device::UseMachineIdentity("/etc/machine-id", "skyline-sprint");
 
     scene_flow::SetAcceptForPlayer(options.acceptPrivacy);
+    // One copy of the game per data folder: two would each save over the other's progress.
+    bool taken = false;
+    std::string why;
+    const std::unique_ptr<engine::FolderLock> lock = engine::FolderLock::Take(options.dataDir, taken, why);
+    if (taken) {
+        engine::log::Error("the game is already running with the data folder {}", options.dataDir.string());
+        return kFolderInUse;
+    }
+    if (!lock) engine::log::Warn("the data folder cannot be locked ({}); another copy of the game would not be noticed", why);
     std::unique_ptr<engine::KeyValueStore> store = engine::OpenSqliteStore(options.dataDir / "save.db");
     engine::Sounds().SetCacheFolder(options.dataDir / "sound-cache");
     std::string contentError;

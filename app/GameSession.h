@@ -20,7 +20,11 @@ struct SessionOptions {
     std::filesystem::path screenshot;  // when set: a headless run whose last frame is saved as PNG
 };
 
-// Runs the session and returns the process exit code.
+// The exit code of a second copy of the game started on a data folder already in use.
+inline constexpr int kFolderInUse = 3;
+
+// Runs the session and returns the process exit code: 0, 2 for broken content, a bad input
+// script or an unwritable report or trace, kFolderInUse.
 int RunSession(const SessionOptions& options);
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include "app/GameComponents.h"
 #include "core/GameHooks.h"
 #include "core/ItemAddHero.h"
+#include "core/LocalTexts.h"
 #include "core/Modules.h"
 #include "core/Trace.h"
 #include "engine/audio/Audio.h"
@@ -22,6 +23,40 @@
 #include "ui/PageMainGame.h"
 
 namespace app {
+namespace {
+
+// Every file of the content folder the game is made of. Most folders are read whole, so a
+// lost file would otherwise go unnoticed (a hero without a figure is simply invisible).
+constexpr std::string_view kContentFiles[] = {
+    "tuning.json", "languages/languages.json", "characters/characters.json", "animations/humanoid.json",
+    "effects/particles.json", "figures/bodies.json", "figures/guard.json", "figures/heroes.json",
+    "looks/scenes.json", "models/boards.json", "models/buildings.json", "models/effects.json",
+    "models/items.json", "models/obstacles.json", "models/pickups.json", "models/track.json",
+    "sounds/chase.json", "sounds/interface.json", "sounds/movement.json", "sounds/music.json",
+    "sounds/pickups.json", "sounds/powerups.json", "sounds/slots.json", "track/layers.json",
+    "track/models.json", "track/pieces.json", "track/scenes.json", "track/segments/canyon.json",
+    "track/segments/downtown.json", "track/segments/harbour.json", "track/segments/skyroad.json",
+    "ui/bonusfirst.json", "ui/buykeys.json", "ui/consent.json", "ui/counttime.json", "ui/gate.json",
+    "ui/highscore.json", "ui/hud.json", "ui/itempanels.json", "ui/listlanguage.json", "ui/loading.json",
+    "ui/maingame.json", "ui/openbox.json", "ui/pause.json", "ui/placeholder.json", "ui/quickmessage.json",
+    "ui/results.json", "ui/saveme.json", "ui/settings.json", "ui/withdrawn.json",
+};
+
+std::string CheckContentFiles(const std::filesystem::path& folder) {
+    for (std::string_view file : kContentFiles) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(folder / file, ec)) return (folder / file).string() + ": is missing";
+    }
+    return {};
+}
+
+// The tables everything else reads: a broken one stops start-up here, with its message.
+std::string LoadTables() {
+    if (std::string error = engine::content::LoadTuning(); !error.empty()) return error;
+    return languages::LoadAllLanguages();
+}
+
+} // namespace
 
 GameWorld::~GameWorld() {
     engine::audio::Shutdown();
@@ -36,8 +71,14 @@ std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless
     if (headless) engine::audio::UseMemoryMixer();
     else engine::audio::UseDevice();
     // Sounds and meshes first: templates name them.
-    error = engine::Sounds().LoadFolder(engine::content::Folder() / "sounds");
-    if (error.empty()) error = engine::render::LoadRenderContent(engine::content::Folder());
+    using engine::content::Guarded;
+    const std::filesystem::path& content = engine::content::Folder();
+    error = CheckContentFiles(content);
+    if (error.empty()) error = LoadTables();
+    if (error.empty())
+        Guarded((content / "sounds").string(), error, [&] { return (error = engine::Sounds().LoadFolder(content / "sounds")).empty(); });
+    if (error.empty())
+        Guarded(content.string(), error, [&] { return (error = engine::render::LoadRenderContent(content)).empty(); });
     if (!error.empty()) return nullptr;
 
     // The crash flash and the chaser's siren over the picture.
@@ -46,17 +87,19 @@ std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless
     Modules::store = &store;
     auto world = std::make_unique<GameWorld>();
     GameWorld* w = world.get();
-    w->track = LoadTrackContent(engine::content::Folder() / "track", error);
+    w->track = LoadTrackContent(content / "track", error);
     if (!w->track) return nullptr;
-    w->screens = LoadScreenTemplates(engine::content::Folder() / "ui", error);
+    w->screens = LoadScreenTemplates(content / "ui", error);
     if (!w->screens) return nullptr;
-    w->characters = LoadCharacterContent(engine::content::Folder() / "characters" / "characters.json", error);
+    const std::filesystem::path characters = content / "characters" / "characters.json";
+    w->characters = Guarded(characters.string(), error, [&] { return LoadCharacterContent(characters, error); });
     if (!w->characters) return nullptr;
     // The heroes in catalogue order are the character list the menu picks the hero from.
     Modules::listHeroUse.assign(w->characters->heroes.begin(), w->characters->heroes.end());
     UsePageTemplates({w->screens.get(), &w->characters->library});
     SeparateTrackLayers(w->physics.world());
     w->hooks.state = [] { return scene_flow::StatusName(); };
+    w->hooks.stateNames = scene_flow::StatusNames();
     w->hooks.traceFields = [](nlohmann::json& row) {
         WriteTraceFields(row);
         WriteRunTraceFields(row);

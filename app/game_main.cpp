@@ -2,11 +2,15 @@
 // with no window, and can write a report and a per-step trace.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "app/GameSession.h"
+#include "engine/base/Content.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -18,6 +22,31 @@ std::filesystem::path UserDataFolder() {
     return std::filesystem::current_path() / "skyline-sprint-data";
 }
 
+// --seconds: a finite number from one frame to a day (a NaN or an infinity would make the
+// frame count meaningless).
+std::string CheckSeconds(const std::string& text) {
+    double seconds = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
+    if (ec != std::errc{} || ptr != end || !std::isfinite(seconds) || seconds < engine::kMinHeadlessSeconds ||
+        seconds > engine::kMaxHeadlessSeconds)
+        return fmt::format("must be a number of seconds from 1/60 to {}", engine::kMaxHeadlessSeconds);
+    return {};
+}
+
+// --seed: decimal digits that fit 64 bits; a sign or a bigger number is an error, not the
+// largest seed.
+std::string CheckSeed(const std::string& text) {
+    std::uint64_t seed = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || text.front() == '-' || ec != std::errc{} || ptr != end)
+        return "must be a whole number from 0 to 18446744073709551615";
+    return {};
+}
+
+std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "must not be empty" : ""; }
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -25,13 +54,18 @@ int main(int argc, char** argv) {
     app::SessionOptions options;
     std::string dataDir, input, report, trace;
     cli.add_flag("--headless", options.headless, "run with no window, on a virtual clock");
-    CLI::Option* seed = cli.add_option("--seed", options.seed, "seed of the game's random numbers");
-    cli.add_option("--seconds", options.headlessRun.seconds, "simulated seconds of a headless run")
-        ->check(CLI::PositiveNumber);
+    CLI::Option* seed = cli.add_option("--seed", options.seed, "seed of the game's random numbers")
+                            ->check(CLI::Validator(CheckSeed, "0..2^64-1"));
+    cli.add_option("--seconds", options.headlessRun.seconds, "simulated seconds of a headless run (1/60 to 86400)")
+        ->check(CLI::Validator(CheckSeconds, "SECONDS"));
     cli.add_option("--input", input, "input script for a headless run")->check(CLI::ExistingFile);
-    cli.add_option("--report", report, "write the run's JSON report to this file");
-    cli.add_option("--trace", trace, "write one JSON line per physics step to this file");
-    cli.add_option("--data-dir", dataDir, "folder of the saved data (default: the user's data folder)");
+    cli.add_option("--report", report, "write the run's JSON report to this file")->check(CLI::Validator(CheckNotEmpty, "FILE"));
+    cli.add_option("--trace", trace, "write one JSON line per physics step to this file")->check(CLI::Validator(CheckNotEmpty, "FILE"));
+    cli.add_option("--data-dir", dataDir, "folder of the saved data (default: the user's data folder)")
+        ->check(CLI::Validator(CheckNotEmpty, "DIR"));
+    std::string contentDir;
+    cli.add_option("--content-dir", contentDir, "read the game's content from this folder (default: the build's own)")
+        ->check(CLI::ExistingDirectory);
     cli.add_flag("--verbose", options.verbose, "log debugging lines too");
     cli.add_flag("--autopilot", options.autopilot,
                  "a headless run plays itself: menus, the first-run guide, the run and its dialogs "
@@ -47,6 +81,7 @@ int main(int argc, char** argv) {
     if (!report.empty()) options.headlessRun.report = report;
     if (!trace.empty()) options.headlessRun.trace = trace;
     options.screenshot = screenshot;
+    if (!contentDir.empty()) engine::content::SetFolder(contentDir);
     options.dataDir = dataDir.empty() ? UserDataFolder() : std::filesystem::path(dataDir);
     engine::log::UseStandardError(options.verbose);
     return app::RunSession(options);

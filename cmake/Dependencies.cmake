@@ -4,6 +4,9 @@ find_package(Threads REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(nlohmann_json REQUIRED)
+# JSON errors name the field they are about ("/pieces/3/type"), so a content message can
+# say which field is wrong. It changes the JSON type's layout: every target must agree.
+add_compile_definitions(JSON_DIAGNOSTICS=1)
 find_package(SQLite3 REQUIRED)
 find_package(box2d REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

@@ -4,6 +4,7 @@
 
 #include "core/Languages.h"
 #include "core/Modules.h"
+#include "core/SaveKeys.h"
 #include "core/SaveLoadData.h"
 #include "core/SavedForms.h"
 #include "engine/base/Log.h"
@@ -24,11 +25,27 @@ std::string LoadOr(std::string_view key, std::string_view fallback) {
     return text.empty() ? std::string(fallback) : text;
 }
 
-int LoadInt(std::string_view key, std::string_view fallback) { return Modules::IntParseFast(LoadOr(key, fallback)); }
+// A saved whole number: digits with an optional sign, in range. Anything else is the default,
+// with a log line (the game only ever writes plain decimal numbers).
+int LoadInt(std::string_view key, std::string_view fallback) {
+    const std::string text = LoadOr(key, fallback);
+    if (const std::optional<int> value = saved_forms::ParseInt(text)) return *value;
+    engine::log::Warn("save data: \"{}\" holds '{}', not a whole number; the default {} is used", key,
+                      text.substr(0, 40), fallback);
+    return saved_forms::ParseInt(fallback).value_or(0);
+}
+
+// A day or a win record: three numbers joined by ";", else the default with a log line.
+std::array<int, 3> LoadThreeParts(std::string_view key, std::string_view fallback) {
+    const std::string text = LoadOr(key, fallback);
+    if (const std::optional<std::array<int, 3>> parts = saved_forms::ThreeParts(text)) return *parts;
+    engine::log::Warn("save data: \"{}\" holds '{}', not three numbers; the default {} is used", key,
+                      text.substr(0, 40), fallback);
+    return *saved_forms::ThreeParts(fallback);
+}
 
 // The device language when it names a supported language, else the saved choice.
 void ChooseLanguage() {
-    Modules::autoCheckLang = LoadInt("SaveCheckLanguage", "1");
     bool fromDevice = false;
     if (Modules::autoCheckLang == 1) {
         const int index = languages::IndexOfShortCode(languages::ToCountryCode(engine::device::Language()));
@@ -64,8 +81,7 @@ void CheckVersion() {
 // A calendar day other than the saved one hands out missions and challenges again and
 // refills the invitation allowance.
 void CheckNewDay() {
-    const std::array<int, 3> saved = saved_forms::ThreeParts(LoadOr("SaveOldDay", kDefaultDay))
-                                         .value_or(*saved_forms::ThreeParts(kDefaultDay));
+    const std::array<int, 3> saved = LoadThreeParts("SaveOldDay", kDefaultDay);
     const engine::LocalDateTime today = engine::Now();
     const bool sameDay = saved[0] == today.day && saved[1] == today.month && saved[2] == today.year;
     Modules::newMissions = !sameDay;
@@ -95,55 +111,27 @@ void Modules::LoadDataSave() {
     SaveLoadData::SetKeyFromIdentifier(engine::device::Identifier(*store));
 
     totalScore = static_cast<float>(LoadInt("SaveScore", std::to_string(saved_forms::RoundToInt(totalScore))));
-    totalCoin = LoadInt("SaveCoin", "0");
-    totalKey = LoadInt("SaveKey", "0");
-    totalSkis = LoadInt("SaveSkis", "5");
-    totalHeadStart = LoadInt("SaveHeadStart", "3");
-    totalScoreBooster = LoadInt("SaveScoreBooster", "0");
-    codeHeroUse = LoadOr("SaveBodyHero", "001");
-    codeSkisUse = LoadOr("SaveSkisHero", "001");
-    levelUpgradeRocket = LoadInt("SaveLevelRocket", "0");
-    levelUpgradePower = LoadInt("SaveLevelPower", "0");
-    levelUpgradeMagnet = LoadInt("SaveLevelMagnet", "0");
-    levelUpgradeXPoint = LoadInt("SaveLevelXPoint", "0");
-    levelUpgradeCable = LoadInt("SaveLevelCable", "0");
-    levelUpgradeSkis = LoadInt("SaveLevelSkis", "0");
-    listHeroUnlock = saved_forms::SplitList(LoadOr("SaveHeroUnlock", "001"));
-    listSkisUnlock = saved_forms::SplitList(LoadOr("SaveSkisUnlock", "001"));
-    bonusFacebook = LoadOr("SaveBonusFacebook", "No");
-
+    // Before the track keys are read: a new format deletes them.
+    CheckVersion();
     // The settings are read before the language is chosen: choosing from the device saves
     // every setting, which must write the player's values, not the initial ones.
-    volumeBackground = LoadInt("SaveSetVolumeBG", "1");
-    volumeAction = LoadInt("SaveSetVolumeAT", "1");
-    reducedEffect = LoadInt("SaveReducedEffect", "0");
+    for (const save_keys::SavedInt& row : save_keys::kInts)
+        if (row.readAtStart) *row.field = LoadInt(row.key, row.fallback);
+    for (const save_keys::SavedText& row : save_keys::kTexts) *row.field = LoadOr(row.key, row.fallback);
     UpdateReducedEffect();
-    valueSensitivity = LoadInt("SaveSensitivity", "60");
-    countryEnemy = LoadInt("SaveCountryEnemy", "1");
-    curvedWorld = LoadInt("SaveCurvedWorld", "1");
+    listHeroUnlock = saved_forms::SplitList(LoadOr("SaveHeroUnlock", "001"));
+    listSkisUnlock = saved_forms::SplitList(LoadOr("SaveSkisUnlock", "001"));
+
     ChooseLanguage();
     if (fbName == "Null") fbName = languages::NoNameText(indexLanguage);
-    clickRate = LoadInt("SaveRateGame", "0");
-    coinMaxInvite = LoadInt("SaveCheckInviteFB", "5000");
-
-    CheckVersion();
-    indexTypeTerrain = LoadInt("SaveIndexTypeTerrain", "0");
-    indexRunTerrain = LoadInt("SaveIndexRunTerrain", "0");
     pointRunTerrain = saved_forms::TrackPositionFromText(LoadOr("SavePointRunTerrain", "0"));
     pointHeroTerrain = saved_forms::TrackPositionFromText(LoadOr("SavePointHeroTerrain", "0"));
-    listCodeTerrain = SaveLoadData::LoadData("SaveCodeRunTerrain", true);
-    gameGuide = LoadOr("SaveGameGuide", "YES");
 
     CheckNewDay();
-    dataMissionsUse = SaveLoadData::LoadData("SaveDataMissions", true);
-    dataChallengeUse = SaveLoadData::LoadData("SaveDataChallenge", true);
-    dataMissionsOld = SaveLoadData::LoadData("SaveDataMissionsOld", true);
-    dataChallengeOld = SaveLoadData::LoadData("SaveDataChallengeOld", true);
     namePlayOnline = LoadRaceName("NetworkNamePlay", "Play");
     nameRoomOnline = LoadRaceName("NetworkNameRoom", "Room");
 
-    const std::array<int, 3> winRecord = saved_forms::ThreeParts(LoadOr("SaveBonusWinFirst", kDefaultWinRecord))
-                                             .value_or(*saved_forms::ThreeParts(kDefaultWinRecord));
+    const std::array<int, 3> winRecord = LoadThreeParts("SaveBonusWinFirst", kDefaultWinRecord);
     bonusFirst = winRecord[0];
     bonusWin = winRecord[1];
     totalWin = winRecord[2];

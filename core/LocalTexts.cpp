@@ -126,27 +126,32 @@ std::optional<LanguageTable> ParseLanguageTable(const nlohmann::json& root, std:
 }
 
 std::optional<LanguageTable> LoadLanguageTable(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = fmt::format("{}: cannot be read", file.string());
-        return std::nullopt;
-    }
+    const std::optional<json> doc = engine::content::ParseFile(file, error);
+    if (!doc) return std::nullopt;
     try {
-        return ParseLanguageTable(json::parse(in), file.string(), Modules::coinBonusInvite, error);
-    } catch (const json::parse_error& e) {
-        error = fmt::format("{}: not valid JSON ({})", file.string(), e.what());
+        return ParseLanguageTable(*doc, file.string(), Modules::coinBonusInvite, error);
+    } catch (const json::exception& e) {
+        error = engine::content::FieldError(file.string(), e);
         return std::nullopt;
     }
 }
 
-const LanguageTable& AllLanguages() {
-    static const LanguageTable table = [] {
-        std::string error;
-        std::optional<LanguageTable> loaded = LoadLanguageTable(engine::content::Folder() / kTableFile, error);
-        if (!loaded) engine::log::Fatal(error);
-        return std::move(*loaded);
-    }();
+namespace {
+std::optional<LanguageTable>& TableSlot() {
+    static std::optional<LanguageTable> table;
     return table;
+}
+} // namespace
+
+std::string LoadAllLanguages() {
+    std::string error;
+    if (!TableSlot()) TableSlot() = LoadLanguageTable(engine::content::Folder() / kTableFile, error);
+    return error;
+}
+
+const LanguageTable& AllLanguages() {
+    if (std::string error = LoadAllLanguages(); !error.empty()) engine::log::Fatal(error);
+    return *TableSlot();
 }
 
 std::string TextIn(std::string_view key, int indexLanguage, std::size_t entry) {

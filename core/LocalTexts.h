@@ -49,7 +49,10 @@ std::optional<LanguageTable> ParseLanguageTable(const nlohmann::json& root, std:
 // Reads and builds a table file (with the game state's coinBonusInvite as the invite bonus).
 std::optional<LanguageTable> LoadLanguageTable(const std::filesystem::path& file, std::string& error);
 
-// The game's table, loaded from the content folder on first use.
+// Loads the game's table from the content folder, once; the error line, or empty.
+std::string LoadAllLanguages();
+// The game's table, loaded on first use (start-up loads it first, so a broken file is a
+// start-up error rather than a stop in the middle of the game).
 const LanguageTable& AllLanguages();
 // The table file below the content folder.
 inline constexpr std::string_view kTableFile = "languages/languages.json";

@@ -1,9 +1,13 @@
 // The save operations: one per saved key, each writing its field in the key's stored form
-// through the enciphered store, which commits value and twin together.
+// through the enciphered store, which commits value and twin together. The plain fields take
+// their keys from the table in SaveKeys.h, which the start-up load reads from too.
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "core/Languages.h"
 #include "core/Modules.h"
+#include "core/SaveKeys.h"
 #include "core/SaveLoadData.h"
 #include "core/SavedForms.h"
 #include "engine/base/Log.h"
@@ -13,7 +17,17 @@ namespace {
 
 void Save(std::string_view key, std::string_view text) { SaveLoadData::SaveData(key, text, true); }
 void Save(std::string_view key, int value) { Save(key, std::to_string(value)); }
-void Write(std::string_view key, int value) { SaveLoadData::WriteData(key, std::to_string(value)); }
+// A field of the key table, saved (and flushed) or only written.
+void Save(const int& field) { Save(save_keys::RowOf(field).key, field); }
+void Save(const std::string& field) { Save(save_keys::RowOf(field).key, std::string_view(field)); }
+void Write(const int& field) { SaveLoadData::WriteData(save_keys::RowOf(field).key, std::to_string(field)); }
+
+template <typename Row, typename Field>
+const Row& FindRow(std::span<const Row> rows, const Field& field) {
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.field == &field; });
+    if (row == rows.end()) engine::log::Fatal("save data: a field without a row in the key table is saved");
+    return *row;
+}
 
 void Flush() {
     if (Modules::store) Modules::store->Flush();
@@ -39,36 +53,41 @@ constexpr DatePart kDateParts[] = {
 
 } // namespace
 
+namespace save_keys {
+const SavedInt& RowOf(const int& field) { return FindRow<SavedInt>(kInts, field); }
+const SavedText& RowOf(const std::string& field) { return FindRow<SavedText>(kTexts, field); }
+} // namespace save_keys
+
 void Modules::SaveScore() { Save("SaveScore", saved_forms::RoundToInt(totalScore)); }
-void Modules::SaveCoin() { Save("SaveCoin", totalCoin); }
-void Modules::SaveKey() { Save("SaveKey", totalKey); }
-void Modules::SaveSkis() { Save("SaveSkis", totalSkis); }
-void Modules::SaveHeadStart() { Save("SaveHeadStart", totalHeadStart); }
-void Modules::SaveScoreBooster() { Save("SaveScoreBooster", totalScoreBooster); }
-void Modules::SaveBodyHero() { Save("SaveBodyHero", codeHeroUse); }
-void Modules::SaveSkisHero() { Save("SaveSkisHero", codeSkisUse); }
-void Modules::SaveLevelRocket() { Save("SaveLevelRocket", levelUpgradeRocket); }
-void Modules::SaveLevelPower() { Save("SaveLevelPower", levelUpgradePower); }
-void Modules::SaveLevelMagnet() { Save("SaveLevelMagnet", levelUpgradeMagnet); }
-void Modules::SaveLevelXPoint() { Save("SaveLevelXPoint", levelUpgradeXPoint); }
-void Modules::SaveLevelCable() { Save("SaveLevelCable", levelUpgradeCable); }
-void Modules::SaveLevelSkis() { Save("SaveLevelSkis", levelUpgradeSkis); }
+void Modules::SaveCoin() { Save(totalCoin); }
+void Modules::SaveKey() { Save(totalKey); }
+void Modules::SaveSkis() { Save(totalSkis); }
+void Modules::SaveHeadStart() { Save(totalHeadStart); }
+void Modules::SaveScoreBooster() { Save(totalScoreBooster); }
+void Modules::SaveBodyHero() { Save(codeHeroUse); }
+void Modules::SaveSkisHero() { Save(codeSkisUse); }
+void Modules::SaveLevelRocket() { Save(levelUpgradeRocket); }
+void Modules::SaveLevelPower() { Save(levelUpgradePower); }
+void Modules::SaveLevelMagnet() { Save(levelUpgradeMagnet); }
+void Modules::SaveLevelXPoint() { Save(levelUpgradeXPoint); }
+void Modules::SaveLevelCable() { Save(levelUpgradeCable); }
+void Modules::SaveLevelSkis() { Save(levelUpgradeSkis); }
 void Modules::SaveListHeroUnlock() { Save("SaveHeroUnlock", saved_forms::JoinList(listHeroUnlock)); }
 void Modules::SaveListSkisUnlock() { Save("SaveSkisUnlock", saved_forms::JoinList(listSkisUnlock)); }
-void Modules::SaveBonusFacebook() { Save("SaveBonusFacebook", bonusFacebook); }
-void Modules::SaveCheckLanguage() { Save("SaveCheckLanguage", autoCheckLang); }
-void Modules::SaveRateGame() { Save("SaveRateGame", clickRate); }
-void Modules::SaveCheckInviteFB() { Save("SaveCheckInviteFB", coinMaxInvite); }
-void Modules::SaveIndexTypeTerrain() { Save("SaveIndexTypeTerrain", indexTypeTerrain); }
-void Modules::SaveIndexRunTerrain() { Save("SaveIndexRunTerrain", indexRunTerrain); }
+void Modules::SaveBonusFacebook() { Save(bonusFacebook); }
+void Modules::SaveCheckLanguage() { Save(autoCheckLang); }
+void Modules::SaveRateGame() { Save(clickRate); }
+void Modules::SaveCheckInviteFB() { Save(coinMaxInvite); }
+void Modules::SaveIndexTypeTerrain() { Save(indexTypeTerrain); }
+void Modules::SaveIndexRunTerrain() { Save(indexRunTerrain); }
 void Modules::SavePointRunTerrain() { Save("SavePointRunTerrain", saved_forms::TrackPositionText(pointRunTerrain)); }
 void Modules::SavePointHeroTerrain() { Save("SavePointHeroTerrain", saved_forms::TrackPositionText(pointHeroTerrain)); }
-void Modules::SaveCodeRunTerrain() { Save("SaveCodeRunTerrain", listCodeTerrain); }
-void Modules::SaveGameGuide() { Save("SaveGameGuide", gameGuide); }
-void Modules::SaveDataMissions() { Save("SaveDataMissions", dataMissionsUse); }
-void Modules::SaveDataChallenge() { Save("SaveDataChallenge", dataChallengeUse); }
-void Modules::SaveDataMissionsOld() { Save("SaveDataMissionsOld", dataMissionsOld); }
-void Modules::SaveDataChallengeOld() { Save("SaveDataChallengeOld", dataChallengeOld); }
+void Modules::SaveCodeRunTerrain() { Save(listCodeTerrain); }
+void Modules::SaveGameGuide() { Save(gameGuide); }
+void Modules::SaveDataMissions() { Save(dataMissionsUse); }
+void Modules::SaveDataChallenge() { Save(dataChallengeUse); }
+void Modules::SaveDataMissionsOld() { Save(dataMissionsOld); }
+void Modules::SaveDataChallengeOld() { Save(dataChallengeOld); }
 
 void Modules::SaveNetworkNamePlay() {
     namePlayOnline = SaveLoadData::CipherSafeText(namePlayOnline);
@@ -87,21 +106,14 @@ void Modules::SaveBonusWinFirst() {
 
 void Modules::SaveSettingValue() {
     SaveLoadData::WriteData("SaveSetLanguage", ShortCodeOfLanguage(indexLanguage));
-    Write("SaveSetVolumeBG", volumeBackground);
-    Write("SaveSetVolumeAT", volumeAction);
-    Write("SaveReducedEffect", reducedEffect);
-    Write("SaveSkyEffect", skyEffect);
-    Write("SaveSensitivity", valueSensitivity);
-    Write("SaveCountryEnemy", countryEnemy);
-    Write("SaveCurvedWorld", curvedWorld);
+    for (const int* field : {&volumeBackground, &volumeAction, &reducedEffect, &skyEffect, &valueSensitivity,
+                             &countryEnemy, &curvedWorld})
+        Write(*field);
     Flush();
 }
 
 void Modules::SavePickedUpTotals() {
-    Write("SaveKey", totalKey);
-    Write("SaveSkis", totalSkis);
-    Write("SaveHeadStart", totalHeadStart);
-    Write("SaveScoreBooster", totalScoreBooster);
+    for (const int* field : {&totalKey, &totalSkis, &totalHeadStart, &totalScoreBooster}) Write(*field);
     Flush();
 }
 

@@ -129,9 +129,26 @@ std::string SaveLoadData::LoadData(std::string_view varName, bool MaHoa) {
     std::string plain = store->GetString(varName);
     if (!MaHoa) return plain;
     const std::string twin = store->GetString(TwinKey(varName));
-    if (plain.empty() || twin.empty()) return {};
-    if (GiaiMaVigenere(twin, khoaBiMat) != plain) return {};
-    return plain;
+    if (plain.empty() && twin.empty()) return {};  // never saved, or saved empty
+    if (!plain.empty() && !twin.empty() && GiaiMaVigenere(twin, khoaBiMat) == plain) return plain;
+    KeepRefused(*store, varName, plain, twin);
+    return {};
+}
+
+void SaveLoadData::KeepRefused(engine::KeyValueStore& store, std::string_view varName, std::string_view plain,
+                               std::string_view twin) {
+    const std::string side = std::string(varName) + std::string(kRefusedSuffix);
+    const std::string kept = std::string(plain) + "\n" + std::string(twin);
+    const char* why = plain.empty() ? "its text is missing" : twin.empty() ? "its twin is missing" : "its twin does not match";
+    if (store.HasKey(side) && store.GetString(side) != kept) {
+        // The first refused text is the one the player had; a later one does not replace it.
+        engine::log::Warn("save data: \"{}\" does not verify ({}); the default is used, an earlier refused text stays "
+                          "under \"{}\"", varName, why, side);
+        return;
+    }
+    engine::log::Warn("save data: \"{}\" does not verify ({}); the default is used and the refused text is kept "
+                      "under \"{}\"", varName, why, side);
+    store.SetString(side, kept);
 }
 
 void SaveLoadData::EraseData(std::string_view varName) {

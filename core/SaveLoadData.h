@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class KeyValueStore;
+}
+
 struct SaveLoadData {
     // The character table. Saved twins depend on every character and its position, so this
     // text must NEVER change: reordering or replacing a character makes every existing save
@@ -34,7 +38,11 @@ struct SaveLoadData {
     // The same without the flush, for a few values that must be committed as one.
     static void WriteData(std::string_view varName, std::string_view data);
     // The verified text under varName, or "" when it is missing, empty or does not verify.
+    // A text that does not verify is logged and kept under varName + kRefusedSuffix (plain
+    // text, a line break, then the twin), so the next save of the default destroys nothing
+    // without trace; the first refused text of a key is kept.
     static std::string LoadData(std::string_view varName, bool MaHoa);
+    static constexpr std::string_view kRefusedSuffix = ".refused";
     // Deletes varName and its twin, then flushes.
     static void DeleteVar(std::string_view varName);
     // The same without the flush.
@@ -42,4 +50,8 @@ struct SaveLoadData {
 
     // The text with every character outside the table removed: what SaveData will store.
     static std::string CipherSafeText(std::string_view text);
+
+private:
+    static void KeepRefused(engine::KeyValueStore& store, std::string_view varName, std::string_view plain,
+                            std::string_view twin);
 };

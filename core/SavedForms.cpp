@@ -1,5 +1,6 @@
 #include "core/SavedForms.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +26,17 @@ StringList SplitList(std::string_view text) {
         if (end == std::string_view::npos) return parts;
         begin = end + 1;
     }
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end) return std::nullopt;
+    return value;
 }
 
 int RoundToInt(double value) {
@@ -55,8 +67,13 @@ std::string DayText(const engine::LocalDateTime& date) {
 std::optional<std::array<int, 3>> ThreeParts(std::string_view text) {
     const StringList parts = SplitList(text);
     if (parts.size() < 3) return std::nullopt;
-    return std::array<int, 3>{Modules::IntParseFast(parts[0]), Modules::IntParseFast(parts[1]),
-                              Modules::IntParseFast(parts[2])};
+    std::array<int, 3> numbers{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const std::optional<int> number = ParseInt(parts[i]);
+        if (!number) return std::nullopt;
+        numbers[i] = *number;
+    }
+    return numbers;
 }
 
 } // namespace saved_forms

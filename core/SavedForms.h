@@ -16,6 +16,10 @@ std::string JoinList(const StringList& list);
 // Every part between ";" in order, empty parts kept ("" gives one empty part).
 StringList SplitList(std::string_view text);
 
+// A saved whole number: an optional "+" or "-", then decimal digits, within the int range.
+// Nothing for anything else (blanks, letters, a number that does not fit).
+std::optional<int> ParseInt(std::string_view text);
+
 // A whole number for the best score: rounded to nearest (halves to even), kept in int range.
 int RoundToInt(double value);
 
@@ -27,8 +31,8 @@ float TrackPositionFromText(std::string_view text);
 // A local date as "day;month;year" (7 March 2026 is "7;3;2026").
 std::string DayText(const engine::LocalDateTime& date);
 
-// The first three ";"-separated parts parsed as integers (days, win records), or nothing
-// when the text has fewer than three parts.
+// The first three ";"-separated parts parsed as whole numbers (days, win records), or
+// nothing when the text has fewer than three parts or one of them is not a number.
 std::optional<std::array<int, 3>> ThreeParts(std::string_view text);
 
 } // namespace saved_forms

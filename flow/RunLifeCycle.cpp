@@ -10,6 +10,7 @@
 #include "core/ItemKinds.h"
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
+#include "core/SaturatingAdd.h"
 #include "core/SaveLoadData.h"
 #include "core/SlotHelpers.h"
 #include "engine/scene/GameObject.h"
@@ -125,7 +126,7 @@ bool RunLifeCycle::HandleReborn() {
 bool RunLifeCycle::BankRun() {
     CheckShowAds();
     UpdateIndexRunTerrain();
-    totalCoin += coinPlayer;
+    totalCoin = SaturatingAdd(totalCoin, coinPlayer);
     SaveCoin();
     // Keys, boards, head starts and boosters picked up in the run were only counted so far.
     SavePickedUpTotals();

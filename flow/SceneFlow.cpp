@@ -16,6 +16,9 @@
 namespace scene_flow {
 namespace {
 
+// The start-up screens, in the order of their scene numbers.
+constexpr std::string_view kScreenScenes[] = {"Loading", "Gate", "Withdrawn", "Consent"};
+
 struct FlowState {
     engine::SceneLoader* loader = nullptr;
     bool acceptForPlayer = false;
@@ -81,10 +84,9 @@ void BuildMainGame(engine::Scene& scene, const Content& content) {
 
 void Start(engine::Scene& scene, engine::SceneLoader& loader, const Content& content) {
     State().loader = &loader;
-    loader.Add("Loading", [content](engine::Scene& s) { BuildLoading(s, content); });
-    loader.Add("Gate", [content](engine::Scene& s) { Screen(s, content, "Gate"); });
-    loader.Add("Withdrawn", [content](engine::Scene& s) { Screen(s, content, "Withdrawn"); });
-    loader.Add("Consent", [content](engine::Scene& s) { Screen(s, content, "Consent"); });
+    loader.Add(std::string(kScreenScenes[0]), [content](engine::Scene& s) { BuildLoading(s, content); });
+    for (std::string_view screen : {kScreenScenes[1], kScreenScenes[2], kScreenScenes[3]})
+        loader.Add(std::string(screen), [content, screen](engine::Scene& s) { Screen(s, content, screen); });
     loader.Add(std::string(kMainGame), [content](engine::Scene& s) { BuildMainGame(s, content); });
     loader.SetBeforeUnload([](engine::Scene& s) { Modules::ClearUnloadedSlots(s); });
     engine::GameObject* flow = scene.CreateObject("SceneFlow");
@@ -114,12 +116,25 @@ std::string ActiveScene() { return State().loader ? State().loader->activeName()
 void SetAcceptForPlayer(bool accept) { State().acceptForPlayer = accept; }
 bool AcceptForPlayer() { return State().acceptForPlayer; }
 
+namespace {
+std::string SceneStatus(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+} // namespace
+
 std::string StatusName() {
     const std::string active = ActiveScene();
     if (active.empty() || active == kMainGame) return StatusGameName(Modules::statusGame);
-    std::string name = active;
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
+    return SceneStatus(active);
+}
+
+std::vector<std::string> StatusNames() {
+    std::vector<std::string> names;
+    for (int status = static_cast<int>(StatusGame::menu); status <= static_cast<int>(StatusGame::stop); ++status)
+        names.emplace_back(StatusGameName(static_cast<StatusGame>(status)));
+    for (std::string_view scene : kScreenScenes) names.push_back(SceneStatus(std::string(scene)));
+    return names;
 }
 
 } // namespace scene_flow

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Scene;
@@ -57,5 +58,7 @@ bool AcceptForPlayer();
 // "consent", "withdrawn", "loading") until the game scene runs, then the game state's name
 // ("menu", "play", ...).
 std::string StatusName();
+// Every name StatusName can give: what an input script may anchor its lines to.
+std::vector<std::string> StatusNames();
 
 } // namespace scene_flow

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/LayerNames.h"
+#include "engine/base/Content.h"
 #include "engine/scene/Layers.h"
 #include "run/HeroAnimation.h"
 #include "run/RunRegistration.h"
@@ -115,10 +116,10 @@ const engine::ObjectTemplate* AddTemplate(CharacterContent& content, json node, 
 std::unique_ptr<CharacterContent> LoadCharacterContent(const std::filesystem::path& file, std::string& error) {
     RegisterRunComponents();
     const std::string where = file.string();
-    std::ifstream in(file);
-    if (!in) return error = where + ": cannot be read", nullptr;
-    const json doc = json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return error = where + ": is not a JSON object", nullptr;
+    const std::optional<json> parsed = engine::content::ParseFile(file, error);
+    if (!parsed) return nullptr;
+    const json& doc = *parsed;
+    if (!doc.is_object()) return error = where + ": is not a JSON object", nullptr;
     if (!NameHeroLayer(doc, where, error)) return nullptr;
     for (const char* key : {"clips", "hero", "heroes", "chaser", "carPolice"})
         if (!doc.contains(key)) return error = fmt::format("{}: {} is missing", where, key), nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/GameHooks.h"
 #include "core/Modules.h"
+#include "core/SaturatingAdd.h"
 #include "core/SlotHelpers.h"
 #include "engine/base/Random.h"
 #include "engine/render/RenderComponents.h"
@@ -124,10 +125,6 @@ void OpenBonusBox(HeroController& hero) {
     hero.SetDownBonusRoad(2);
 }
 
-void AddCapped(int& total, int cap) {
-    if (total < cap) total += 1;
-}
-
 } // namespace
 
 void AddRunCoin() {
@@ -177,10 +174,10 @@ void PickUpItem(ItemInformation& item, HeroController& hero) {
 void CollectItem(HeroController& hero, TypeItems codeItem, float pointXItems) {
     switch (codeItem) {
         case TypeItems::coin: return AddRunCoin();
-        case TypeItems::key: Modules::totalKey += 1; return;
-        case TypeItems::hoverboard: return AddCapped(Modules::totalSkis, Modules::maxHoverboard);
-        case TypeItems::scoreBooster: return AddCapped(Modules::totalScoreBooster, Modules::maxScorebooster);
-        case TypeItems::headStart: return AddCapped(Modules::totalHeadStart, Modules::maxHeadstart);
+        case TypeItems::key: Modules::totalKey = SaturatingAdd(Modules::totalKey, 1); return;
+        case TypeItems::hoverboard: Modules::totalSkis = SaturatingAdd(Modules::totalSkis, 1, Modules::maxHoverboard); return;
+        case TypeItems::scoreBooster: Modules::totalScoreBooster = SaturatingAdd(Modules::totalScoreBooster, 1, Modules::maxScorebooster); return;
+        case TypeItems::headStart: Modules::totalHeadStart = SaturatingAdd(Modules::totalHeadStart, 1, Modules::maxHeadstart); return;
         case TypeItems::mysteryBox: Modules::totalMysteryBox += 1; return;
         case TypeItems::missions: return CollectMissionItem();
         case TypeItems::challenge: return CollectLetter(hero);

@@ -10,7 +10,7 @@ SKYLINE_PACKAGES=(
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libopenal-dev libpng-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev libicu-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
   xvfb xauth
 )
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/LayerNames.h"
+#include "engine/base/Content.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Layers.h"
 #include "track/CreatePoolTerrains.h"
@@ -17,17 +18,7 @@ namespace {
 using nlohmann::json;
 
 std::optional<json> ReadFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = fmt::format("{}: cannot be read", file.string());
-        return std::nullopt;
-    }
-    json doc = json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        error = fmt::format("{}: is not valid JSON", file.string());
-        return std::nullopt;
-    }
-    return doc;
+    return engine::content::ParseFile(file, error);
 }
 
 bool ReadLayers(const std::filesystem::path& file, std::string& error) {
@@ -151,9 +142,11 @@ std::unique_ptr<TrackContent> LoadTrackContent(const std::filesystem::path& fold
     RegisterTrackComponents();
     auto content = std::make_unique<TrackContent>();
     PieceLibrary pieces;
-    if (!ReadLayers(folder / "layers.json", error)) return nullptr;
-    if (!ReadPieces(folder / "pieces.json", pieces, error)) return nullptr;
-    if (!ReadScenes(folder / "scenes.json", content->scenes, error)) return nullptr;
+    using engine::content::Guarded;
+    const auto layers = folder / "layers.json", piecesFile = folder / "pieces.json", scenes = folder / "scenes.json";
+    if (!Guarded(layers.string(), error, [&] { return ReadLayers(layers, error); })) return nullptr;
+    if (!Guarded(piecesFile.string(), error, [&] { return ReadPieces(piecesFile, pieces, error); })) return nullptr;
+    if (!Guarded(scenes.string(), error, [&] { return ReadScenes(scenes, content->scenes, error); })) return nullptr;
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "segments", ec))
@@ -161,8 +154,8 @@ std::unique_ptr<TrackContent> LoadTrackContent(const std::filesystem::path& fold
     if (ec) return error = fmt::format("{}: cannot be listed", (folder / "segments").string()), nullptr;
     std::sort(files.begin(), files.end());
     for (const auto& file : files)
-        if (!ReadSegments(file, pieces, *content, error)) return nullptr;
-    if (!CheckTuning(*content, error)) return nullptr;
+        if (!Guarded(file.string(), error, [&] { return ReadSegments(file, pieces, *content, error); })) return nullptr;
+    if (!Guarded("tuning.json", error, [&] { return CheckTuning(*content, error); })) return nullptr;
     return content;
 }
 

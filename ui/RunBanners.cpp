@@ -4,12 +4,13 @@
 
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
+#include "core/SaturatingAdd.h"
 #include "core/SlotHelpers.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Content.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Params.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Params.h"
 #include "engine/widgets/Widgets.h"
 
 namespace {
@@ -51,7 +52,7 @@ void RunBanners::ShowBonusFirst() {
     int coins = 0;
     rewards.Read("firstGiveUpCoins", coins);
     if (!rewards.ok()) engine::log::Error("{}", rewards.error());
-    totalCoin += coins;
+    totalCoin = SaturatingAdd(totalCoin, coins);
     SaveCoin();
     if (std::find(listSkisUnlock.begin(), listSkisUnlock.end(), codeSkisReward) == listSkisUnlock.end()) {
         listSkisUnlock.push_back(codeSkisReward);
@@ -88,7 +89,7 @@ void RunBanners::ShowMessageWinLose(TypeMessage typeMessage, const std::string& 
     if (paid) {
         SetLine(*banner, 1, textTitle);
         SetLine(*banner, 2, "+" + std::to_string(valueBonus) + " " + languages::LocalText("playCoins"));
-        totalCoin += valueBonus;
+        totalCoin = SaturatingAdd(totalCoin, valueBonus);
         SaveCoin();
     }
     PlayState(*banner, "TextEffectWinLoseRun");

@@ -12,6 +12,7 @@
 
 #include "engine/audio/ClipCache.h"
 #include "engine/audio/synth/RecipeParse.h"
+#include "engine/base/Content.h"
 #include "engine/audio/synth/Synth.h"
 
 namespace engine {
@@ -21,26 +22,15 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr std::string_view kSlotFile = "slots.json";
-constexpr std::size_t kMaxFileBytes = 1 << 20;  // recipes are small; anything bigger is a mistake
 
 // The file's JSON, or the message saying why not.
 std::optional<json> ReadJson(const fs::path& file, std::string& error) {
-    const std::string name = file.filename().string();
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec || size > kMaxFileBytes) {
-        error = fmt::format("{}: cannot be read or is larger than {} bytes", name, kMaxFileBytes);
+    std::optional<json> node = content::ParseFile(file, error);
+    if (node && !node->is_object()) {
+        error = fmt::format("{}: is not a valid recipe file (the top level must be an object)", file.filename().string());
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    try {
-        json node = json::parse(in);
-        if (!node.is_object()) throw std::invalid_argument("the top level must be an object");
-        return node;
-    } catch (const std::exception& e) {
-        error = fmt::format("{}: is not a valid recipe file ({})", name, e.what());
-        return std::nullopt;
-    }
+    return node;
 }
 
 bool IsSoundName(std::string_view name) {

@@ -3,7 +3,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fmt/format.h>
+
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
 #include "engine/base/Log.h"
@@ -17,6 +21,8 @@ namespace {
 
 struct DeviceState {
     std::optional<SystemLanguage> language;
+    std::filesystem::path machineIdFile;  // empty: identifiers come from the seeded generator
+    std::string appName;
     bool quit = false;
     ScreenSize screen;
     bool neverSleep = false;
@@ -28,16 +34,63 @@ DeviceState& State() {
 }
 
 constexpr std::string_view kIdentifierKey = "DeviceIdentifier";
+constexpr std::size_t kIdentifierDigits = 32;
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+bool IsIdentifier(std::string_view id) {
+    return id.size() == kIdentifierDigits &&
+           id.find_first_not_of(std::string_view(kHexDigits)) == std::string_view::npos;
+}
+
+std::string RandomIdentifier() {
+    std::string id;
+    for (std::size_t i = 0; i < kIdentifierDigits; ++i) id += kHexDigits[GameRandom().Range(0, 16)];
+    return id;
+}
+
+// 64-bit FNV-1a, started from `basis`.
+std::uint64_t Fnv1a(std::string_view text, std::uint64_t basis) {
+    for (char c : text) basis = (basis ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    return basis;
+}
+
+// The machine's identifier hashed with the application's name, or nothing when no machine
+// identity is used or its file cannot be read.
+std::optional<std::string> MachineIdentifier() {
+    const DeviceState& state = State();
+    if (state.machineIdFile.empty()) return std::nullopt;
+    std::ifstream in(state.machineIdFile);
+    std::string machineId;
+    if (!std::getline(in, machineId) || machineId.empty()) {
+        log::Warn("device identifier: {} cannot be read; a random identifier is made", state.machineIdFile.string());
+        return std::nullopt;
+    }
+    const std::string text = state.appName + ":" + machineId;
+    // Two hashes from different starting points give the 32 digits.
+    return fmt::format("{:016x}{:016x}", Fnv1a(text, 0xcbf29ce484222325ull), Fnv1a(text, 0x84222325cbf29ce4ull));
+}
 
 } // namespace
 
 std::string Identifier(KeyValueStore& store) {
-    std::string id = store.GetString(kIdentifierKey);
-    if (!id.empty()) return id;
-    static constexpr char kDigits[] = "0123456789abcdef";
-    for (int i = 0; i < 32; ++i) id += kDigits[GameRandom().Range(0, 16)];
+    const std::string stored = store.GetString(kIdentifierKey);
+    const std::optional<std::string> machine = MachineIdentifier();
+    if (IsIdentifier(stored)) {
+        if (machine && *machine != stored)
+            log::Info("device identifier: the data folder was made on another machine; its identifier is kept");
+        return stored;
+    }
+    std::string id = machine ? *machine : RandomIdentifier();
+    if (!stored.empty() || store.HasKey(kIdentifierKey))
+        log::Warn("device identifier: the stored one is damaged and is replaced; values saved with it do not verify "
+                  "unless the new one is the same");
     store.SetString(kIdentifierKey, id);
     return id;
+}
+
+void UseMachineIdentity(std::filesystem::path machineIdFile, std::string appName) {
+    State().machineIdFile = std::move(machineIdFile);
+    State().appName = std::move(appName);
 }
 
 SystemLanguage Language() {

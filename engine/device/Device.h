@@ -1,5 +1,6 @@
 #pragma once
 // Device services: what the game asks of the machine it runs on.
+#include <filesystem>
 #include <string>
 
 #include "engine/device/SystemLanguage.h"
@@ -10,10 +11,17 @@ class KeyValueStore;
 
 namespace engine::device {
 
-// A random identifier made once per installation and kept in the store under
-// "DeviceIdentifier" (a desktop has no phone identifier). Headless runs draw it from the
-// seeded generator, so a fresh data folder and a seed give the same identifier.
+// The device identifier: 32 hexadecimal digits kept in the store under "DeviceIdentifier".
+// While the stored one is intact it is used, even when the machine's own differs (a data
+// folder copied from another machine; logged). When it is absent or damaged a new one is
+// made, and a damaged one is logged: from the machine's identifier hashed with the
+// application's name once UseMachineIdentity was called (the desktop game), so a lost or
+// damaged identifier comes back the same; otherwise from the seeded generator (headless
+// runs and tests: a fresh data folder and a seed give the same identifier).
 std::string Identifier(KeyValueStore& store);
+// `machineIdFile` is the system's machine identifier ("/etc/machine-id"); `appName` keeps
+// the derived identifier apart from other applications' (as desktop applications do).
+void UseMachineIdentity(std::filesystem::path machineIdFile, std::string appName);
 
 // The system language, read from the locale environment (LC_ALL, LC_MESSAGES, LANG).
 // Headless runs and tests can set it.

@@ -1,11 +1,13 @@
 #include "engine/input/InputScript.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <sstream>
+#include <cmath>
+#include <span>
 
 #include "engine/input/Input.h"
 
@@ -19,6 +21,14 @@ constexpr double kSwipeSeconds = 0.05;
 constexpr double kTapHold = 0.02;
 constexpr double kDoubleTapGap = 0.1;
 constexpr int kBackAction = 3;
+// A word quoted in an error message is cut to this many bytes.
+constexpr std::size_t kShownWordBytes = 40;
+
+// A word as an error message quotes it: cut short, so a huge word is not echoed whole.
+std::string Shown(std::string_view word) {
+    if (word.size() <= kShownWordBytes) return std::string(word);
+    return fmt::format("{}... ({} bytes)", word.substr(0, kShownWordBytes), word.size());
+}
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
@@ -37,17 +47,25 @@ bool ParseNumber(std::string_view text, double& out) {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && ptr == end;
+    return ec == std::errc{} && ptr == end && std::isfinite(out);
 }
 
-bool ParseTime(std::string_view word, ScriptLine& line) {
+// Reads "seconds" or "state+seconds"; returns an error text or empty.
+std::string ParseTime(std::string_view word, std::span<const std::string> states, ScriptLine& line) {
     const auto plus = word.find('+');
-    if (plus == std::string_view::npos) return ParseNumber(word, line.seconds) && line.seconds >= 0;
-    line.anchorState = std::string(word.substr(0, plus));
-    if (line.anchorState.empty()) return false;
-    for (char c : line.anchorState)
-        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-    return ParseNumber(word.substr(plus + 1), line.seconds) && line.seconds >= 0;
+    const std::string_view seconds = plus == std::string_view::npos ? word : word.substr(plus + 1);
+    if (plus != std::string_view::npos) {
+        line.anchorState = std::string(word.substr(0, plus));
+        if (line.anchorState.empty() ||
+            !std::all_of(line.anchorState.begin(), line.anchorState.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+            return fmt::format("bad time '{}'", Shown(word));
+        if (!states.empty() && std::find(states.begin(), states.end(), line.anchorState) == states.end())
+            return fmt::format("unknown state '{}' (the states are {})", Shown(line.anchorState), fmt::join(states, ", "));
+    }
+    if (!ParseNumber(seconds, line.seconds) || line.seconds < 0)
+        return fmt::format("bad time '{}': seconds must be a finite number, 0 or more", Shown(word));
+    return {};
 }
 
 bool ParsePosition(const std::vector<std::string_view>& words, std::size_t at, glm::vec2& out) {
@@ -59,10 +77,10 @@ bool ParsePosition(const std::vector<std::string_view>& words, std::size_t at, g
 }
 
 // Parses one non-empty line; returns an error text or empty.
-std::string ParseLine(std::string_view text, ScriptLine& line) {
+std::string ParseLine(std::string_view text, std::span<const std::string> states, ScriptLine& line) {
     const auto words = Words(text);
     if (words.size() < 2) return "expected a time and a command";
-    if (!ParseTime(words[0], line)) return fmt::format("bad time '{}'", words[0]);
+    if (std::string error = ParseTime(words[0], states, line); !error.empty()) return error;
     const std::string_view command = words[1];
     using C = ScriptLine::Command;
     auto needsPosition = [&](C c) -> std::string {
@@ -92,15 +110,15 @@ std::string ParseLine(std::string_view text, ScriptLine& line) {
         else if (d == "right") line.swipe = {1, 0};
         else if (d == "up") line.swipe = {0, 1};
         else if (d == "down") line.swipe = {0, -1};
-        else return fmt::format("unknown swipe direction '{}'", d);
+        else return fmt::format("unknown swipe direction '{}'", Shown(d));
         return {};
     }
-    return fmt::format("unknown command '{}'", command);
+    return fmt::format("unknown command '{}'", Shown(command));
 }
 
 } // namespace
 
-ParseResult ParseScript(std::string_view text) {
+ParseResult ParseScript(std::string_view text, std::span<const std::string> states) {
     ParseResult result;
     int number = 0;
     std::size_t start = 0;
@@ -113,7 +131,7 @@ ParseResult ParseScript(std::string_view text) {
         if (!Words(raw).empty()) {
             ScriptLine line;
             line.lineNumber = number;
-            if (std::string error = ParseLine(raw, line); !error.empty()) {
+            if (std::string error = ParseLine(raw, states, line); !error.empty()) {
                 result.error = fmt::format("input script line {}: {}", number, error);
                 result.lines.clear();
                 return result;
@@ -126,12 +144,16 @@ ParseResult ParseScript(std::string_view text) {
     return result;
 }
 
-ParseResult LoadScript(const std::filesystem::path& file) {
+ParseResult LoadScript(const std::filesystem::path& file, std::span<const std::string> states) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return {{}, fmt::format("input script {}: cannot be read", file.string())};
-    std::ostringstream text;
-    text << in.rdbuf();
-    ParseResult result = ParseScript(text.str());
+    // At most one byte past the bound is read, so an endless file (a device) stops at once.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+        return {{}, fmt::format("input script {}: is larger than {} bytes", file.string(), kMaxScriptBytes)};
+    ParseResult result = ParseScript(text, states);
     if (!result.error.empty()) result.error = file.string() + ": " + result.error;
     return result;
 }
@@ -157,30 +179,36 @@ void ScriptPlayer::Expand(const ScriptLine& line, double at) {
     const int move = static_cast<int>(PointerAction::Move);
     const int release = static_cast<int>(PointerAction::Release);
     switch (line.command) {
-        case C::Press: pending_.push_back({at, press, line.position}); break;
-        case C::Move: pending_.push_back({at, move, line.position}); break;
-        case C::Release: pending_.push_back({at, release, line.position}); break;
-        case C::Back: pending_.push_back({at, kBackAction, line.position}); break;
+        case C::Press: Insert(Timed{at, press, line.position}); break;
+        case C::Move: Insert(Timed{at, move, line.position}); break;
+        case C::Release: Insert(Timed{at, release, line.position}); break;
+        case C::Back: Insert(Timed{at, kBackAction, line.position}); break;
         case C::DoubleTap:
-            pending_.push_back({at + kDoubleTapGap, press, line.position});
-            pending_.push_back({at + kDoubleTapGap + kTapHold, release, line.position});
+            Insert(Timed{at + kDoubleTapGap, press, line.position});
+            Insert(Timed{at + kDoubleTapGap + kTapHold, release, line.position});
             [[fallthrough]];
         case C::Tap:
-            pending_.push_back({at, press, line.position});
-            pending_.push_back({at + kTapHold, release, line.position});
+            Insert(Timed{at, press, line.position});
+            Insert(Timed{at + kTapHold, release, line.position});
             break;
         case C::Swipe: {
             const glm::vec2 end = kCentre + line.swipe * kSwipeLength;
-            pending_.push_back({at, press, kCentre});
+            Insert(Timed{at, press, kCentre});
             // The last drag point lands exactly on the release time, never after it.
             for (int i = 1; i <= 3; ++i)
-                pending_.push_back({i == 3 ? at + kSwipeSeconds : at + kSwipeSeconds * i / 3, move,
+                Insert(Timed{i == 3 ? at + kSwipeSeconds : at + kSwipeSeconds * i / 3, move,
                                     kCentre + line.swipe * (kSwipeLength * i / 3)});
-            pending_.push_back({at + kSwipeSeconds, release, end});
+            Insert(Timed{at + kSwipeSeconds, release, end});
             break;
         }
     }
-    std::stable_sort(pending_.begin(), pending_.end(), [](const Timed& a, const Timed& b) { return a.at < b.at; });
+}
+
+void ScriptPlayer::Insert(const Timed& event) {
+    // After every event due at the same time or earlier: equal times keep their order.
+    const auto at = std::upper_bound(pending_.begin(), pending_.end(), event.at,
+                                     [](double t, const Timed& e) { return t < e.at; });
+    pending_.insert(at, event);
 }
 
 void ScriptPlayer::Pump(double now, glm::vec2 screenSize) {

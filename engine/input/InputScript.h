@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,13 @@ struct ParseResult {
     std::vector<ScriptLine> lines;
     std::string error;  // empty on success; else names the line
 };
-ParseResult ParseScript(std::string_view text);
-ParseResult LoadScript(const std::filesystem::path& file);
+// Longest script file read; a longer one is refused (more than an hour of taps).
+inline constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
+
+// `states` are the names an anchored line may use ("menu", "play", ...); an anchor that is
+// not among them is an error. Empty: any name (for tests of the player itself).
+ParseResult ParseScript(std::string_view text, std::span<const std::string> states = {});
+ParseResult LoadScript(const std::filesystem::path& file, std::span<const std::string> states = {});
 
 // Plays a parsed script into the input queue as the loop runs.
 class ScriptPlayer {
@@ -57,6 +63,7 @@ private:
     struct Firing { double at; double entry; };  // when a line fires, and the entry it follows
     std::optional<Firing> FireTime(const ScriptLine& line) const;
     void Expand(const ScriptLine& line, double at);
+    void Insert(const Timed& event);
 
     std::vector<ScriptLine> lines_;
     std::size_t next_ = 0;

@@ -23,7 +23,7 @@ HeadlessResult RunHeadless(Scene& scene, KeyValueStore* store, const HeadlessOpt
     HeadlessResult result;
     std::unique_ptr<input::ScriptPlayer> script;
     if (options.input) {
-        input::ParseResult parsed = input::LoadScript(*options.input);
+        input::ParseResult parsed = input::LoadScript(*options.input, game.stateNames);
         if (!parsed.error.empty()) {
             result.error = parsed.error;
             return result;
@@ -71,6 +71,11 @@ HeadlessResult RunHeadless(Scene& scene, KeyValueStore* store, const HeadlessOpt
         if (device::QuitRequested() || (game.finished && game.finished())) break;
     }
     if (store && store->HasPendingWrites()) store->Flush();
+    // A file stream reports a full disk only when its buffer is written out: close, then ask.
+    if (trace.is_open()) {
+        trace.close();
+        if (!trace) result.error = fmt::format("trace file {} cannot be written", options.trace->string());
+    }
     const double wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -87,7 +92,9 @@ HeadlessResult RunHeadless(Scene& scene, KeyValueStore* store, const HeadlessOpt
     if (options.report) {
         std::ofstream out(*options.report, std::ios::trunc);
         out << result.report.dump(2) << '\n';
-        if (!out) result.error = fmt::format("report file {} cannot be written", options.report->string());
+        out.close();
+        if (!out && result.error.empty())
+            result.error = fmt::format("report file {} cannot be written", options.report->string());
     }
     return result;
 }

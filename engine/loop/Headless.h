@@ -8,11 +8,16 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class Scene;
 class KeyValueStore;
+
+// Bounds of a headless run's length: at least one frame (1/60 s), at most one day.
+inline constexpr double kMinHeadlessSeconds = 1.0 / 60.0;
+inline constexpr double kMaxHeadlessSeconds = 24 * 3600;
 
 struct HeadlessOptions {
     double seconds = 60;                          // simulated, unscaled seconds to run
@@ -25,6 +30,8 @@ struct HeadlessOptions {
 // What the game adds to a headless run.
 struct HeadlessGame {
     std::function<std::string()> state;                   // current game state's name
+    std::vector<std::string> stateNames;                  // every name `state` gives (anchors
+                                                          // of the input script)
     std::function<void(nlohmann::json&)> traceFields;     // added to every trace row
     std::function<void(nlohmann::json&)> reportFields;    // added to the report
     std::function<void(float)> stepPhysics;               // the physics world's step

@@ -172,8 +172,11 @@ std::string ClipLibrary::LoadFolder(const std::filesystem::path& folder) {
     std::vector<JsonFile> files;
     if (std::string error = ReadJsonFolder(folder, files); !error.empty()) return error;
     std::map<std::string, ClipSet, std::less<>> staged;
-    for (const JsonFile& file : files)
-        if (std::string error = ReadSet(file.doc, file.path.string(), staged); !error.empty()) return error;
+    for (const JsonFile& file : files) {
+        std::string error;
+        content::Guarded(file.path.string(), error, [&] { return (error = ReadSet(file.doc, file.path.string(), staged)).empty(); });
+        if (!error.empty()) return error;
+    }
     for (auto& [name, set] : staged) entries_[name] = std::move(set);
     return {};
 }

@@ -1,7 +1,8 @@
 #include "engine/render/ContentFiles.h"
 
 #include <algorithm>
-#include <fstream>
+
+#include "engine/base/Content.h"
 
 namespace engine::render {
 
@@ -18,11 +19,10 @@ std::string ReadJsonFolder(const std::filesystem::path& folder, std::vector<Json
     std::vector<std::filesystem::path> paths;
     if (std::string error = ListJsonFiles(folder, paths); !error.empty()) return error;
     for (const auto& path : paths) {
-        std::ifstream in(path);
-        if (!in) return path.string() + ": cannot be read";
-        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-        if (doc.is_discarded()) return path.string() + ": is not valid JSON";
-        files.push_back({path, std::move(doc)});
+        std::string error;
+        std::optional<nlohmann::json> doc = content::ParseFile(path, error);
+        if (!doc) return error;
+        files.push_back({path, std::move(*doc)});
     }
     return {};
 }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Content.h"
+
 namespace engine::render {
 
 // A library's entries by name; the library adds its own LoadFolder.
@@ -51,7 +53,9 @@ std::string LoadNamedEntries(const std::filesystem::path& folder, std::map<std::
         const nlohmann::json list = file.doc.is_array() ? file.doc : nlohmann::json::array({file.doc});
         for (const nlohmann::json& node : list) {
             Entry entry;
-            if (std::string error = read(node, file.path.string(), entry); !error.empty()) return error;
+            std::string error;
+            content::Guarded(file.path.string(), error, [&] { return (error = read(node, file.path.string(), entry)).empty(); });
+            if (!error.empty()) return error;
             if (staged.count(entry.name)) return fmt::format("{}: {} is described twice", file.path.string(), entry.name);
             staged[entry.name] = std::move(entry);
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/base/Content.h"
 #include "engine/render/ContentFiles.h"
 #include "engine/render/ModelParts.h"
 
@@ -45,15 +46,17 @@ void MeshLibrary::Put(MeshData mesh) {
 }
 
 std::string MeshLibrary::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return fmt::format("{}: cannot be read", file.string());
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return fmt::format("{}: is not valid JSON", file.string());
+    std::string error;
+    const std::optional<nlohmann::json> parsed = content::ParseFile(file, error);
+    if (!parsed) return error;
+    const nlohmann::json& doc = *parsed;
     // Parse the whole file first so that a bad model leaves the library as it was.
     MeshLibrary staged;
     const auto models = doc.is_array() ? doc : nlohmann::json::array({doc});
-    for (const auto& model : models)
-        if (std::string error = staged.Add(model, file.string()); !error.empty()) return error;
+    for (const auto& model : models) {
+        content::Guarded(file.string(), error, [&] { return (error = staged.Add(model, file.string())).empty(); });
+        if (!error.empty()) return error;
+    }
     for (MeshData& mesh : staged.meshes_) Put(std::move(mesh));
     return {};
 }

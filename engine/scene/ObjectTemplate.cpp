@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/base/Content.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
@@ -114,20 +115,26 @@ std::string TemplateLibrary::Add(const nlohmann::json& node, const std::string& 
     std::string error;
     auto parsed = ParseTemplate(node, context, error);
     if (!parsed) return error;
+    // Replacing a template would free the one that objects and content lists point at.
+    if (templates_.contains(parsed->name))
+        return fmt::format("{}: a template named '{}' is described twice", context, parsed->name);
     const std::string name = parsed->name;
-    templates_[name] = std::make_unique<ObjectTemplate>(std::move(*parsed));
+    templates_.emplace(name, std::make_unique<ObjectTemplate>(std::move(*parsed)));
     return {};
 }
 
 std::string TemplateLibrary::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return fmt::format("{}: cannot be read", file.string());
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return fmt::format("{}: is not valid JSON", file.string());
-    if (!doc.is_array()) return Add(doc, file.string());
-    for (const auto& node : doc)
-        if (std::string error = Add(node, file.string()); !error.empty()) return error;
-    return {};
+    std::string error;
+    const std::optional<nlohmann::json> parsed = content::ParseFile(file, error);
+    if (!parsed) return error;
+    const nlohmann::json& doc = *parsed;
+    content::Guarded(file.string(), error, [&] {
+        if (!doc.is_array()) return (error = Add(doc, file.string())).empty();
+        for (const auto& node : doc)
+            if (error = Add(node, file.string()); !error.empty()) return false;
+        return true;
+    });
+    return error;
 }
 
 const ObjectTemplate* TemplateLibrary::Find(std::string_view name) const {

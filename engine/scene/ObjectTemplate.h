@@ -78,6 +78,8 @@ public:
     // Loads a file holding one template or an array of them. Returns an empty text on
     // success, else the one-line message naming file and field.
     std::string LoadFile(const std::filesystem::path& file);
+    // A name already in the library is an error: templates are never replaced, so the
+    // pointers Find hands out stay valid for the life of the library.
     std::string Add(const nlohmann::json& node, const std::string& context);
     const ObjectTemplate* Find(std::string_view name) const;
     std::size_t size() const { return templates_.size(); }

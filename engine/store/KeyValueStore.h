@@ -35,16 +35,22 @@ public:
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
     // Commits every write since the last flush as one unit. Cheap when nothing changed.
-    // If the commit fails, the writes stay pending and the next flush retries them.
+    // If the commit fails, the writes stay pending; flushes in the next moments do nothing
+    // and a later one retries (closing the store always tries once more).
     virtual void Flush() = 0;
     virtual bool HasPendingWrites() const = 0;
+    // True from a failed save until a save succeeds again (a locked or full disk). Failed
+    // saves are retried with growing pauses, so a frame never waits on the disk.
+    virtual bool SavingFails() const = 0;
 };
 
 // A store kept in an SQLite file (created when missing, with its parent folders). A file
 // that is not a readable store is moved aside next to itself as "<file>.corrupt-<n>" (never
 // deleted), logged in one line, and a fresh store is started in its place. If the file
 // cannot be used at all (no permission, a file where its folder should be), the store logs
-// why and keeps its values in memory for this run. Destroying the store flushes it.
+// why and keeps its values in memory for this run. A file that can be read but not written
+// (a full disk) gives its values, and saving starts once it can be written. Destroying the
+// store flushes it.
 std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::filesystem::path& file);
 
 // A store that lives in memory only (headless runs without a data folder, tests).

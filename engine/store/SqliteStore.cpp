@@ -7,6 +7,8 @@
 #include "engine/store/MoveAside.h"
 #include "engine/store/StoreDatabase.h"
 
+#include <algorithm>
+#include <chrono>
 #include <new>
 #include <system_error>
 #include <utility>
@@ -19,13 +21,20 @@ using store::StoreDatabase;
 using store::StoredValue;
 using store::StoredValues;
 
+// After a failed save the next attempts wait this long, doubling up to the longest, so a
+// locked or full disk costs a frame nothing: a failing commit is tried a few times a minute.
+constexpr std::chrono::milliseconds kFirstRetryDelay{250};
+constexpr std::chrono::milliseconds kLongestRetryDelay{8000};
+
 class SqliteStore final : public KeyValueStore {
 public:
-    SqliteStore(std::string name, StoreDatabase database, StoredValues values)
+    // `database` is empty for a file that could only be read (a full disk): the store then
+    // opens the file for writing at its next save, once that works.
+    SqliteStore(std::string name, std::optional<StoreDatabase> database, StoredValues values)
         : name_(std::move(name)), database_(std::move(database)), values_(std::move(values)) {}
 
     ~SqliteStore() override {
-        Flush();
+        Save();
         if (HasPendingWrites()) log::Error("store {}: {} unsaved changes are lost at close", name_, PendingCount());
     }
 
@@ -70,24 +79,45 @@ public:
     }
 
     void Flush() override {
-        if (pending_.Empty()) return;
-        if (const auto failure = store::Commit(database_, pending_)) {
-            // Logged once per run of failures: the loop retries every frame.
-            if (!lastFlushFailed_) {
-                log::Error("store {}: saving {} changes failed ({}); they stay pending and are retried", name_,
-                           PendingCount(), *failure);
-            }
-            lastFlushFailed_ = true;
-            return;
-        }
-        if (lastFlushFailed_) log::Info("store {}: pending changes saved after earlier failures", name_);
-        lastFlushFailed_ = false;
-        pending_ = {};
+        if (pending_.Empty() || Clock::now() < nextAttempt_) return;
+        Save();
     }
 
     bool HasPendingWrites() const override { return !pending_.Empty(); }
+    bool SavingFails() const override { return failing_; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    // One attempt at saving everything pending, whatever the back-off says.
+    void Save() {
+        if (pending_.Empty()) return;
+        std::optional<std::string> failure;
+        if (!database_) {
+            store::OpenOutcome reopened = store::OpenStoreDatabase(name_);
+            if (reopened.database) database_ = std::move(reopened.database);
+            else failure = "the file cannot be written: " + reopened.failure;
+        }
+        if (database_) failure = store::Commit(*database_, pending_);
+        if (failure) return Failed(*failure);
+        if (failing_) log::Info("store {}: pending changes saved after earlier failures", name_);
+        failing_ = false;
+        retryDelay_ = kFirstRetryDelay;
+        nextAttempt_ = {};
+        pending_ = {};
+    }
+
+    // Logged once per run of failures; the changes stay pending and are retried later.
+    void Failed(const std::string& why) {
+        if (!failing_) {
+            log::Error("store {}: saving {} changes failed ({}); they stay pending and are retried", name_,
+                       PendingCount(), why);
+        }
+        failing_ = true;
+        nextAttempt_ = Clock::now() + retryDelay_;
+        retryDelay_ = std::min(retryDelay_ * 2, kLongestRetryDelay);
+    }
+
     template <typename T>
     const T* Find(std::string_view key) const {
         const auto found = values_.find(key);
@@ -111,11 +141,13 @@ private:
 
     std::size_t PendingCount() const { return pending_.writes.size() + (pending_.deleteAll ? 1 : 0); }
 
-    std::string name_; // for log lines
-    StoreDatabase database_;
+    std::string name_; // the file (or a name for log lines)
+    std::optional<StoreDatabase> database_;
     StoredValues values_; // what reads see
     PendingChanges pending_;
-    bool lastFlushFailed_ = false;
+    bool failing_ = false;
+    Clock::time_point nextAttempt_{};
+    std::chrono::milliseconds retryDelay_ = kFirstRetryDelay;
 };
 
 std::unique_ptr<KeyValueStore> OpenInMemory(std::string name) {
@@ -147,8 +179,18 @@ std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::filesystem::path& file
                   outcome.failure, aside->string());
         outcome = store::OpenStoreDatabase(file.string());
     }
-    if (!outcome.database) return InMemoryInstead(file, outcome.failure);
-    return std::make_unique<SqliteStore>(file.string(), std::move(*outcome.database), std::move(outcome.values));
+    if (!outcome.database) {
+        // A file that is fine but cannot be written now (a full disk) is still played with:
+        // its values are read, and saving starts once the file can be written again.
+        std::string readFailure;
+        if (std::optional<StoredValues> values = store::ReadStoreValues(file.string(), readFailure)) {
+            log::Error("store {}: cannot be written ({}); its values are read and saving is retried", file.string(),
+                       outcome.failure);
+            return std::make_unique<SqliteStore>(file.string(), std::nullopt, std::move(*values));
+        }
+        return InMemoryInstead(file, outcome.failure);
+    }
+    return std::make_unique<SqliteStore>(file.string(), std::move(outcome.database), std::move(outcome.values));
 }
 
 std::unique_ptr<KeyValueStore> OpenMemoryStore() { return OpenInMemory("(memory)"); }

@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 
+#include <fmt/format.h>
+
 #include <climits>
 #include <string_view>
 #include <utility>
@@ -10,9 +12,9 @@
 namespace engine::store {
 namespace {
 
-// A second game instance writing the same file is the only contention; waiting longer than
-// this would stall a frame, and a failed flush is retried at the next one anyway.
-constexpr int kBusyTimeoutMs = 100;
+// Opening may wait a moment for a lock someone else holds (a tool reading the file); once the
+// game runs, a commit never waits: a busy file fails at once and the store retries later.
+constexpr int kOpenBusyTimeoutMs = 2000;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS entries("
@@ -121,6 +123,26 @@ bool AddRow(sqlite3_stmt* row, StoredValues& values) {
     return true;
 }
 
+// Adds every row of the select to `values`; SQLITE_OK, or the error that stopped the read.
+int ReadRows(sqlite3_stmt* select, const std::string& name, StoredValues& values) {
+    int skipped = 0;
+    int code = SQLITE_OK;
+    while ((code = sqlite3_step(select)) == SQLITE_ROW)
+        if (!AddRow(select, values)) ++skipped;
+    if (skipped > 0) log::Warn("store {}: skipped {} saved values that are malformed or too large", name, skipped);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// A path as the file part of an SQLite URI: "?", "#" and "%" would end or change it.
+std::string EscapedForUri(const std::string& path) {
+    std::string escaped;
+    for (char c : path) {
+        if (c == '?' || c == '#' || c == '%') escaped += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else escaped += c;
+    }
+    return escaped;
+}
+
 } // namespace
 
 OpenOutcome OpenStoreDatabase(const std::string& name) {
@@ -134,7 +156,7 @@ OpenOutcome OpenStoreDatabase(const std::string& name) {
     // moved aside keeps its original bytes. Every check below writes nothing to a file
     // that fails it.
     sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+    sqlite3_busy_timeout(connection, kOpenBusyTimeoutMs);
     if (sqlite3_db_readonly(connection, "main") == 1) return Failed("open", "the file is read-only", false);
 
     std::string complaint;
@@ -179,21 +201,37 @@ OpenOutcome OpenStoreDatabase(const std::string& name) {
     }
 
     OpenOutcome outcome;
-    int skipped = 0;
-    int code = SQLITE_OK;
-    while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
-        if (!AddRow(select.get(), outcome.values)) ++skipped;
-    }
-    if (code != SQLITE_DONE) return Failed("read the values", connection, code);
-    if (skipped > 0) log::Warn("store {}: skipped {} saved values that are malformed or too large", name, skipped);
+    if (const int code = ReadRows(select.get(), name, outcome.values); code != SQLITE_OK)
+        return Failed("read the values", connection, code);
 
     sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(connection, 0);
     select.reset();
     outcome.database = std::move(database);
     return outcome;
 }
 
-std::optional<std::string> Commit(StoreDatabase& database, const PendingChanges& changes) {
+std::optional<StoredValues> ReadStoreValues(const std::string& file, std::string& failure) {
+    // Read-only first; "immutable" when even that cannot make the WAL index (a full disk).
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+        const std::string uri = "file:" + EscapedForUri(file) + "?" + mode;
+        sqlite3* raw = nullptr;
+        const int opened = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        Connection connection(raw);
+        Statement select;
+        int code = opened;
+        if (code == SQLITE_OK) code = Prepare(raw, "SELECT key, text_value, int_value FROM entries", select);
+        StoredValues values;
+        if (code == SQLITE_OK) code = ReadRows(select.get(), file, values);
+        if (code == SQLITE_OK) return values;
+        failure = Why(raw, code);
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+int CommitOnce(StoreDatabase& database, const PendingChanges& changes) {
     int code = Run(database.begin.get());
     if (code == SQLITE_OK && changes.deleteAll) code = Run(database.eraseAll.get());
     for (auto write = changes.writes.begin(); code == SQLITE_OK && write != changes.writes.end(); ++write) {
@@ -201,11 +239,22 @@ std::optional<std::string> Commit(StoreDatabase& database, const PendingChanges&
         code = value ? Upsert(database, key, *value) : Erase(database, key);
     }
     if (code == SQLITE_OK) code = Run(database.commit.get());
-    if (code == SQLITE_OK) return std::nullopt;
+    if (code != SQLITE_OK && sqlite3_get_autocommit(database.connection.get()) == 0) Run(database.rollback.get());
+    return code;
+}
 
-    sqlite3* connection = database.connection.get();
-    std::string reason = Why(connection, code);
-    if (sqlite3_get_autocommit(connection) == 0) Run(database.rollback.get());
+} // namespace
+
+std::optional<std::string> Commit(StoreDatabase& database, const PendingChanges& changes) {
+    int code = CommitOnce(database, changes);
+    if ((code & 0xff) == SQLITE_FULL) {
+        // The write-ahead log could not grow. Copying it into the file and emptying it gives
+        // the space back (the log only ever grows between checkpoints); then try once more.
+        sqlite3_wal_checkpoint_v2(database.connection.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        code = CommitOnce(database, changes);
+    }
+    if (code == SQLITE_OK) return std::nullopt;
+    std::string reason = Why(database.connection.get(), code);
     return reason;
 }
 

@@ -55,6 +55,11 @@ struct OpenOutcome {
 // log line.
 OpenOutcome OpenStoreDatabase(const std::string& name);
 
+// Every readable row of the store file at `file`, opened read-only: for a file that cannot
+// be opened for writing (a full disk), so its values are still played with. Nothing, with
+// the reason in `failure`, when it cannot be read either.
+std::optional<StoredValues> ReadStoreValues(const std::string& file, std::string& failure);
+
 // Saves `changes` in one transaction. On failure the transaction is rolled back and the
 // reason is returned.
 std::optional<std::string> Commit(StoreDatabase& database, const PendingChanges& changes);

@@ -1,8 +1,12 @@
 #include "engine/window/OffscreenTarget.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
+
+#include <string_view>
 
 #include "engine/base/Log.h"
 
@@ -31,6 +35,21 @@ struct OffscreenTarget::Context {
 
 namespace {
 
+// Keeps Mesa's driver (a "<name>_dri.so" module EGL loaded) in memory until the process
+// ends. Unloaded at eglTerminate, it takes the names of its own allocations with it, and the
+// leak checker of a sanitized build then reports the driver's cached state as leaks of an
+// unknown module; resident, that state stays reachable, and the one suppression of the
+// sanitized tests ("leak:_dri.so", tests/lsan.supp) can name whatever the driver really keeps.
+void KeepDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 // Mesa's surfaceless platform: a GL context with no window system at all.
 bool OpenSurfaceless(OffscreenTarget::Context& c, std::string& why) {
     if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
@@ -56,6 +75,7 @@ bool OpenSurfaceless(OffscreenTarget::Context& c, std::string& why) {
         why = "EGL has no OpenGL 3.3 core context";
         return false;
     }
+    KeepDriverLoaded();
     return true;
 }
 
@@ -78,6 +98,7 @@ bool OpenSdlOffscreen(OffscreenTarget::Context& c, int width, int height, std::s
         if (!c.window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    KeepDriverLoaded();
     return true;
 }
 

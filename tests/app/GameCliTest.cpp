@@ -41,9 +41,10 @@ protected:
 
 TEST_F(GameProgram, ScreenshotNeedsNoDisplay) {
     const fs::path shot = dir / "shot.png";
-    // Mesa's GL driver keeps a few hundred bytes it never frees (inside the driver, which is
-    // unloaded at exit); the sanitizer build would count them as this program's leak.
-    ASSERT_EQ(Run("--screenshot " + shot.string() + " --seconds 0.5", "LSAN_OPTIONS=detect_leaks=0"), 0) << log;
+    // With the leak checker on: only the GL driver's own allocations are suppressed.
+    const std::string leakCheck = "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=" +
+                                  std::string(SKYLINE_FIXTURES_DIR) + "/../lsan.supp";
+    ASSERT_EQ(Run("--screenshot " + shot.string() + " --seconds 0.5", leakCheck), 0) << log;
     const engine::render::Image image = rendertest::ReadPng(shot);
     EXPECT_EQ(image.width, 480);
     EXPECT_EQ(image.height, 800);

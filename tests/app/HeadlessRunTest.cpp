@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/store/FolderLock.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,6 +83,112 @@ TEST_F(HeadlessRun, AStoreThatIsNotADatabaseIsKeptAsideAndTheGameStartsFresh) {
     EXPECT_EQ(kept.str(), garbage);
     std::ifstream in(report);
     EXPECT_EQ(nlohmann::json::parse(in)["status"], "menu");
+}
+
+} // namespace
+
+// ---- what a hostile tester tries: bad flags, unwritable outputs, a second copy, bad content ----
+
+namespace {
+
+TEST_F(HeadlessRun, FlagsOutOfTheirRangeAreRefusedByName) {
+    const std::string data = " --data-dir " + (folder / "data").string();
+    struct Case {
+        std::string arguments, message;
+    };
+    for (const Case& c : {Case{"--seconds nan" + data, "--seconds: must be a number"},
+                          Case{"--seconds 1e308" + data, "--seconds: must be a number"},
+                          Case{"--seconds 1e-9" + data, "--seconds: must be a number"},
+                          Case{"--seed -1" + data, "--seed: must be a whole number"},
+                          Case{"--seed 123456789012345678901" + data, "--seed: must be a whole number"},
+                          Case{"--data-dir ''", "--data-dir: must not be empty"}}) {
+        const GameRun run = RunGame(c.arguments);
+        EXPECT_NE(run.exitCode, 0) << c.arguments;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+}
+
+TEST_F(HeadlessRun, AReportOrTraceThatCannotBeWrittenFailsTheRunNamingTheFile) {
+    for (const std::string& flag : {"--report", "--trace"}) {
+        const GameRun run = RunGame("--seconds 1 --data-dir " + (folder / "data").string() + " " + flag + " /dev/full");
+        EXPECT_EQ(run.exitCode, 2) << flag;
+        EXPECT_NE(run.output.find("/dev/full cannot be written"), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(HeadlessRun, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesItAlone) {
+    bool taken = false;
+    std::string why;
+    const auto first = engine::FolderLock::Take(folder / "data", taken, why);  // the first copy
+    ASSERT_TRUE(first) << why;
+    const GameRun run = RunGame("--seconds 1 --data-dir " + (folder / "data").string());
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.output.find("the game is already running with the data folder"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(folder / "data" / "save.db"));
+}
+
+// A copy of the game's content with one file changed; the game must stop at start-up with one
+// error line that names the file and what is wrong, and exit status 2.
+class BadContent : public HeadlessRun {
+protected:
+    BadContent() { fs::copy(SKYLINE_CONTENT_DIR, folder / "content", fs::copy_options::recursive); }
+    nlohmann::json Read(const std::string& file) { return nlohmann::json::parse(std::ifstream(folder / "content" / file)); }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(folder / "content" / file) << text; }
+    void Expect(const std::string& file, const std::string& what) {
+        const GameRun run = RunGame("--seconds 1 --data-dir " + (folder / "data").string() + " --content-dir " +
+                                    (folder / "content").string());
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        std::size_t errors = 0;
+        std::string line;
+        for (std::istringstream in(run.output); std::getline(in, line);)
+            if (line.find("[error]") != std::string::npos) {
+                ++errors;
+                EXPECT_NE(line.find(file), std::string::npos) << line;
+            }
+        EXPECT_EQ(errors, 1u) << run.output;
+        EXPECT_NE(run.output.find(what), std::string::npos) << run.output;
+    }
+};
+
+TEST_F(BadContent, TwoHeroesOfOneNameAreAnError) {
+    nlohmann::json characters = Read("characters/characters.json");
+    characters["heroes"].push_back(characters["heroes"][0]);
+    Write("characters/characters.json", characters.dump());
+    Expect("characters.json", "heroes[7]: a template named 'Hero001' is described twice");
+}
+
+TEST_F(BadContent, NestingTooDeepIsRefusedBeforeAnyReaderRecursesIntoIt) {
+    std::string page = R"({"name": "Gate", "children": [)";
+    for (int i = 0; i < 11000; ++i) page += R"({"name": "x", "children": [)";
+    for (int i = 0; i < 11000; ++i) page += "]}";
+    page += "]}";
+    Write("ui/gate.json", page);
+    Expect("ui/gate.json", "nests deeper than 64 levels");
+    fs::copy_file(fs::path(SKYLINE_CONTENT_DIR) / "ui" / "gate.json", folder / "content" / "ui" / "gate.json",
+                  fs::copy_options::overwrite_existing);
+    Write("looks/scenes.json", std::string(100000, '[') + std::string(100000, ']'));
+    Expect("looks/scenes.json", "nests deeper than 64 levels");
+}
+
+TEST_F(BadContent, AFieldOfTheWrongTypeNamesItsPath) {
+    nlohmann::json pieces = Read("track/pieces.json");
+    pieces[0]["components"][0]["type"] = 5;
+    Write("track/pieces.json", pieces.dump());
+    Expect("pieces.json", "/components/0/type");
+}
+
+TEST_F(BadContent, TheTablesStopStartUpWithTheirMessageInsteadOfAborting) {
+    Write("tuning.json", R"({"track": {"speed": 1e400}})");
+    Expect("tuning.json", "number overflow");
+    fs::copy_file(fs::path(SKYLINE_CONTENT_DIR) / "tuning.json", folder / "content" / "tuning.json",
+                  fs::copy_options::overwrite_existing);
+    Write("languages/languages.json", R"({"languages": 3})");
+    Expect("languages.json", "languages");
+}
+
+TEST_F(BadContent, AMissingFileIsNamed) {
+    fs::remove(folder / "content" / "figures" / "heroes.json");
+    Expect("figures/heroes.json", "is missing");
 }
 
 } // namespace

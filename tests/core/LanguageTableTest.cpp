@@ -272,10 +272,10 @@ TEST(LanguageTable, AFileThatIsNotJsonOrNotThereIsRefusedByName) {
     std::ofstream(file) << "{ \"gameName\": \"Skyline Sprint\", ";
     std::string error;
     EXPECT_FALSE(languages::LoadLanguageTable(file, error));
-    EXPECT_THAT(error, ::testing::StartsWith(file.string() + ": not valid JSON"));
+    EXPECT_THAT(error, ::testing::StartsWith(file.string() + ": is not valid JSON"));
     std::filesystem::remove(file);
     EXPECT_FALSE(languages::LoadLanguageTable(file, error));
-    EXPECT_EQ(error, file.string() + ": cannot be read");
+    EXPECT_EQ(error, file.string() + ": is missing");
 }
 
 } // namespace

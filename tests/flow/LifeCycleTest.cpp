@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "LifeCycleFixture.h"
+#include "core/SaveLoadData.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "flow/RunLifeCycle.h"
 #include "run/ItemInformation.h"
@@ -179,6 +180,16 @@ TEST_F(LifeCycleTest, GameOverAddsTheRunsCoinsOnceAndSavesThem) {
     EXPECT_TRUE(Modules::showScorePlay);
     Restart();
     EXPECT_EQ(Modules::totalCoin, 137);
+}
+
+TEST_F(LifeCycleTest, AForgedTopCoinTotalStaysAtTheTopWhenARunIsBanked) {
+    SaveLoadData::SaveData("SaveCoin", "2147483647", true);  // edited, with a matching twin
+    Restart();
+    Modules::coinPlayer = 37;
+    RunLifeCycle::BankRun();  // the sum overflowed the int before: undefined behaviour
+    EXPECT_EQ(Modules::totalCoin, INT_MAX);
+    Restart();
+    EXPECT_EQ(Modules::totalCoin, INT_MAX);
 }
 
 TEST_F(LifeCycleTest, GameOverKeepsWhatTheRunPickedUp) {

@@ -7,6 +7,8 @@ namespace {
 
 using engine::input::ParseScript;
 
+const std::vector<std::string> kStates{"menu", "play", "over"};
+
 TEST(InputScript, MalformedLinesAreReportedWithTheirNumber) {
     struct Case { const char* text; const char* message; };
     for (const Case& c : {
@@ -18,8 +20,14 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirNumber) {
              Case{"play+ tap 1 1\n", "line 1: bad time 'play+'"},
              Case{"-1 back\n", "line 1: bad time '-1'"},
              Case{"2.0\n", "line 1: expected a time and a command"},
+             // Numbers that are not finite never fire, or push NaN pointer events.
+             Case{"0.5 tap 240 nan\n", "line 1: position must be two numbers inside 480 x 800"},
+             Case{"0.5 tap inf 10\n", "line 1: position must be two numbers inside 480 x 800"},
+             Case{"inf tap 1 1\n", "line 1: bad time 'inf'"},
+             Case{"play+nan tap 1 1\n", "line 1: bad time 'play+nan'"},
+             Case{"bogus+1 tap 1 1\n", "line 1: unknown state 'bogus'"},
          }) {
-        const auto result = ParseScript(c.text);
+        const auto result = ParseScript(c.text, kStates);
         EXPECT_NE(result.error.find(c.message), std::string::npos) << c.text << " -> " << result.error;
         EXPECT_TRUE(result.lines.empty());
     }
@@ -27,6 +35,16 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirNumber) {
                                 "3.5 double_tap\n4.2 press 100 400\n4.25 move 100 300\n4.3 release 100 300\n5 back");
     EXPECT_EQ(ok.error, "");
     EXPECT_EQ(ok.lines.size(), 7u);
+}
+
+TEST(InputScript, AHugeWordIsQuotedShortAndAHugeFileIsRefusedUnread) {
+    const std::string word(10'000'000, 'x');
+    const auto result = ParseScript("1.0 " + word + "\n");
+    EXPECT_NE(result.error.find("line 1: unknown command 'xxxx"), std::string::npos);
+    EXPECT_LT(result.error.size(), 200u);
+    // An endless file: only one byte past the bound is ever read.
+    const auto endless = engine::input::LoadScript("/dev/zero");
+    EXPECT_NE(endless.error.find("is larger than"), std::string::npos) << endless.error;
 }
 
 // Collects what a player pushes into the input queue, frame by frame.
@@ -69,6 +87,24 @@ TEST(InputScript, ManyLinesMayFollowOneEntry) {
     const auto events = Play(player, 6, {{0, "menu"}, {0.7, "play"}});
     EXPECT_EQ(events.size(), 6u);
     EXPECT_TRUE(player.finished());
+}
+
+TEST(InputScript, OverlappingGesturesComeOutInTimeOrderAndEqualTimesInFileOrder) {
+    // The double tap's second press (0.1 s later) lands after the next line's tap and swipe.
+    auto parsed = ParseScript("1.0 double_tap 10 10\n1.0 tap 20 20\n1.05 swipe up\n");
+    ASSERT_EQ(parsed.error, "");
+    engine::input::ScriptPlayer player(parsed.lines);
+    const auto events = Play(player, 2, {});
+    std::vector<float> xs;
+    for (const auto& e : events) xs.push_back(e.position.x);
+    // press 10, press 20 (same frame, file order), then the releases, the swipe from the
+    // centre, and the double tap's second tap.
+    ASSERT_GE(xs.size(), 2u);
+    EXPECT_EQ(xs[0], 10);
+    EXPECT_EQ(xs[1], 20);
+    for (std::size_t i = 1; i < events.size(); ++i) EXPECT_LE(events[i - 1].at, events[i].at);
+    EXPECT_EQ(events.back().position, glm::vec2(10, 10));
+    EXPECT_EQ(events.back().action, engine::input::PointerAction::Release);
 }
 
 TEST(InputScript, SwipesDragFromTheCentreAndScaleWithTheScreen) {

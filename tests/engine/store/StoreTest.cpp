@@ -187,13 +187,38 @@ TEST_F(StoreTest, FailedFlushKeepsWritesPendingAndLogsOnceUntilALaterFlushSaves)
         EXPECT_TRUE(store->HasPendingWrites());
         EXPECT_EQ(store->GetInt("coins"), 2);
         EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(store->SavingFails());
     }
+    // The lock is gone, but the next attempt waits for its moment; a later flush saves.
+    store->Flush();
+    EXPECT_TRUE(store->HasPendingWrites());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     store->Flush();
     EXPECT_FALSE(store->HasPendingWrites());
+    EXPECT_FALSE(store->SavingFails());
     store.reset();
     store = OpenSqliteStore(file);
     EXPECT_EQ(store->GetInt("coins"), 2);
     EXPECT_EQ(store->GetString("coins twin"), "2");
+}
+
+TEST_F(StoreTest, ALockedFileNeverStallsAFrameAndClosingTriesOnceMore) {
+    const fs::path file = StoreFile(folder_);
+    auto store = OpenSqliteStore(file);
+    auto other = std::make_unique<RawDatabase>(file);
+    ASSERT_EQ(other->Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    // A frame writes and flushes; a hundred frames under the lock must not each wait for it
+    // (a waiting flush took a tenth of a second a frame).
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 100; ++frame) {
+        store->SetInt("coins", frame);
+        store->Flush();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_TRUE(store->HasPendingWrites());
+    other.reset();
+    store.reset();  // closing saves what is pending, back-off or not
+    EXPECT_EQ(OpenSqliteStore(file)->GetInt("coins"), 99);
 }
 
 // Run in a child process: writes pairs of equal values from number `first` on (and
