@@ -1,6 +1,7 @@
 #include "server/score/PostWriter.h"
 
 #include <chrono>
+#include <span>
 
 #include <spdlog/spdlog.h>
 
@@ -14,51 +15,42 @@ std::int64_t NowMicros() {
 
 } // namespace
 
-PostWriter::PostWriter(StoreHandle& store) : store_(store), thread_([this] { Run(); }) {}
-
-PostWriter::~PostWriter() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
-}
+PostWriter::PostWriter(StoreHandle& store) : store_(store) {}
 
 bool PostWriter::Submit(ScoreRow row) {
-    std::future<bool> stored;
-    {
-        std::lock_guard lock(mutex_);
-        if (stopping_) return false;
-        queue_.push_back({std::move(row), {}});
-        stored = queue_.back().stored.get_future();
-    }
-    wake_.notify_one();
-    return stored.get();
-}
-
-void PostWriter::Run() {
-    std::vector<Pending> batch;
-    for (;;) {
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            while (!queue_.empty() && batch.size() < kMaxBatch) {
-                batch.push_back(std::move(queue_.front()));
-                queue_.pop_front();
-            }
+    Pending pending{std::move(row)};
+    std::unique_lock lock(mutex_);
+    queue_.push_back(&pending);
+    while (!pending.finished) {
+        if (committing_) {
+            finished_.wait(lock);
+            continue;
         }
-        Commit(batch);
-        batch.clear();
+        // No commit under way: this request commits the queue, its own post included.
+        committing_ = true;
+        std::vector<Pending*> batch;
+        while (!queue_.empty() && batch.size() < kMaxBatch) {
+            batch.push_back(queue_.front());
+            queue_.pop_front();
+        }
+        lock.unlock();
+        const std::vector<bool> stored = Commit(batch);
+        lock.lock();
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            batch[i]->stored = stored[i];
+            batch[i]->finished = true;
+        }
+        committing_ = false;
+        finished_.notify_all();
     }
+    return pending.stored;
 }
 
-void PostWriter::Commit(std::vector<Pending>& batch) {
+std::vector<bool> PostWriter::Commit(const std::vector<Pending*>& batch) {
     const auto store = store_.Get();
     std::vector<ScoreRow> rows;
     rows.reserve(batch.size());
-    for (Pending& pending : batch) rows.push_back(std::move(pending.row));
+    for (Pending* pending : batch) rows.push_back(std::move(pending->row));
     const auto apply = [&](std::span<const ScoreRow> some) {
         if (!store) return false;
         try {
@@ -69,13 +61,12 @@ void PostWriter::Commit(std::vector<Pending>& batch) {
             return false;
         }
     };
-    if (apply(rows)) {
-        for (Pending& pending : batch) pending.stored.set_value(true);
-        return;
-    }
+    if (apply(rows)) return std::vector<bool>(batch.size(), true);
     // One failed transaction must not cost the other posts of its batch: each on its own.
-    for (std::size_t i = 0; i < batch.size(); ++i)
-        batch[i].stored.set_value(batch.size() > 1 && apply(std::span(rows).subspan(i, 1)));
+    std::vector<bool> stored(batch.size(), false);
+    if (batch.size() > 1)
+        for (std::size_t i = 0; i < batch.size(); ++i) stored[i] = apply(std::span(rows).subspan(i, 1));
+    return stored;
 }
 
 } // namespace score

@@ -1,13 +1,12 @@
 #pragma once
-// Posts are committed by one writer thread, in batches: every post that arrives while a
-// commit is under way joins the next transaction, so one commit serves many requests and
-// each request is answered only once its own transaction has committed.
+// Posts are committed in batches: the request that finds no commit under way commits every
+// post queued at that moment in one transaction, for all of them, while the posts arriving
+// meanwhile queue for the next one. One commit serves many requests, and each request is
+// answered only once its own transaction has committed.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
-#include <future>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "server/score/ScoreFields.h"
@@ -18,29 +17,27 @@ namespace score {
 class PostWriter {
 public:
     explicit PostWriter(StoreHandle& store);
-    ~PostWriter(); // commits what is queued, then stops
-    PostWriter(const PostWriter&) = delete;
-    PostWriter& operator=(const PostWriter&) = delete;
 
     // Blocks until the row is committed (true) or the store failed to take it (false).
     bool Submit(ScoreRow row);
 
 private:
+    // Lives on the submitting thread's stack until its outcome is known.
     struct Pending {
         ScoreRow row;
-        std::promise<bool> stored;
+        bool finished = false;
+        bool stored = false;
     };
     static constexpr std::size_t kMaxBatch = 512;
 
-    void Run();
-    void Commit(std::vector<Pending>& batch);
+    // Applies the batch and says for each post whether it is stored.
+    std::vector<bool> Commit(const std::vector<Pending*>& batch);
 
     StoreHandle& store_;
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Pending> queue_;
-    bool stopping_ = false;
-    std::thread thread_;
+    std::condition_variable finished_; // a commit ended: one wake for every waiting request
+    std::deque<Pending*> queue_;
+    bool committing_ = false;
 };
 
 } // namespace score

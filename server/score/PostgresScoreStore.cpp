@@ -53,7 +53,7 @@ public:
         Guarded([&](pqxx::connection& connection) {
             pqxx::work work(connection);
             work.exec_params("SELECT pg_advisory_xact_lock($1)", kSchemaLock);
-            work.exec(sql::Schema(" COLLATE \"C\""));
+            work.exec(sql::Schema(sql::kPostgres));
             work.commit();
             return 0;
         });

@@ -9,14 +9,25 @@
 
 namespace score::sql {
 
-// `deviceCollation` makes device ids compare byte by byte on both backends (ties on the
-// boards are broken by them): "" for SQLite, whose default does; " COLLATE \"C\"" for PostgreSQL.
-inline std::string Schema(std::string_view deviceCollation) {
+// What differs between the backends' schemas.
+struct Dialect {
+    // Makes device ids compare byte by byte (ties on the boards are broken by them): empty
+    // for SQLite, whose default does; " COLLATE \"C\"" for PostgreSQL.
+    std::string_view deviceCollation;
+    // " WITHOUT ROWID" for SQLite: the rows live in the primary key's tree, one tree less
+    // to write per post.
+    std::string_view tableOptions;
+};
+inline constexpr Dialect kSqlite{"", " WITHOUT ROWID"};
+inline constexpr Dialect kPostgres{" COLLATE \"C\"", ""};
+
+inline std::string Schema(const Dialect& dialect) {
     return "CREATE TABLE IF NOT EXISTS scores ("
-           " device TEXT" + std::string(deviceCollation) + " PRIMARY KEY NOT NULL,"
+           " device TEXT" + std::string(dialect.deviceCollation) + " PRIMARY KEY NOT NULL,"
            " name TEXT NOT NULL, avatar TEXT NOT NULL, country TEXT NOT NULL,"
            " best BIGINT NOT NULL, best_at BIGINT NOT NULL,"
-           " wins BIGINT NOT NULL, losses BIGINT NOT NULL, fails BIGINT NOT NULL);"
+           " wins BIGINT NOT NULL, losses BIGINT NOT NULL, fails BIGINT NOT NULL)" +
+           std::string(dialect.tableOptions) + ";"
            // One index per board, in the board's order, so that a board reads its first rows only.
            "CREATE INDEX IF NOT EXISTS scores_world ON scores (best DESC, best_at, device);"
            "CREATE INDEX IF NOT EXISTS scores_country ON scores (country, best DESC, best_at, device);"

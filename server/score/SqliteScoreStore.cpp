@@ -94,10 +94,13 @@ public:
               connection->Prepare();
               return connection;
           }) {
-        // Commits reach the file in the write-ahead log, made durable against a crash of
-        // this process; the log is synced to disk at checkpoints.
-        writer_.Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-        writer_.Execute(sql::Schema(""));
+        // A commit is in the file's write-ahead log when it returns, safe from a crash of
+        // this process; the log is synced to disk at checkpoints. The writer checkpoints
+        // every 20000 pages (about 5000 posts): a sync costs milliseconds, and at SQLite's
+        // usual 1000 pages it would cost most of the time of every post. (A checkpoint that
+        // runs beside the writes never catches up with them, and the log would grow without end.)
+        writer_.Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=20000;");
+        writer_.Execute(sql::Schema(sql::kSqlite));
         writer_.Prepare();
         readers_.Take(); // a reader opens now, so that a bad file is found at start
     }

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "server/ScoreServerProcess.h"
+#include "server/score/ScoreServerProcess.h"
 
 namespace server_test {
+
+using score::ScoreServerProcess;
 
 enum class Backend { sqlite, postgres };
 std::string BackendName(const testing::TestParamInfo<Backend>& info);

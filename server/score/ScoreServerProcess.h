@@ -1,17 +1,17 @@
 #pragma once
-// A real score-server process on a free loopback port, for tests that talk to it over HTTP.
-// It dies with the test process, even when the test crashes.
+// A real score-server process on a free loopback port, for the tests and benchmarks that
+// talk to it over HTTP. It dies with the process that started it, even when that crashes.
 #include <string>
 #include <vector>
 
 #include <httplib.h>
 
-namespace server_test {
+namespace score {
 
 class ScoreServerProcess {
 public:
-    // Starts build/bin/score-server with `arguments` (plus --listen 127.0.0.1:0) and waits
-    // until it listens; logs go to `logFile`.
+    // Starts the build's score-server with `arguments` (plus --listen 127.0.0.1:0) and
+    // waits until it listens; its log goes to `logFile`.
     ScoreServerProcess(const std::vector<std::string>& arguments, std::string logFile);
     ~ScoreServerProcess();
     ScoreServerProcess(const ScoreServerProcess&) = delete;
@@ -41,4 +41,4 @@ private:
     std::string logFile_;
 };
 
-} // namespace server_test
+} // namespace score

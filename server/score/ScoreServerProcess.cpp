@@ -1,4 +1,4 @@
-#include "server/ScoreServerProcess.h"
+#include "server/score/ScoreServerProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,11 +12,11 @@
 #include <sstream>
 #include <thread>
 
-namespace server_test {
+namespace score {
 
 ScoreServerProcess::ScoreServerProcess(const std::vector<std::string>& arguments, std::string logFile)
     : logFile_(std::move(logFile)) {
-    std::vector<std::string> words{SKYLINE_BIN_DIR "/score-server", "--listen", "127.0.0.1:0"};
+    std::vector<std::string> words{SKYLINE_SCORE_SERVER, "--listen", "127.0.0.1:0"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -97,4 +97,4 @@ ScoreServerProcess::Reply ScoreServerProcess::Get(const std::string& path) const
     return {result->status, result->body};
 }
 
-} // namespace server_test
+} // namespace score
