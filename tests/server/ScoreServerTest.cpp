@@ -17,23 +17,16 @@ constexpr const char* kWorld = "/GetScoreQV.php";
 constexpr const char* kCountry = "/GetScoreCountryQV.php";
 constexpr const char* kRace = "/GetDataMultiplayerQV.php";
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
     std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    lines.push_back(text.substr(start));
-    return lines;
+    for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1)
+        pieces.push_back(text.substr(start, end - start));
+    pieces.push_back(text.substr(start));
+    return pieces;
 }
 
-std::vector<std::string> Split(const std::string& row) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t end; (end = row.find(';', start)) != std::string::npos; start = end + 1)
-        fields.push_back(row.substr(start, end - start));
-    fields.push_back(row.substr(start));
-    return fields;
-}
+std::vector<std::string> Lines(const std::string& text) { return Split(text, '\n'); }
 
 void ExpectDone(const ScoreServerProcess& server, const PostFields& post) {
     const auto reply = server.Post(kPost, PostForm(post));
@@ -124,7 +117,7 @@ TEST_P(ScoreServerTest, HostileNamesAndAddressesComeBackCleanedThreeFieldsARow) 
     ASSERT_EQ(board.status, 200);
     std::map<std::string, std::string> seen;
     for (const std::string& row : Lines(board.body)) {
-        EXPECT_EQ(Split(row).size(), 3u) << row;
+        EXPECT_EQ(Split(row, ';').size(), 3u) << row;
         EXPECT_TRUE(text::IsValidUtf8(row)) << row;
         seen[row];
     }
