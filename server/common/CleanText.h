@@ -6,7 +6,7 @@
 
 namespace text {
 
-// Valid UTF-8 of at most `maxBytes` bytes: each invalid byte becomes U+FFFD; ';', control
+// Valid UTF-8 of at most `maxBytes` bytes: every invalid byte becomes U+FFFD; ';', control
 // characters (C0, DEL, C1) and the line and paragraph separators become spaces; the text is
 // cut at the last whole character that fits.
 std::string CleanLine(std::string_view in, std::size_t maxBytes);

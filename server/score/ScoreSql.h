@@ -44,7 +44,11 @@ inline constexpr const char* kPost =
     " best_at = CASE WHEN excluded.best > scores.best THEN excluded.best_at ELSE scores.best_at END,"
     " best = CASE WHEN excluded.best > scores.best THEN excluded.best ELSE scores.best END,"
     " wins = scores.wins + excluded.wins, losses = scores.losses + excluded.losses,"
-    " fails = scores.fails + excluded.fails";
+    " fails = scores.fails + excluded.fails"
+    // A post that changes nothing (the usual one: same profile, no new best, no race) writes
+    // nothing: no row version, no index entry, no page.
+    " WHERE scores.name <> excluded.name OR scores.avatar <> excluded.avatar OR scores.country <> excluded.country"
+    " OR excluded.best > scores.best OR excluded.wins + excluded.losses + excluded.fails > 0";
 
 // Best first; ties by the earliest time the best was reached, then by device id.
 inline constexpr const char* kWorld =
