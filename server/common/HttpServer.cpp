@@ -59,13 +59,15 @@ class DeadlineStream final : public httplib::Stream {
 public:
     DeadlineStream(int sock, std::chrono::milliseconds writeTimeout) : sock_(sock), writeTimeout_(writeTimeout) {}
 
-    // Waits up to `idle` for the next request's first byte; gives up early when `stop` says so.
+    // Waits up to `idle` for the next request's first byte; gives up early when `stop` says
+    // so, asked every 50 ms from the first 50 on (a client that sends its next request at
+    // once is never cut while it does).
     bool WaitForRequest(std::chrono::milliseconds idle, const std::function<bool()>& stop) {
         if (start_ < end_) return true;
         const auto until = Clock::now() + idle;
         while (Clock::now() < until) {
-            if (stop()) return false;
             if (WaitReady(sock_, POLLIN, std::min(until, Clock::now() + std::chrono::milliseconds(50)))) return true;
+            if (stop()) return false;
         }
         return false;
     }
@@ -205,8 +207,11 @@ HttpServer::HttpServer(const HttpLimits& limits) : limits_(limits) {
 }
 
 int HttpServer::Bind(const std::string& host, int port) {
-    if (port == 0) return bind_to_any_port(host);
-    return bind_to_port(host, port) ? port : -1;
+    const int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : -1);
+    // The library listens with a backlog of 5: a burst of new clients would see refused or
+    // retried connections. Listening again only raises the backlog.
+    if (bound > 0) ::listen(svr_sock_, SOMAXCONN);
+    return bound;
 }
 
 bool HttpServer::process_and_close_socket(socket_t sock) {
