@@ -1,0 +1,17 @@
+#pragma once
+// Free text from outside (names, picture addresses) made safe for line-and-';' formats.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// Valid UTF-8 of at most `maxBytes` bytes: every invalid byte becomes U+FFFD; ';', control
+// characters (C0, DEL, C1) and the line and paragraph separators become spaces; the text is
+// cut at the last whole character that fits.
+std::string CleanLine(std::string_view in, std::size_t maxBytes);
+
+// True when `in` is valid UTF-8.
+bool IsValidUtf8(std::string_view in);
+
+} // namespace text

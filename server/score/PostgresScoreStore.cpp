@@ -1,0 +1,99 @@
+// The score table in PostgreSQL: the same statements as SQLite, prepared on every
+// connection; any number of score servers may share one database.
+#include <pqxx/pqxx>
+
+#include "server/score/ConnectionPool.h"
+#include "server/score/ScoreSql.h"
+#include "server/score/ScoreStore.h"
+
+namespace score {
+namespace {
+
+// Held while the schema is created, so that servers starting together do not race.
+constexpr long kSchemaLock = 7210421;
+
+std::unique_ptr<pqxx::connection> Connect(const std::string& address) {
+    auto connection = std::make_unique<pqxx::connection>(address);
+    connection->prepare("post", sql::kPost);
+    connection->prepare("world", sql::kWorld);
+    connection->prepare("country", sql::kCountry);
+    connection->prepare("race", sql::kRace);
+    return connection;
+}
+
+std::vector<BoardRow> Rows(const pqxx::result& result) {
+    std::vector<BoardRow> rows;
+    rows.reserve(result.size());
+    for (const auto& row : result) rows.push_back({row[0].c_str(), row[1].c_str(), row[2].as<std::int64_t>()});
+    return rows;
+}
+
+class PostgresScoreStore final : public ScoreStore {
+    ConnectionPool<pqxx::connection> connections_;
+
+    // Runs `work` on a pooled connection; a connection that broke is dropped, and every
+    // failure becomes a StoreError.
+    template <typename Work> auto Guarded(Work&& work) {
+        try {
+            auto connection = connections_.Take();
+            try {
+                return work(*connection);
+            } catch (...) {
+                if (!connection->is_open()) connection.Discard();
+                throw;
+            }
+        } catch (const std::exception& error) {
+            throw StoreError(std::string("postgresql: ") + error.what());
+        }
+    }
+
+public:
+    explicit PostgresScoreStore(const std::string& address)
+        : connections_([address] { return Connect(address); }) {
+        Guarded([&](pqxx::connection& connection) {
+            pqxx::work work(connection);
+            work.exec_params("SELECT pg_advisory_xact_lock($1)", kSchemaLock);
+            work.exec(sql::Schema(sql::kPostgres));
+            work.commit();
+            return 0;
+        });
+    }
+
+    void Apply(std::span<const ScoreRow> rows, std::int64_t nowMicros) override {
+        Guarded([&](pqxx::connection& connection) {
+            pqxx::work work(connection);
+            for (const ScoreRow& row : rows)
+                work.exec_prepared("post", row.device, row.name, row.avatar, row.country, row.score, nowMicros,
+                                   row.win, row.lose, row.fail);
+            work.commit();
+            return 0;
+        });
+    }
+
+    std::vector<BoardRow> Read(Board board, std::string_view country, int limit) override {
+        return Guarded([&](pqxx::connection& connection) {
+            pqxx::nontransaction query(connection);
+            switch (board) {
+            case Board::country: return Rows(query.exec_prepared("country", std::string(country), limit));
+            case Board::race: return Rows(query.exec_prepared("race", limit));
+            case Board::world: break;
+            }
+            return Rows(query.exec_prepared("world", limit));
+        });
+    }
+
+};
+
+} // namespace
+
+std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& address) {
+    return std::make_unique<PostgresScoreStore>(address);
+}
+
+std::unique_ptr<ScoreStore> OpenScoreStore(const std::string& db) {
+    const bool postgres = db.starts_with("postgresql://") || db.starts_with("postgres://") ||
+                          db.find("dbname=") != std::string::npos;
+    return postgres ? OpenPostgresStore(db) : OpenSqliteStore(db);
+}
+
+} // namespace score
