@@ -1,12 +1,16 @@
 #include "app/GameComponents.h"
 
+#include "core/GameHooks.h"
 #include "core/ItemAddHero.h"
 #include "engine/scene/Registration.h"
+#include "engine/scene/GameObject.h"
 #include "flow/StartUpRegistration.h"
+#include "progression/ProgressionRegistration.h"
 #include "run/PickupRegistration.h"
 #include "run/RunRegistration.h"
 #include "track/TrackRegistration.h"
 #include "ui/DialogRegistration.h"
+#include "ui/EffectUpScore.h"
 #include "ui/ItemPanelRegistration.h"
 #include "ui/ListLanguage.h"
 #include "ui/RunEndRegistration.h"
@@ -24,4 +28,9 @@ void RegisterGameComponents() {
     RegisterRunEndComponents();
     RegisterDialogComponents();
     RegisterListLanguageComponents();
+    RegisterProgressionComponents();
+    // The pages of progression/ count their totals up with the interface's effect.
+    Hooks().countUp.Fill([](engine::GameObject* label, float value) {
+        if (auto* effect = label ? label->GetComponent<EffectUpScore>() : nullptr) effect->StartEffect(value);
+    });
 }

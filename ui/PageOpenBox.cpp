@@ -3,7 +3,6 @@
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
 #include "engine/scene/GameObject.h"
-#include "engine/sdk/ServiceCalls.h"
 #include "ui/DialogBox.h"
 #include "ui/PageResults.h"
 
@@ -37,7 +36,7 @@ void PageOpenBox::TapScene() {
     if (Modules::nextPageOpenBox == "ShopItems") {
         slots::SetShown(Modules::containShopItem, true);
         slots::SetShown(Modules::containOpenBox, false);
-        engine::services::Call("PageShopItems", "CallStart");
+        slots::CallOn(Modules::GetChildGameObject(Modules::containShopItem, "MainCamera"), "CallStart");
         return;
     }
     OpenResultsPage(Modules::containOpenBox);

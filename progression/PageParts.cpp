@@ -1,0 +1,71 @@
+#include "progression/PageParts.h"
+
+#include <string>
+
+#include "core/GameHooks.h"
+#include "core/LocalTexts.h"
+#include "core/Modules.h"
+#include "core/SlotHelpers.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/widgets/Widgets.h"
+
+namespace page_steps {
+
+void SetCaption(engine::Label* label, std::string_view key, char fontList) {
+    SetLocalText(label, languages::LocalText(key), fontList);
+}
+
+void SetLocalText(engine::Label* label, std::string_view text, char fontList) {
+    if (!label) return;
+    label->text = std::string(text);
+    label->font = languages::LocalFont(fontList);
+}
+
+void SetNumber(engine::Label* label, long long value) {
+    if (label) label->text = std::to_string(value);
+}
+
+void CountUp(engine::Label* label, long long value) {
+    SetNumber(label, value);
+    if (label) Hooks().countUp(&label->gameObject(), static_cast<float>(value));
+}
+
+void ButtonSound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
+
+namespace {
+
+// The object tagged "MainCamera" of the main page (pages carry their own "MainCamera" child,
+// which is not tagged).
+engine::GameObject* MainPageCamera() {
+    engine::Scene* scene = slots::GameScene();
+    return scene ? scene->FindWithTag("MainCamera") : nullptr;
+}
+
+} // namespace
+
+void ReturnToMainPage(engine::GameObject* page, bool play) {
+    slots::SetShown(Modules::containMainGame, true);
+    slots::SetShown(page, false);
+    engine::GameObject* main = MainPageCamera();
+    if (Modules::statusGame == StatusGame::over) {
+        // The reset rebuilds the menu scene and, asked by autoTapPlay, starts the run.
+        if (play) Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
+        Modules::autoTapPlay = play;
+        slots::CallOn(main, "ResetGame");
+    } else if (play) {
+        slots::CallOn(main, "ClickPlayGame");  // with the tap sound
+    }
+}
+
+void OpenRanking(engine::GameObject* page) {
+    slots::SetShown(page, false);
+    StartPage(Modules::containAchievement);
+}
+
+void StartPage(engine::GameObject* page) {
+    slots::SetShown(page, true);
+    slots::CallOn(page ? page->Find("MainCamera") : nullptr, "CallStart");
+}
+
+} // namespace page_steps

@@ -1,0 +1,17 @@
+#include "progression/ProgressionRegistration.h"
+
+#include "engine/scene/ObjectTemplate.h"
+#include "progression/BuyItemController.h"
+#include "progression/ButtonBuyItem.h"
+#include "progression/ButtonUpgradesItem.h"
+#include "progression/PageShopItems.h"
+#include "progression/UpgradesController.h"
+
+void RegisterProgressionComponents() {
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+    registry.Register<PageShopItems>("PageShopItems");
+    registry.Register<BuyItemController>("BuyItemController");
+    registry.Register<ButtonBuyItem>("ButtonBuyItem");
+    registry.Register<UpgradesController>("UpgradesController");
+    registry.Register<ButtonUpgradesItem>("ButtonUpgradesItem");
+}

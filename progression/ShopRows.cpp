@@ -1,0 +1,23 @@
+#include "progression/ShopRows.h"
+
+#include "core/Modules.h"
+#include "core/SlotHelpers.h"
+#include "engine/scene/GameObject.h"
+#include "progression/PageParts.h"
+
+namespace shop_rows {
+
+engine::Label* PageCoinLabel(const engine::GameObject& row) {
+    for (engine::GameObject* up = row.parent(); up; up = up->parent())
+        if (engine::Label* coins = slots::ChildLabel(up, "Coins")) return coins;
+    return nullptr;
+}
+
+void Pay(int price, engine::Label* textCoin, engine::AudioClip* audioBuy) {
+    Modules::totalCoin -= price;
+    Modules::SaveCoin();
+    page_steps::CountUp(textCoin, Modules::totalCoin);
+    Modules::PlayAudioClipFree(audioBuy, false);
+}
+
+} // namespace shop_rows
