@@ -41,6 +41,7 @@ public:
     void Configure(engine::Params& params) override;
     void Awake() override;
     void Start() override;
+    void OnEnable() override { LoadDataNow(); }
     // Price label and level bar for the current level.
     void LoadDataNow();
     int Level() const { return *UpgradeOf(codeItem)->level; }
