@@ -15,6 +15,7 @@
 #include "engine/render/RenderContent.h"
 #include "flow/SceneFlow.h"
 #include "flow/StartUpRegistration.h"
+#include "progression/ListCharacterUse.h"
 #include "run/CharacterContent.h"
 #include "run/RunTrace.h"
 #include "track/TrackContent.h"
@@ -96,6 +97,8 @@ std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless
     if (!w->characters) return nullptr;
     // The heroes in catalogue order are the character list the menu picks the hero from.
     Modules::listHeroUse.assign(w->characters->heroes.begin(), w->characters->heroes.end());
+    // The boards and the characters page's extras, in catalogue order.
+    if (!list_character_use::Publish(engine::content::Folder() / "progression" / "catalogue.json", error)) return nullptr;
     UsePageTemplates({w->screens.get(), &w->characters->library});
     SeparateTrackLayers(w->physics.world());
     w->hooks.state = [] { return scene_flow::StatusName(); };

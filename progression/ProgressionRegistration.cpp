@@ -4,7 +4,10 @@
 #include "progression/BuyItemController.h"
 #include "progression/ButtonBuyItem.h"
 #include "progression/ButtonUpgradesItem.h"
+#include "progression/ChangeImageClick.h"
+#include "progression/PageConstructHero.h"
 #include "progression/PageShopItems.h"
+#include "progression/SkisController.h"
 #include "progression/UpgradesController.h"
 
 void RegisterProgressionComponents() {
@@ -14,4 +17,7 @@ void RegisterProgressionComponents() {
     registry.Register<ButtonBuyItem>("ButtonBuyItem");
     registry.Register<UpgradesController>("UpgradesController");
     registry.Register<ButtonUpgradesItem>("ButtonUpgradesItem");
+    registry.Register<PageConstructHero>("PageConstructHero");
+    registry.Register<ChangeImageClick>("ChangeImageClick");
+    registry.Register<SkisController>("SkisController");
 }
