@@ -15,6 +15,7 @@
 #include "core/SlotHelpers.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/base/Content.h"
+#include "engine/render/RenderContent.h"
 #include "engine/base/Random.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
@@ -25,6 +26,7 @@
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/widgets/Widgets.h"
+#include "progression/ListCharacterUse.h"
 #include "run/CharacterContent.h"
 
 namespace pagestest {
@@ -38,14 +40,16 @@ inline const PagesContent& Content() {
         RegisterGameComponents();
         auto loaded = std::make_unique<PagesContent>();
         EXPECT_EQ(engine::Sounds().LoadFolder(engine::content::Folder() / "sounds"), "");
-        for (const char* file : {"shopitems", "openbox", "results"}) {
-            const std::string error =
-                loaded->screens.LoadFile(engine::content::Folder() / "ui" / (std::string(file) + ".json"));
-            EXPECT_EQ(error, "");
-        }
+        EXPECT_EQ(engine::render::LoadRenderContent(engine::content::Folder()), "");  // figures with their bones
         std::string error;
         loaded->characters = LoadCharacterContent(engine::content::Folder() / "characters" / "characters.json", error);
         EXPECT_TRUE(loaded->characters) << error;
+        // After the characters, which name the layer the page's stage camera draws.
+        for (const char* file : {"shopitems", "constructhero", "openbox", "results"}) {
+            error =
+                loaded->screens.LoadFile(engine::content::Folder() / "ui" / (std::string(file) + ".json"));
+            EXPECT_EQ(error, "");
+        }
         return loaded;
     }();
     return *content;
@@ -75,6 +79,7 @@ protected:
             return source ? scene.Instantiate(*source, root) : nullptr;
         };
         shop = place("PageShopItems");
+        heroes = place("PageConstructHero");
         openBox = place("PageOpenBox");
         results = place("PageResults");
         Restart();
@@ -93,7 +98,10 @@ protected:
         Modules::containShopItem = shop;
         Modules::containOpenBox = openBox;
         Modules::containAchievement = results;
+        Modules::containHeroConstruct = heroes;
         Modules::listHeroUse = Content().characters->heroes;
+        std::string error;
+        EXPECT_TRUE(list_character_use::Publish(engine::content::Folder() / "progression" / "catalogue.json", error)) << error;
     }
 
     // Opens a page as the main page's button does.
@@ -129,6 +137,7 @@ protected:
     engine::Canvas* canvas = nullptr;
     engine::GameObject* mainPage = nullptr;
     engine::GameObject* shop = nullptr;
+    engine::GameObject* heroes = nullptr;
     engine::GameObject* openBox = nullptr;
     engine::GameObject* results = nullptr;
 

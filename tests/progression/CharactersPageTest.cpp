@@ -1,0 +1,175 @@
+// The characters page: a fresh installation's selection, the lists built one entry per step,
+// buying and selecting heroes and boards, errors, bounds, and the catalogue's checks.
+#include <nlohmann/json.hpp>
+
+#include "core/LocalTexts.h"
+#include "progression/ChangeImageClick.h"
+#include "progression/PageConstructHero.h"
+#include "run/HeroController.h"
+#include "tests/progression/PagesFixture.h"
+
+namespace pagestest {
+namespace {
+
+class CharactersPageTest : public PagesTest {
+protected:
+    PageConstructHero& Page() { return *heroes->Find("MainCamera")->GetComponent<PageConstructHero>(); }
+    engine::GameObject* List(const char* name) { return heroes->FindDescendant(name); }
+    // Presses the list entry of a code, as the player does.
+    void Choose(const char* content, const std::string& code) {
+        for (engine::GameObject* entry : List(content)->children())
+            if (entry->GetComponent<ChangeImageClick>()->codeObject == code) return Tap(entry->parent(), entry->name());
+        FAIL() << "no entry " << code;
+    }
+    std::string Value(const char* tab) { return Text(heroes, std::string("Value") + tab); }
+};
+
+TEST_F(CharactersPageTest, AFreshInstallationOwnsAndUsesTheFirstHeroAndBoard) {
+    EXPECT_EQ(Modules::codeHeroUse, "001");
+    EXPECT_EQ(Modules::codeSkisUse, "001");
+    EXPECT_EQ(Modules::listHeroUnlock, StringList{"001"});
+    EXPECT_EQ(Modules::listSkisUnlock, StringList{"001"});
+    ASSERT_EQ(Modules::listSkisUse.size(), 10u);
+    Open(heroes);
+    EXPECT_EQ(Value("Hero"), languages::LocalText("heroSelected"));
+    ASSERT_TRUE(Page().heroChooseShow);
+    EXPECT_EQ(Page().heroChooseShow->GetComponent<HeroController>()->idHero, "001");
+    EXPECT_EQ(Text(heroes, "NoteHero").rfind("Name: Max", 0), 0u) << Text(heroes, "NoteHero");
+}
+
+TEST_F(CharactersPageTest, ListsGrowOneEntryPerPhysicsStepAndMarkTheChosenOne) {
+    Modules::codeHeroUse = "005";
+    heroes->SetActive(true);
+    slots::CallOn(heroes->Find("MainCamera"), "CallStart");
+    engine::GameObject* content = List("ContentHero");
+    EXPECT_EQ(content->children().size(), 0u);
+    std::size_t last = 0;
+    for (int step = 1; step <= 7; ++step) {
+        loop.Frame(0.02);  // one physics step
+        const std::size_t now = content->children().size();
+        EXPECT_EQ(now, last + 1) << "step " << step;
+        last = now;
+    }
+    loop.Frame(0.02);
+    EXPECT_EQ(content->children().size(), 7u);
+    EXPECT_EQ(Page().hero.indexChoose, 4);
+    EXPECT_FALSE(Page().hero.mesLoadList);
+    int selected = 0;
+    for (engine::GameObject* entry : content->children()) selected += entry->GetComponent<ChangeImageClick>()->selected;
+    EXPECT_EQ(selected, 1);
+    // The preview turns.
+    const float before = Page().heroChooseShow->localEulerAngles().y;
+    Seconds(0.5);
+    EXPECT_NE(Page().heroChooseShow->localEulerAngles().y, before);
+}
+
+TEST_F(CharactersPageTest, BuyingAHeroWithExactlyItsPriceSelectsItForGood) {
+    Modules::totalCoin = 15000;  // Stella's price
+    Open(heroes);
+    Seconds(0.3);
+    Choose("ContentHero", "002");
+    EXPECT_EQ(Value("Hero"), "15000");
+    Tap(heroes, "ButtonCoinHero");
+    EXPECT_EQ(Modules::totalCoin, 0);
+    EXPECT_EQ(Modules::codeHeroUse, "002");
+    EXPECT_EQ(Value("Hero"), languages::LocalText("heroSelected"));
+    EXPECT_EQ(Modules::statusGame, StatusGame::over) << "leaving rebuilds the menu with the new hero";
+    Restart();
+    EXPECT_EQ(Modules::codeHeroUse, "002");
+    EXPECT_EQ(Modules::listHeroUnlock, (StringList{"001", "002"}));
+    EXPECT_EQ(Modules::totalCoin, 0);
+}
+
+TEST_F(CharactersPageTest, SelectingAnOwnedHeroIsFreeAndAnUnownedOneIsNeverGiven) {
+    Modules::listHeroUnlock = {"001", "003"};
+    Modules::totalCoin = 100;
+    Open(heroes);
+    Seconds(0.3);
+    Choose("ContentHero", "003");
+    EXPECT_EQ(Value("Hero"), languages::LocalText("heroUnlocked"));
+    Tap(heroes, "ButtonCoinHero");
+    EXPECT_EQ(Modules::codeHeroUse, "003");
+    EXPECT_EQ(Modules::totalCoin, 100);
+
+    Choose("ContentHero", "002");
+    Tap(heroes, "ButtonCoinHero");
+    EXPECT_EQ(Value("Hero"), languages::LocalText("heroNotEnough"));
+    EXPECT_EQ(Modules::codeHeroUse, "003");
+    Modules::totalCoin = 1000000;
+    Tap(heroes, "ButtonCoinHero");  // ignored while the error shows
+    EXPECT_EQ(Modules::codeHeroUse, "003");
+    EXPECT_EQ(Modules::totalCoin, 1000000);
+    Seconds(1.1);
+    EXPECT_EQ(Value("Hero"), "15000");
+    EXPECT_FALSE(Page().hero.showError);
+}
+
+TEST_F(CharactersPageTest, BoardsAreBoughtAndRiddenInThePreview) {
+    Modules::totalCoin = 8000;
+    Open(heroes);
+    Tap(heroes, "TabSkis");
+    Seconds(0.3);
+    EXPECT_EQ(List("ContentSkis")->children().size(), 10u);
+    Choose("ContentSkis", "002");
+    EXPECT_EQ(Value("Skis"), "8000");
+    EXPECT_EQ(Text(heroes, "NoteSkis").rfind("Outspace SL", 0), 0u);
+    ASSERT_TRUE(Page().heroChooseShow->FindDescendant("Skis")) << "the hero rides the board";
+    Tap(heroes, "ButtonCoinSkis");
+    EXPECT_EQ(Modules::codeSkisUse, "002");
+    EXPECT_EQ(Modules::totalCoin, 0);
+    Restart();
+    EXPECT_EQ(Modules::codeSkisUse, "002");
+    EXPECT_EQ(Modules::listSkisUnlock, (StringList{"001", "002"}));
+}
+
+TEST_F(CharactersPageTest, AHeroPastTheDescriptionTableShowsAnEmptyCard) {
+    engine::ObjectTemplate extra = *Modules::listHeroUse.back();
+    for (engine::ComponentSpec& component : extra.components)
+        if (component.type == "HeroController") {
+            component.params["idHero"] = "099";
+            component.params["noteHero"] = 40;
+        }
+    Modules::listHeroUse.push_back(&extra);
+    Modules::codeHeroUse = "099";
+    Open(heroes);
+    EXPECT_EQ(Text(heroes, "NoteHero"), "");
+    EXPECT_EQ(List("ContentHero")->children().size(), 8u);
+    Modules::listHeroUse.pop_back();
+}
+
+TEST(CharacterCatalogueTest, AMalformedEntryNamesTheFileAndTheField) {
+    const nlohmann::json good = nlohmann::json::parse(R"({
+        "heroes": [{"idHero": "001", "name": "Max"}],
+        "boards": [{"idSkis": "001", "name": "Deck", "mesh": "board_001", "costSkis": 0, "noteSkis": 0}],
+        "seats": [{"codeBody": "N01", "nameBoneAdd": "Root", "localPoint": [0, 0, 0], "localAngle": [0, 0, 0], "localScale": [1, 1, 1]}]})");
+    struct Case {
+        const char* pointer;
+        nlohmann::json value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/heroes/0/idHero", 7, "cat.json: heroes[0].idHero is not a text"},
+        {"/heroes/0/idHero", "042", "cat.json: heroes[0].idHero names no hero of the characters"},
+        {"/boards/0/costSkis", -5, "cat.json: boards[0].costSkis is not a number of at least 0"},
+        {"/boards/0/noteSkis", "two", "cat.json: boards[0].noteSkis is not a number of at least 0"},
+        {"/boards/0/mesh", nullptr, "cat.json: boards[0].mesh is not a text"},
+        {"/seats/0/localScale", nlohmann::json::array({1, 2}), "cat.json: seats[0].localScale is not three numbers"},
+        {"/boards", nlohmann::json::array(), "cat.json: boards is not a list of entries"},
+    };
+    std::string error;
+    ASSERT_TRUE(ParseCharacterCatalogue(good, "cat.json", {"001"}, error)) << error;
+    for (const Case& c : cases) {
+        nlohmann::json broken = good;
+        broken[nlohmann::json::json_pointer(c.pointer)] = c.value;
+        error.clear();
+        EXPECT_FALSE(ParseCharacterCatalogue(broken, "cat.json", {"001"}, error)) << c.pointer;
+        EXPECT_EQ(error, c.message);
+    }
+    nlohmann::json twice = good;
+    twice["boards"].push_back(good["boards"][0]);
+    EXPECT_FALSE(ParseCharacterCatalogue(twice, "cat.json", {"001"}, error));
+    EXPECT_EQ(error, "cat.json: boards[1].idSkis is given twice");
+}
+
+} // namespace
+} // namespace pagestest
