@@ -3,7 +3,6 @@
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
-#include "engine/audio/SoundLibrary.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Widgets.h"
@@ -15,7 +14,6 @@ void ButtonBuyItem::Configure(engine::Params& params) {
     params.Read("codeItem", codeItem);
     params.Read("price", price);
     engine::render::ReadColor(params, "colorNotCoin", colorNotCoin);
-    engine::ReadClip(params, "audioBuy", audioBuy);
     if (!params.ok()) return;
     if (!IsSingleUseCode(codeItem)) params.Fail("codeItem", "is not a single-use item code (2, 3, 4, 5)");
     else if (price < 0) params.Fail("price", "is negative");
@@ -46,7 +44,7 @@ void ButtonBuyItem::ButtonClick() {
     page_steps::ButtonSound();
     if (Modules::totalCoin < price) return ShowError("shopNotEnough");
     if (codeItem == kMysteryBoxCode) {
-        shop_rows::Pay(price, textCoin, audioBuy);
+        shop_rows::Pay(price, textCoin);
         Modules::nextPageOpenBox = "ShopItems";
         slots::SetShown(Modules::containShopItem, false);
         page_steps::StartPage(Modules::containOpenBox);
@@ -55,7 +53,7 @@ void ButtonBuyItem::ButtonClick() {
     const SingleUseItem* item = SingleUseItemOf(codeItem);
     if (*item->holding >= *item->cap) return ShowError("shopMaxNumber");
     *item->holding += 1;
-    shop_rows::Pay(price, textCoin, audioBuy);
+    shop_rows::Pay(price, textCoin);
     item->save();
     page_steps::SetLocalText(textNote, SingleUseStatus(codeItem), 'B');
 }

@@ -17,7 +17,6 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
-class AudioClip;
 class Label;
 } // namespace engine
 
@@ -30,7 +29,6 @@ public:
     engine::Label* textCoin = nullptr;   // the page's coin counter
     glm::vec4 colorNotCoin{0.9f, 0.12f, 0.12f, 1};
     glm::vec4 originColorNote{1, 1, 1, 1};  // the note's own colour, taken at the first frame
-    engine::AudioClip* audioBuy = nullptr;  // a purchase made
 
     void Configure(engine::Params& params) override;
     void Awake() override;

@@ -3,7 +3,6 @@
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
-#include "engine/audio/SoundLibrary.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Widgets.h"
@@ -13,7 +12,6 @@
 
 void ButtonUpgradesItem::Configure(engine::Params& params) {
     engine::render::ReadColor(params, "colorError", colorError);
-    engine::ReadClip(params, "audioBuy", audioBuy);
 }
 
 void ButtonUpgradesItem::Awake() {
@@ -46,7 +44,7 @@ void ButtonUpgradesItem::ButtonClick() {
     if (row->Level() >= Modules::maxLevelItem) return ShowError("shopMaxLevel");
     const UpgradeItem& upgrade = *UpgradeOf(row->codeItem);
     *upgrade.level += 1;
-    shop_rows::Pay(price, textCoin, audioBuy);
+    shop_rows::Pay(price, textCoin);
     upgrade.save();
     row->LoadDataNow();
 }

@@ -14,7 +14,6 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
-class AudioClip;
 class Label;
 } // namespace engine
 class UpgradesController;
@@ -27,7 +26,6 @@ public:
     engine::Label* textCoin = nullptr;          // the page's coin counter
     glm::vec4 colorError{0.9f, 0.12f, 0.12f, 1};
     glm::vec4 originColorNote{1, 1, 1, 1};      // the note's own colour, taken at the first frame
-    engine::AudioClip* audioBuy = nullptr;
 
     void Configure(engine::Params& params) override;
     void Awake() override;

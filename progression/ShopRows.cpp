@@ -2,6 +2,7 @@
 
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/scene/GameObject.h"
 #include "progression/PageParts.h"
 
@@ -13,11 +14,11 @@ engine::Label* PageCoinLabel(const engine::GameObject& row) {
     return nullptr;
 }
 
-void Pay(int price, engine::Label* textCoin, engine::AudioClip* audioBuy) {
+void Pay(int price, engine::Label* textCoin) {
     Modules::totalCoin -= price;
     Modules::SaveCoin();
     page_steps::CountUp(textCoin, Modules::totalCoin);
-    Modules::PlayAudioClipFree(audioBuy, false);
+    Modules::PlayAudioClipFree(engine::Sounds().ForSlot("audioBuyItem"), false);
 }
 
 } // namespace shop_rows

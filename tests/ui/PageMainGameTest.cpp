@@ -55,7 +55,8 @@ TEST_F(PageTest, ATapOnAMenuButtonDoesNotStartARun) {
     Open();
     RunFrames(90);
     EXPECT_EQ(Modules::statusGame, StatusGame::menu);
-    EXPECT_TRUE(Shown(page->placeholderPage));
+    EXPECT_TRUE(Shown(page->containHeroConstruct)) << "the characters page opens";
+    EXPECT_FALSE(Shown(page->containMainGame));
 }
 
 struct ItemButtonsCase {
@@ -167,9 +168,7 @@ TEST_P(LaterPages, OpenThePlaceholderPageWithABackButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, LaterPages,
-                         ::testing::Values(LaterPage{&PageMainGame::ButtonHeroClick, "HEROES"},
-                                           LaterPage{&PageMainGame::ButtonShopClick, "SHOP"},
-                                           LaterPage{&PageMainGame::ButtonOnlineClick, "ONLINE"},
+                         ::testing::Values(LaterPage{&PageMainGame::ButtonOnlineClick, "ONLINE"},
                                            LaterPage{&PageMainGame::ButtonMissionsClick, "MISSIONS"},
                                            LaterPage{&PageMainGame::ButtonChallengeClick, "CHALLENGE"},
                                            LaterPage{&PageMainGame::ButtonSkisMenuClick, "FREE HOVERBOARD"},

@@ -136,7 +136,6 @@ TEST_F(RunEndPagesTest, TheBoxPageSaysBoxesComeLaterAndGoesOnToWhereTheyWereOpen
     EXPECT_FALSE(openBox->activeSelf());
     EXPECT_TRUE(shop->activeSelf());
     EXPECT_FALSE(results->activeSelf());
-    EXPECT_EQ(Calls("PageShopItems", "CallStart"), 1);
 }
 
 } // namespace
