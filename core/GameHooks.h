@@ -44,7 +44,7 @@ private:
     HOOK(bool(TypeItems), removeItemTimers)  /* its timer panels close; false: none shown */     \
     HOOK(bool(), flightTimerRunning)      /* a jetpack's or hoverbike's timer still runs */   \
     HOOK(void(int, glm::vec3, engine::GameObject*, float), showPointsGained) /* "+N" */       \
-    HOOK(void(engine::GameObject*, float), countUp) /* a counter label counts up to a value */ \
+    HOOK(void(engine::GameObject*, float), countUp) /* a label counts up (app/) */ \
     HOOK(void(bool), allowHoverbike)      /* the head start allowed or locked */              \
     HOOK(void(), offerSaveMe)             /* a crash with a revival possible */               \
     HOOK(void(), showMissionsChallenge)   /* the run's mission and challenge banners */       \

@@ -402,12 +402,6 @@ void PageConstructHero::ResetValueOriginSkis() { ResetValueOrigin(skis); }
 
 void PageConstructHero::ButtonPlayClick() { page_steps::ReturnToMainPage(&PageRoot(), true); }
 
-void PageConstructHero::ButtonGoHomeClick() {
-    page_steps::ButtonSound();
-    page_steps::ReturnToMainPage(&PageRoot(), false);
-}
+void PageConstructHero::ButtonGoHomeClick() { page_steps::ReturnToMainPage(&PageRoot(), false); }
 
-void PageConstructHero::ButtonRankClick() {
-    page_steps::ButtonSound();
-    page_steps::OpenRanking(&PageRoot());
-}
+void PageConstructHero::ButtonRankClick() { page_steps::OpenRanking(&PageRoot()); }

@@ -45,6 +45,7 @@ engine::GameObject* MainPageCamera() {
 } // namespace
 
 void ReturnToMainPage(engine::GameObject* page, bool play) {
+    if (!play) ButtonSound();  // Play sounds the tap that starts the run instead
     slots::SetShown(Modules::containMainGame, true);
     slots::SetShown(page, false);
     engine::GameObject* main = MainPageCamera();
@@ -59,6 +60,7 @@ void ReturnToMainPage(engine::GameObject* page, bool play) {
 }
 
 void OpenRanking(engine::GameObject* page) {
+    ButtonSound();
     slots::SetShown(page, false);
     StartPage(Modules::containAchievement);
 }

@@ -21,9 +21,10 @@ void CountUp(engine::Label* label, long long value);
 void ButtonSound();
 
 // Leaves `page` for the main page. After a selection or a finished run (statusGame over) the
-// main page rebuilds its menu scene first; with `play` the next run starts at once.
+// main page rebuilds its menu scene first; with `play` the next run starts at once (with the
+// tap-to-play sound), without it the button sound plays.
 void ReturnToMainPage(engine::GameObject* page, bool play);
-// Leaves `page` for the results page and starts it.
+// Leaves `page` for the results page and starts it, after the button sound.
 void OpenRanking(engine::GameObject* page);
 // Shows a page root and starts the page on its child "MainCamera".
 void StartPage(engine::GameObject* page);

@@ -129,12 +129,6 @@ void PageShopItems::ButtonUpgradesClick() { ShowTab(false); }
 
 void PageShopItems::ButtonPlayClick() { page_steps::ReturnToMainPage(&PageRoot(), true); }
 
-void PageShopItems::ButtonGoHomeClick() {
-    page_steps::ButtonSound();
-    page_steps::ReturnToMainPage(&PageRoot(), false);
-}
+void PageShopItems::ButtonGoHomeClick() { page_steps::ReturnToMainPage(&PageRoot(), false); }
 
-void PageShopItems::ButtonRankClick() {
-    page_steps::ButtonSound();
-    page_steps::OpenRanking(&PageRoot());
-}
+void PageShopItems::ButtonRankClick() { page_steps::OpenRanking(&PageRoot()); }
