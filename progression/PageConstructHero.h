@@ -1,7 +1,8 @@
 #pragma once
 // The characters page: the heroes and the boards of the catalogue in two tabs, each a list
 // built one entry per physics step, a turning 3D preview of the hero (and of the hero riding
-// the chosen board) on a small stage of its own drawn under the page, and the buy/select
+// the chosen board) on the hero layer of a small stage of its own, far from the track, whose
+// camera draws it under the page, and the buy/select
 // button. Buying takes the catalogue's price (never the button's text); selecting an owned
 // hero or board is free. A selection is saved at once and, through statusGame over, rebuilds
 // the menu scene when the player leaves.

@@ -44,7 +44,6 @@ inline const PagesContent& Content() {
         std::string error;
         loaded->characters = LoadCharacterContent(engine::content::Folder() / "characters" / "characters.json", error);
         EXPECT_TRUE(loaded->characters) << error;
-        // After the characters, which name the layer the page's stage camera draws.
         for (const char* file : {"shopitems", "constructhero", "openbox", "results"}) {
             error =
                 loaded->screens.LoadFile(engine::content::Folder() / "ui" / (std::string(file) + ".json"));
