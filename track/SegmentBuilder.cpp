@@ -231,6 +231,7 @@ std::optional<json> BuildSegmentTemplate(const json& description, const PieceLib
                  {"listTerrainRan", description.value("listTerrainRan", json::array())},
                  {"percentRan", description.value("percentRan", json(0))},
                  {"supportMenu", description.value("supportMenu", json(true))},
+                 {"gradeTerrain", description.value("grade", json(""))},
                  {"objectTwoSide", "TwoSide"},
                  {"containDisplays", "Displays"},
                  {"containInsteads", "Insteads"},

@@ -12,7 +12,7 @@
 //     Displays/...                  shown pieces      Insteads/...      alternative pieces
 //     Coins/<group>/Coin<i>         shown coins       CoinsInstead/...  alternative coins
 //
-// Description fields: "code", "length", "supportMenu", "listTerrainRan", "percentRan",
+// Description fields: "code", "length", "grade", "supportMenu", "listTerrainRan", "percentRan",
 // "ground" ({"tiles": length, "traps": [[lane, tile], ...]}; three full lanes when absent),
 // "pieces" ([{"piece", "lane", "z", "y", "name", "instead", "set": {type: {field: value}}}]),
 // "coins" and "coinsInstead" ([{"line": count, "step"} or {"arc": count, "length", "height"},
