@@ -71,10 +71,11 @@ void Autopilot::Count(double delta) {
         tally_.runSeconds.push_back(0);
         tally_.decisionsByMinute.emplace_back();
     }
-    if (Modules::statusGame == StatusGame::play) {
-        tally_.playSeconds += delta;
-        if (!tally_.runSeconds.empty()) tally_.runSeconds.back() += delta;
-    }
+    if (Modules::statusGame == StatusGame::play) tally_.playSeconds += delta;
+    // A run goes on through its balloon flights and bonus roads; a crash's offer does not count.
+    const bool running = Modules::statusGame == StatusGame::play || Modules::statusGame == StatusGame::flyScene ||
+                         Modules::statusGame == StatusGame::bonusEffect;
+    if (running && !tally_.runSeconds.empty()) tally_.runSeconds.back() += delta;
     if (Modules::statusGame == StatusGame::start && lastStatus_ != status) {
         tally_.coins += runCoins_;
         runCoins_ = 0;

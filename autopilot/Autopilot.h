@@ -40,8 +40,9 @@ struct Tally {
     int offersDeclined = 0;    // save-me offers given up
     bool guideCompleted = false;
     int laneChanges = 0, jumps = 0, rolls = 0, boards = 0;
-    // Per run that reached play: its seconds in play (revivals included), and its decisions
-    // (gestures made in the run) by minute of play.
+    // Per run that reached play: its length in seconds (play, balloon flights and bonus roads,
+    // revivals included; not the time an offer waits), and its decisions (gestures made in the
+    // run) by minute of that length.
     std::vector<double> runSeconds;
     std::vector<std::vector<int>> decisionsByMinute;
     // The normal scenes the runs were in, each with the second of play it was first seen.

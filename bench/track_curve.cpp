@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
     for (const auto& [minute, values] : perTen)
         fmt::print("decisions per 10 s in minute {}: {:.1f} (over {} runs)\n", minute + 1, Median(values), values.size());
     fmt::print("themes: {} of {} first runs changed theme, median first change at {:.1f} s of play; "
-               "{} saw all three, median at {:.1f} s\n",
-               firstChange.size(), seeds, Median(firstChange), allThemes.size(), Median(allThemes));
+               "{} saw all three, median at {:.1f} s, latest at {:.1f} s\n",
+               firstChange.size(), seeds, Median(firstChange), allThemes.size(), Median(allThemes),
+               allThemes.empty() ? 0.0 : *std::max_element(allThemes.begin(), allThemes.end()));
     return 0;
 }

@@ -78,6 +78,10 @@ json Group(const std::string& name) { return {{"name", name}, {"children", json:
 
 bool ValidLane(int lane) { return lane >= -1 && lane <= 1; }
 
+// The road is a deep solid, so that a hero driven down hard (a roll from high in the air) at
+// top speed cannot pass through it within one physics step.
+constexpr float kGroundDepth = 4.0f;
+
 // The track models are authored 30 units long, starting at z = 0.
 constexpr float kModelLength = 30.0f;
 
@@ -87,8 +91,8 @@ json Ground(Fields& f, const json& description, float length, const SceneLook& l
     json& parts = ground["children"];
     if (!f.Has("ground")) {
         for (int lane = -1; lane <= 1; ++lane)
-            parts.push_back(Solid(fmt::format("Lane{}", lane), layer_names::kTerrain, {lane * kLaneWidth, -0.5f, 0},
-                                  {kLaneWidth, 1, length}));
+            parts.push_back(Solid(fmt::format("Lane{}", lane), layer_names::kTerrain, {lane * kLaneWidth, -kGroundDepth * 0.5f, 0},
+                                  {kLaneWidth, kGroundDepth, length}));
         parts.push_back(Visual("Surface", "ground_segment", {0, 0, -length * 0.5f}, {1, 1, length / kModelLength},
                                look.ground));
         return ground;
