@@ -29,20 +29,25 @@ protected:
         const auto& shown = controller->listShowTerrain;
         EXPECT_EQ(std::set<const TerrainInformation*>(shown.begin(), shown.end()).size(), shown.size());
     }
+    // Ten positions S0..S9 that R replaces with `percent`, then six of R's own; placed about
+    // one a frame.
+    void BuildReplacedTrack(int percent, float distanceFullRan) {
+        std::vector<nlohmann::json> segments = {SegmentJson("R", 5)};
+        std::vector<std::string> codes;
+        for (int i = 0; i < 10; ++i) {
+            codes.push_back("S" + std::to_string(i));
+            segments.push_back(SegmentJson(codes.back(), 5, {"R"}, percent));
+        }
+        for (int i = 0; i < 6; ++i) codes.push_back("R");
+        BuildTrack(segments, {codes});
+        SetShowFront(4);
+        controller->numEditSpeed = 300;
+        controller->distanceFullRan = distanceFullRan;
+    }
 };
 
 TEST_F(LayoutTest, ReplacementsComeAsOftenAsPercentRanSays) {
-    std::vector<nlohmann::json> segments = {SegmentJson("R", 5)};
-    std::vector<std::string> codes;
-    for (int i = 0; i < 10; ++i) {
-        codes.push_back("S" + std::to_string(i));
-        segments.push_back(SegmentJson(codes.back(), 5, {"R"}, 30));
-    }
-    for (int i = 0; i < 6; ++i) codes.push_back("R");
-    BuildTrack(segments, {codes});
-    SetShowFront(4);
-    controller->numEditSpeed = 300;  // about a placement a frame
-    controller->distanceFullRan = 0;
+    BuildReplacedTrack(30, 0);
     Play();
     controller->ResetTerrain();
     int tried = 0, replaced = 0;
@@ -59,17 +64,7 @@ TEST_F(LayoutTest, ReplacementsComeAsOftenAsPercentRanSays) {
 // Early in a run replacements are rare; they reach percentRan once the run has gone
 // distanceFullRan, and a new run starts rare again.
 TEST_F(LayoutTest, ReplacementsGrowWithTheRunsDistance) {
-    std::vector<nlohmann::json> segments = {SegmentJson("R", 5)};
-    std::vector<std::string> codes;
-    for (int i = 0; i < 10; ++i) {
-        codes.push_back("S" + std::to_string(i));
-        segments.push_back(SegmentJson(codes.back(), 5, {"R"}, 60));
-    }
-    for (int i = 0; i < 6; ++i) codes.push_back("R");
-    BuildTrack(segments, {codes});
-    SetShowFront(4);
-    controller->numEditSpeed = 300;
-    controller->distanceFullRan = 12000;
+    BuildReplacedTrack(60, 12000);
     Play();
     for (int run = 0; run < 2; ++run) {
         controller->ResetTerrain();
