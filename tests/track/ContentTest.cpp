@@ -320,10 +320,10 @@ TEST_F(BrokenContent, StopsWithOneMessageNamingFileAndField) {
         {"pieces.json", "\"typeBarrier\": \"slowSpeed\"", "\"typeBarrier\": \"slow\"", "pieces.json", "BarrierInformation.typeBarrier"},
         {"scenes.json", "\"codes\": [\"C01\"", "\"codes\": [1", "scenes.json", "scenes[0].codes"},
         {"segments/downtown.json", "\"piece\": \"Hurdle\"", "\"piece\": \"Hurdel\"", "downtown.json", "piece names no piece 'Hurdel'"},
-        {"segments/downtown.json", "\"code\": \"C02\", \"grade\": \"easy\", \"length\": 70", "\"code\": \"C02\", \"grade\": \"easy\", \"length\": \"long\"", "downtown.json", "segments[1].length"},
-        {"segments/downtown.json", "\"code\": \"C02\", \"grade\": \"easy\"", "\"code\": \"C02\", \"grade\": \"tough\"", "downtown.json", "C02.TerrainInformation.gradeTerrain"},
+        {"segments/downtown.json", "\"code\": \"C03\", \"grade\": \"easy\", \"length\": 70", "\"code\": \"C03\", \"grade\": \"easy\", \"length\": \"long\"", "downtown.json", "segments[2].length"},
+        {"segments/downtown.json", "\"code\": \"C03\", \"grade\": \"easy\"", "\"code\": \"C03\", \"grade\": \"tough\"", "downtown.json", "C03.TerrainInformation.gradeTerrain"},
         {"segments/downtown.json", "\"code\": \"C02\"", "\"code\": \"C01\"", "downtown.json", "segments[1].code 'C01' is used twice"},
-        {"segments/harbour.json", "\"percentRan\": 60", "\"percentRan\": 250", "harbour.json", "H02.TerrainInformation.percentRan"},
+        {"segments/harbour.json", "\"percentRan\": 60", "\"percentRan\": 250", "harbour.json", "H03.TerrainInformation.percentRan"},
         {"segments/skyroad.json", "\"tiles\": 8, \"traps\": [[0, 2]", "\"tiles\": 8, \"traps\": [[0, 20]", "skyroad.json", "ground.traps[0]"},
     };
     for (const Case& c : cases) {
