@@ -57,7 +57,7 @@ int RunSession(const SessionOptions& options) {
     engine::HeadlessGame game = world->hooks;
     // The autopilot plays through the same input queue as the script; a script's events come
     // first in each frame.
-    autopilot::Autopilot pilot(scene);
+    autopilot::Autopilot pilot(scene, options.autopilotStyle, options.seed);
     if (options.autopilot) {
         game.input = [&pilot] { pilot.Frame(); };
         game.reportFields = [&pilot, fields = world->hooks.reportFields](nlohmann::json& report) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "autopilot/HumanTouch.h"
 #include "engine/loop/Headless.h"
 
 namespace app {
@@ -15,6 +16,7 @@ struct SessionOptions {
     bool seedGiven = false;  // --seed on the command line
     bool acceptPrivacy = false;  // --accept-privacy: the consent screen accepts for the player
     bool autopilot = false;      // --autopilot: a headless run plays itself (with or after --input)
+    autopilot::Style autopilotStyle;  // --autopilot-reaction, --autopilot-slip
     std::filesystem::path dataDir;
     engine::HeadlessOptions headlessRun;
     std::filesystem::path screenshot;  // when set: a headless run whose last frame is saved as PNG

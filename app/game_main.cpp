@@ -70,6 +70,12 @@ int main(int argc, char** argv) {
     cli.add_flag("--autopilot", options.autopilot,
                  "a headless run plays itself: menus, the first-run guide, the run and its dialogs "
                  "(after the events of --input, when both are given)");
+    cli.add_option("--autopilot-reaction", options.autopilotStyle.reaction,
+                   "the autopilot's perception delay in seconds (default 0: a perfect player)")
+        ->check(CLI::Range(0.0, 2.0));
+    cli.add_option("--autopilot-slip", options.autopilotStyle.slip,
+                   "the autopilot's chance per decision of a late or wrong move (default 0)")
+        ->check(CLI::Range(0.0, 1.0));
     cli.add_flag("--accept-privacy", options.acceptPrivacy,
                  "accept the privacy notice on the player's behalf (the consent screen moves on at once)");
     std::string screenshot;

@@ -16,6 +16,7 @@
 #include "engine/widgets/Selectables.h"
 #include "flow/RunLifeCycle.h"
 #include "run/HeroController.h"
+#include "track/CreatePoolTerrains.h"
 #include "track/TerrainController.h"
 #include "ui/ButtonItemBuy.h"
 #include "ui/MessageSaveMe.h"
@@ -64,8 +65,17 @@ void Autopilot::Frame() {
 void Autopilot::Count(double delta) {
     const auto status = static_cast<int>(Modules::statusGame);
     const bool inRun = Modules::statusGame != StatusGame::menu && Modules::statusGame != StatusGame::start;
+    if (lastStatus_ == static_cast<int>(StatusGame::start) && Modules::statusGame == StatusGame::play) {
+        ++tally_.runs;
+        touch_.Forget();
+        tally_.runSeconds.push_back(0);
+        tally_.decisionsByMinute.emplace_back();
+    }
     if (Modules::statusGame == StatusGame::play) tally_.playSeconds += delta;
-    if (lastStatus_ == static_cast<int>(StatusGame::start) && Modules::statusGame == StatusGame::play) ++tally_.runs;
+    // A run goes on through its balloon flights and bonus roads; a crash's offer does not count.
+    const bool running = Modules::statusGame == StatusGame::play || Modules::statusGame == StatusGame::flyScene ||
+                         Modules::statusGame == StatusGame::bonusEffect;
+    if (running && !tally_.runSeconds.empty()) tally_.runSeconds.back() += delta;
     if (Modules::statusGame == StatusGame::start && lastStatus_ != status) {
         tally_.coins += runCoins_;
         runCoins_ = 0;
@@ -92,12 +102,20 @@ void Autopilot::WriteReport(nlohmann::json& report) const {
         {"rolls", tally_.rolls},
         {"boards", tally_.boards},
     };
+    nlohmann::json& a = report["autopilot"];
+    a["run_seconds"] = nlohmann::json::array();
+    for (double seconds : tally_.runSeconds) a["run_seconds"].push_back(std::round(seconds * 1000) / 1000);
+    a["decisions_by_minute"] = tally_.decisionsByMinute;
+    a["scenes"] = nlohmann::json::array();
+    for (const auto& [name, at] : tally_.scenesSeen)
+        a["scenes"].push_back({{"scene", name}, {"second", std::round(at * 1000) / 1000}});
 }
 
 void Autopilot::PlayRun(HeroController& hero, double now) {
     if (hero.addMoreMove != 0) return;  // the hero still holds a queued move
     const engine::GameObject* camera = scene_.FindWithTag("MainCamera");
-    if (camera != lastCamera_) reader_.Forget(), lastCamera_ = camera;
+    if (camera != lastCamera_) reader_.Forget(), touch_.Forget(), lastCamera_ = camera;
+    NoteScene(camera);
     const auto* controller = camera ? camera->GetComponent<TerrainController>() : nullptr;
     if (!controller) return;
     if (std::abs(Modules::speedGame - timingSpeed_) > 0.01f) {
@@ -131,23 +149,44 @@ void Autopilot::PlayRun(HeroController& hero, double now) {
     state.flying = Modules::useRocket || Modules::useJumper || Modules::useCable;
     state.mayBoard = Modules::totalSkis > 0 && !Modules::useSkis && hero.CheckAniAllowSkis();
 
-    const TrackAhead ahead = reader_.Read(SegmentsInView(camera), Modules::speedGame);
-    const Decision decision = Decide(ahead, state, timing_);
-    switch (decision.action) {
+    const TrackAhead ahead =
+        touch_.Perceive(reader_.Read(SegmentsInView(camera), Modules::speedGame), now, timing_.scroll, timing_.rangeRunObj);
+    const Touch touch = touch_.Carry(Decide(ahead, state, timing_).action);
+    Make(touch.action, now + touch.lateBy);
+}
+
+void Autopilot::Make(Action action, double at) {
+    if (action == Action::none) return;
+    switch (action) {
         case Action::none: break;
-        case Action::left:
-            finger_.QueueSwipe(Swipe::left, now), ++tally_.laneChanges;
-            break;
-        case Action::right:
-            finger_.QueueSwipe(Swipe::right, now), ++tally_.laneChanges;
-            break;
-        case Action::up: finger_.QueueSwipe(Swipe::up, now), ++tally_.jumps; break;
+        case Action::left: finger_.QueueSwipe(Swipe::left, at), ++tally_.laneChanges; break;
+        case Action::right: finger_.QueueSwipe(Swipe::right, at), ++tally_.laneChanges; break;
+        case Action::up: finger_.QueueSwipe(Swipe::up, at), ++tally_.jumps; break;
         case Action::down:
-            finger_.QueueSwipe(Swipe::down, now), ++tally_.rolls;
-            rollStarted_ = now;
+            finger_.QueueSwipe(Swipe::down, at), ++tally_.rolls;
+            rollStarted_ = at;
             break;
-        case Action::board: finger_.QueueDoubleTap(kScreenMiddle, now), ++tally_.boards; break;
+        case Action::board: finger_.QueueDoubleTap(kScreenMiddle, at), ++tally_.boards; break;
     }
+    if (tally_.decisionsByMinute.empty()) return;
+    std::vector<int>& minutes = tally_.decisionsByMinute.back();
+    const auto minute = static_cast<std::size_t>(tally_.runSeconds.back() / 60.0);
+    if (minutes.size() <= minute) minutes.resize(minute + 1, 0);
+    ++minutes[minute];
+}
+
+void Autopilot::NoteScene(const engine::GameObject* camera) {
+    const auto* controller = camera ? camera->GetComponent<TerrainController>() : nullptr;
+    if (!controller || !controller->poolTerrains) return;
+    const int index = controller->indexScenesNow;
+    const auto& normal = controller->listIndexScenesNormal;
+    if (std::find(normal.begin(), normal.end(), index) == normal.end()) return;
+    const auto& scenes = controller->poolTerrains->listSceneTerrain;
+    if (index < 0 || static_cast<std::size_t>(index) >= scenes.size()) return;
+    const std::string& name = scenes[static_cast<std::size_t>(index)].name;
+    for (const auto& seen : tally_.scenesSeen)
+        if (seen.first == name) return;
+    tally_.scenesSeen.emplace_back(name, tally_.playSeconds);
 }
 
 void Autopilot::PlayGuide(HeroController& hero, double now) {

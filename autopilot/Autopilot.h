@@ -12,9 +12,14 @@
 // randomness and no clock but the game loop's, so a seed and a data folder replay exactly.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "autopilot/Gestures.h"
+#include "autopilot/HumanTouch.h"
 #include "autopilot/RunPlanner.h"
 #include "autopilot/TrackAhead.h"
 
@@ -35,11 +40,20 @@ struct Tally {
     int offersDeclined = 0;    // save-me offers given up
     bool guideCompleted = false;
     int laneChanges = 0, jumps = 0, rolls = 0, boards = 0;
+    // Per run that reached play: its length in seconds (play, balloon flights and bonus roads,
+    // revivals included; not the time an offer waits), and its decisions (gestures made in the
+    // run) by minute of that length.
+    std::vector<double> runSeconds;
+    std::vector<std::vector<int>> decisionsByMinute;
+    // The normal scenes the runs were in, each with the second of play it was first seen.
+    std::vector<std::pair<std::string, double>> scenesSeen;
 };
 
 class Autopilot {
 public:
-    explicit Autopilot(engine::Scene& scene) : scene_(scene) {}
+    // `style` makes it play like a person (see HumanTouch); `seed` is the run's seed.
+    explicit Autopilot(engine::Scene& scene, Style style = {}, std::uint64_t seed = 1)
+        : scene_(scene), touch_(style, seed) {}
 
     // Decides and pushes this frame's pointer events; call before the game's update.
     void Frame();
@@ -50,6 +64,8 @@ public:
 private:
     void Count(double delta);
     void PlayRun(HeroController& hero, double now);
+    void Make(Action action, double at);
+    void NoteScene(const engine::GameObject* camera);
     void PlayGuide(HeroController& hero, double now);
     void AnswerScreens(double now);
     // Taps the first usable button under `root` whose click method is one of `methods` (any
@@ -63,6 +79,7 @@ private:
     engine::Scene& scene_;
     Gestures finger_;
     TrackReader reader_;
+    HumanTouch touch_;
     const engine::GameObject* lastCamera_ = nullptr;
     HeroTiming timing_;
     float timingSpeed_ = -1;  // world speed the timing was worked out for

@@ -5,43 +5,10 @@
 //
 //   bench_autopilot_speed [seeds=5] [seconds=180] [repeats=3]
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <algorithm>
-#include <fstream>
-#include <string>
-#include <vector>
 
-extern char** environ;
-
-namespace {
-
-std::filesystem::path GameBinary() { return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "skyline-sprint"; }
-
-// Runs the game with these arguments, its output to /dev/null; true when it exits with 0.
-bool RunGame(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    const std::string program = GameBinary().string();
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    int status = 0;
-    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-} // namespace
+#include "GameRuns.h"
 
 int main(int argc, char** argv) {
     const int seeds = argc > 1 ? std::stoi(argv[1]) : 5;
@@ -54,16 +21,12 @@ int main(int argc, char** argv) {
     fmt::print("{:>5} {:>5} {:>9} {:>8} {:>8} {:>9}\n", "seed", "runs", "play s", "coins", "coin/min", "sim/wall");
     for (int run = 0; run < seeds * repeats; ++run) {
         const int seed = run % seeds + 1;
-        const std::filesystem::path data = scratch / fmt::format("run{}", run);  // fresh: saved data changes a run
-        std::filesystem::create_directories(data);
-        const std::filesystem::path report = data / "report.json";
-        if (!RunGame({"--headless", "--autopilot", "--accept-privacy", "--seed", std::to_string(seed), "--seconds", seconds,
-                      "--data-dir", data.string(), "--report", report.string()})) {
+        // A fresh data folder every time: saved data changes a run.
+        const nlohmann::json r = bench::AutopilotSession(scratch, seed, std::stod(seconds));
+        if (r.is_discarded()) {
             fmt::print("seed {}: the game failed\n", seed);
             continue;
         }
-        std::ifstream in(report);
-        const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
         if (!r.is_object() || !r.contains("autopilot")) {
             fmt::print("seed {}: no autopilot report\n", seed);
             continue;

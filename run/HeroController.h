@@ -215,7 +215,11 @@ public:
     // Starts a kind with its own numbers from the kind table.
     void PlayKind(TypeAniRun typeAni);
     // The style's running clip by the run rule.
-    void PlayRunStyle() { PlayKind(typeAniRun); }
+    // A running style (a power-up ending, say) never cuts into the balloon's rise or flight:
+    // the game would wait for the rise's clip to end for ever. The landing plays the style.
+    void PlayRunStyle() {
+        if (mesAniRunNow != TypeAniRun::balloonUp && mesAniRunNow != TypeAniRun::balloonDriver) PlayKind(typeAniRun);
+    }
     // Plays a clip on a menu model; returns its playing time (0 when missing). Does not rewind.
     float CallAniMenu(const std::string& clip, float speedAni, bool loopAni);
     bool CheckAniRunBasic() const { return ::CheckAniRunBasic(mesAniRunNow); }

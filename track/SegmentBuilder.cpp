@@ -78,6 +78,10 @@ json Group(const std::string& name) { return {{"name", name}, {"children", json:
 
 bool ValidLane(int lane) { return lane >= -1 && lane <= 1; }
 
+// The road is a deep solid, so that a hero driven down hard (a roll from high in the air) at
+// top speed cannot pass through it within one physics step.
+constexpr float kGroundDepth = 4.0f;
+
 // The track models are authored 30 units long, starting at z = 0.
 constexpr float kModelLength = 30.0f;
 
@@ -87,8 +91,8 @@ json Ground(Fields& f, const json& description, float length, const SceneLook& l
     json& parts = ground["children"];
     if (!f.Has("ground")) {
         for (int lane = -1; lane <= 1; ++lane)
-            parts.push_back(Solid(fmt::format("Lane{}", lane), layer_names::kTerrain, {lane * kLaneWidth, -0.5f, 0},
-                                  {kLaneWidth, 1, length}));
+            parts.push_back(Solid(fmt::format("Lane{}", lane), layer_names::kTerrain, {lane * kLaneWidth, -kGroundDepth * 0.5f, 0},
+                                  {kLaneWidth, kGroundDepth, length}));
         parts.push_back(Visual("Surface", "ground_segment", {0, 0, -length * 0.5f}, {1, 1, length / kModelLength},
                                look.ground));
         return ground;
@@ -136,23 +140,33 @@ json Wall(bool left, float length, const SceneLook& look) {
                                   {left ? "isWallLeft" : "isWallRight", true}});
     wall["children"].push_back(std::move(body));
     wall["children"].push_back(
-        Visual("Mesh", "side_wall", {x, 0, -length * 0.5f}, {1, 1, length / kModelLength}, look.wall));
+        Visual("Mesh", look.wallModel, {x, 0, -length * 0.5f}, {1, 1, length / kModelLength}, look.wall));
     return wall;
 }
 
-// Buildings along both sides, in a pattern that follows from the segment's length.
+// The scene's scenery along both sides; a row's pattern follows from the segment's length.
 json TwoSide(float length, const SceneLook& look) {
-    static constexpr std::array<const char*, 3> kBuildings = {"building_block", "building_tower", "building_house"};
     json decor = Group("TwoSide");
-    const int count = std::max(1, static_cast<int>(length / 14.0f));
-    const float step = length / static_cast<float>(count);
-    for (int side = -1; side <= 1; side += 2)
-        for (int i = 0; i < count; ++i) {
-            const float z = -length * 0.5f + (static_cast<float>(i) + 0.5f) * step;
-            decor["children"].push_back(Visual(fmt::format("Building{}{}", side < 0 ? "L" : "R", i),
-                                               kBuildings[static_cast<std::size_t>(i * 2 + (side + 1) / 2) % 3],
-                                               {side * 17.0f, 0, z}, {1, 1, 1}, look.decor));
+    for (std::size_t row = 0; row < look.props.size(); ++row) {
+        const SceneProp& prop = look.props[row];
+        if (prop.models.empty()) continue;
+        const int count = prop.stretch ? 1 : std::max(1, static_cast<int>(length / prop.every));
+        const float step = length / static_cast<float>(count);
+        for (int side = -1; side <= 1; side += 2) {
+            if ((side < 0 && !prop.left) || (side > 0 && !prop.right)) continue;
+            for (int i = 0; i < count; ++i) {
+                const std::string& model = prop.models[static_cast<std::size_t>(i * 2 + (side + 1) / 2) % prop.models.size()];
+                const std::string name = fmt::format("Prop{}{}{}", row, side < 0 ? "L" : "R", i);
+                const std::array<float, 3> at = {side * prop.x, prop.y,
+                                                 prop.stretch ? -length * 0.5f
+                                                              : -length * 0.5f + static_cast<float>(i) * step + prop.offset};
+                json visual = Visual(name, model, at, {1, 1, prop.stretch ? length / kModelLength : 1}, look.decor);
+                if (side < 0) visual["rotation"] = {0, 180, 0};  // the left side faces the road too
+                if (side < 0 && prop.stretch) visual["position"][2] = length * 0.5f;
+                decor["children"].push_back(std::move(visual));
+            }
         }
+    }
     return decor;
 }
 
@@ -231,6 +245,7 @@ std::optional<json> BuildSegmentTemplate(const json& description, const PieceLib
                  {"listTerrainRan", description.value("listTerrainRan", json::array())},
                  {"percentRan", description.value("percentRan", json(0))},
                  {"supportMenu", description.value("supportMenu", json(true))},
+                 {"gradeTerrain", description.value("grade", json(""))},
                  {"objectTwoSide", "TwoSide"},
                  {"containDisplays", "Displays"},
                  {"containInsteads", "Insteads"},

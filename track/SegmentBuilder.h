@@ -12,7 +12,7 @@
 //     Displays/...                  shown pieces      Insteads/...      alternative pieces
 //     Coins/<group>/Coin<i>         shown coins       CoinsInstead/...  alternative coins
 //
-// Description fields: "code", "length", "supportMenu", "listTerrainRan", "percentRan",
+// Description fields: "code", "length", "grade", "supportMenu", "listTerrainRan", "percentRan",
 // "ground" ({"tiles": length, "traps": [[lane, tile], ...]}; three full lanes when absent),
 // "pieces" ([{"piece", "lane", "z", "y", "name", "instead", "set": {type: {field: value}}}]),
 // "coins" and "coinsInstead" ([{"line": count, "step"} or {"arc": count, "length", "height"},
@@ -23,17 +23,33 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Piece templates by name (object-template JSON).
 using PieceLibrary = std::map<std::string, nlohmann::json, std::less<>>;
 
-// The tints a scene gives the parts every segment has (multiplied into the models' colours;
-// laneMiddle alternates with ground on tiled roads).
+// A row of scenery along both sides of every segment of a scene: its models in turn, every
+// `every` units at `x` from the middle (mirrored on the left), or one model stretched over
+// the whole segment (authored 30 units long from z = 0, like the road).
+struct SceneProp {
+    std::vector<std::string> models;
+    float x = 17, y = 0;
+    float every = 14;
+    float offset = 0;        // along z, from the start of each step
+    bool stretch = false;
+    bool left = true, right = true;
+};
+
+// What a scene gives the parts every segment has: tints (multiplied into the models'
+// colours; laneMiddle alternates with ground on tiled roads), the model of its side walls,
+// and the scenery beside the road.
 struct SceneLook {
     glm::vec4 ground{1, 1, 1, 1};
     glm::vec4 laneMiddle{0.9f, 0.9f, 0.9f, 1};
     glm::vec4 wall{1, 1, 1, 1};
     glm::vec4 decor{1, 1, 1, 1};
+    std::string wallModel = "side_wall";
+    std::vector<SceneProp> props = {{{"building_block", "building_tower", "building_house"}}};
 };
 
 // Lane geometry shared by the builder and the content checks.

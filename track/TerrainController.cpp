@@ -28,11 +28,13 @@ std::string ApplyTrackTuning(TerrainController& c) {
     p.ReadOptional("speedBonusStep", read.speedBonusStep);
     p.ReadOptional("timeBonusStep", read.timeBonusStep);
     p.ReadOptional("maxSpeedBonus", read.maxSpeedBonus);
+    p.ReadOptional("distanceFullRan", read.distanceFullRan);
     if (read.maxShowTerrainFront < 1) p.Fail("maxShowTerrainFront", "is below 1");
     if (read.maxShowTerrainBack < 0) p.Fail("maxShowTerrainBack", "is negative");
     if (!(read.timeChangeSpeed > 0)) p.Fail("timeChangeSpeed", "is not above 0");
     if (!(read.timeBonusStep > 0)) p.Fail("timeBonusStep", "is not above 0");
     if (!(read.speedEffect > 0)) p.Fail("speedEffect", "is not above 0");
+    if (!(read.distanceFullRan >= 0)) p.Fail("distanceFullRan", "is negative");
     if (!p.ok()) return p.error();
     c.listIndexScenesNormal = read.listIndexScenesNormal;
     c.listIndexScenesBonus = read.listIndexScenesBonus;
@@ -48,6 +50,7 @@ std::string ApplyTrackTuning(TerrainController& c) {
     c.speedBonusStep = read.speedBonusStep;
     c.timeBonusStep = read.timeBonusStep;
     c.maxSpeedBonus = read.maxSpeedBonus;
+    c.distanceFullRan = read.distanceFullRan;
     return {};
 }
 

@@ -42,6 +42,9 @@ public:
     float speedBonusStep = 0.75f; // bonus scene's rush: added to speedGame every timeBonusStep
     float timeBonusStep = 0.25f;  //   seconds, from timeShowChest on, until it reaches
     float maxSpeedBonus = 10.0f;  //   maxSpeedBonus
+    // Replacements grow more likely as a run goes on: a segment's percentRan is tried in full
+    // once the run has scrolled this far, in proportion before (0: in full from the start).
+    float distanceFullRan = 0;
     // The effect shown when an opponent is passed, and its parent; nothing shows while unset.
     TemplateSlot effectAvatar = nullptr;
     ObjectSlot containEffectAvatar = nullptr;
@@ -62,6 +65,7 @@ public:
     int oldIndexScenesNow = -1;  // normal scene to return to after a bonus scene
     float pointFirst = 0;        // z of the first segment when the run ended
     float oldTimeEffect = 0, oldTimeLoad = 0;
+    double distanceRun = 0;      // units scrolled forward in this run, outside the guide
 
     // Reads the tuning; the segment pool comes from the game state's poolTerrains slot.
     void Awake() override;
@@ -87,6 +91,8 @@ public:
 private:
     void AddNewTerrain(bool handleSafe);
     int ChooseSegment(const std::vector<TerrainInformation*>& pool);
+    // The chance in percent, now, that a segment with this percentRan is replaced.
+    int PercentRanNow(int percentRan) const;
     void TurnRound(bool handleSafe);
     std::string GetListCodeTerrainNow() const;
     void UpdateSpeedMap();

@@ -37,6 +37,7 @@ void TerrainInformation::Configure(engine::Params& params) {
     params.ReadOptional("listTerrainRan", listTerrainRan);
     params.ReadOptional("percentRan", percentRan);
     params.ReadOptional("supportMenu", supportMenu);
+    params.ReadOptional("gradeTerrain", gradeTerrain);
     params.ReadOptional("objectTwoSide", twoSidePath_);
     params.ReadOptional("containDisplays", displaysPath_);
     params.ReadOptional("containInsteads", insteadsPath_);
@@ -46,6 +47,9 @@ void TerrainInformation::Configure(engine::Params& params) {
     if (codeTerrain.empty()) params.Fail("codeTerrain", "is empty");
     if (!(lengthTerrain > 0)) params.Fail("lengthTerrain", "is not above 0");
     if (percentRan < 0 || percentRan > 100) params.Fail("percentRan", "is not between 0 and 100");
+    if (!gradeTerrain.empty() && gradeTerrain != "rest" && gradeTerrain != "easy" && gradeTerrain != "medium" &&
+        gradeTerrain != "hard")
+        params.Fail("gradeTerrain", "is not rest, easy, medium or hard");
 }
 
 void TerrainInformation::GetStart() {

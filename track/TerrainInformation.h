@@ -21,6 +21,9 @@ public:
     std::vector<std::string> listTerrainRan;  // codes that may replace this segment
     int percentRan = 0;                       // chance that a replacement is tried
     bool supportMenu = true;                  // may be the first segment seen behind the menu
+    // How much the segment asks of the player: "rest" (coins only), "easy", "medium", "hard";
+    // empty when ungraded (the bonus road). Content data, read by its checks.
+    std::string gradeTerrain;
     // Scene objects, named in content by paths from the segment (see FindByPath).
     engine::GameObject* objectTwoSide = nullptr;    // decoration hidden at the lowest effect level
     engine::GameObject* containDisplays = nullptr;  // children: shown objects

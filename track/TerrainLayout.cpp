@@ -76,6 +76,7 @@ void TerrainController::ResetTerrain() {
     runFront = 1;
     indexScenesNow = Modules::indexTypeTerrain;
     runCodeTerrain = Modules::indexRunTerrain;
+    distanceRun = 0;
     pointCodeTerrain = Modules::pointRunTerrain;
     listCodeTerrain = Modules::listCodeTerrain;
     FindPool();
@@ -197,6 +198,11 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
     }
 }
 
+int TerrainController::PercentRanNow(int percentRan) const {
+    if (distanceFullRan <= 0 || distanceRun >= distanceFullRan) return percentRan;
+    return static_cast<int>(percentRan * distanceRun / distanceFullRan);
+}
+
 // The pool index to place at runCodeTerrain: the position's own segment, or one of its
 // replacements (from the saved layout being replayed, or drawn by percentRan). A segment that
 // is already in view is never placed again (it would jump and leave a hole): another free
@@ -214,7 +220,7 @@ int TerrainController::ChooseSegment(const std::vector<TerrainInformation*>& poo
             listCodeTerrain = JoinCodes(saved.begin() + 1, saved.end());
         } else {
             const int r = engine::GameRandom().Range(0, 100);
-            if (!replacements.empty() && r < pool[position]->percentRan)
+            if (!replacements.empty() && r < PercentRanNow(pool[position]->percentRan))
                 choice = engine::GameRandom().Range(0, static_cast<int>(replacements.size()));
         }
         if (choice >= 0) {

@@ -60,6 +60,7 @@ void TerrainController::LateUpdate() {
     Recycle();
 
     if (Modules::gameGuide == "YES" || backwards) return;
+    distanceRun += d;
     if (static_cast<float>(scoreRun_) != Modules::scorePlayer) scoreRun_ = Modules::scorePlayer;
     scoreRun_ += static_cast<double>(d) * pointBySpeed * Modules::xPointPlayer;
     Modules::scorePlayer = static_cast<float>(scoreRun_);

@@ -49,6 +49,38 @@ bool ReadColour(const json& scene, const char* key, glm::vec4& out) {
     return true;
 }
 
+// One row of scenery: {"models": [names], "x", "y", "every", "offset", "stretch", "sides"}.
+bool ReadProp(const json& node, const std::string& at, SceneProp& prop, std::string& error) {
+    if (!node.is_object()) return error = at + " is not an object", false;
+    for (const auto& [key, value] : node.items()) {
+        if (key == "models") {
+            if (!value.is_array() || value.empty()) return error = at + ".models is not a list of model names", false;
+            for (const json& m : value) {
+                if (!m.is_string()) return error = at + ".models is not a list of model names", false;
+                prop.models.push_back(m.get<std::string>());
+            }
+        } else if (key == "x" || key == "y" || key == "every" || key == "offset") {
+            if (!value.is_number()) return error = fmt::format("{}.{} is not a number", at, key), false;
+            const float v = value.get<float>();
+            (key == "x" ? prop.x : key == "y" ? prop.y : key == "every" ? prop.every : prop.offset) = v;
+        } else if (key == "stretch") {
+            if (!value.is_boolean()) return error = at + ".stretch is not true or false", false;
+            prop.stretch = value.get<bool>();
+        } else if (key == "sides") {
+            const std::string sides = value.is_string() ? value.get<std::string>() : "";
+            if (sides != "both" && sides != "left" && sides != "right")
+                return error = at + ".sides is not both, left or right", false;
+            prop.left = sides != "right";
+            prop.right = sides != "left";
+        } else {
+            return error = fmt::format("{}.{} is not a known field", at, key), false;
+        }
+    }
+    if (prop.models.empty()) return error = at + ".models is missing", false;
+    if (!(prop.every > 0)) return error = at + ".every is not above 0", false;
+    return true;
+}
+
 bool ReadScenes(const std::filesystem::path& file, std::vector<TrackScene>& scenes, std::string& error) {
     const auto doc = ReadFile(file, error);
     if (!doc) return false;
@@ -69,6 +101,19 @@ bool ReadScenes(const std::filesystem::path& file, std::vector<TrackScene>& scen
         for (const auto& [key, target] : colours)
             if (!ReadColour(s, key, *target))
                 return error = fmt::format("{}.{} is not three or four numbers", at, key), false;
+        if (s.contains("wallModel")) {
+            if (!s["wallModel"].is_string()) return error = at + ".wallModel is not a text", false;
+            scene.look.wallModel = s["wallModel"].get<std::string>();
+        }
+        if (s.contains("props")) {
+            if (!s["props"].is_array()) return error = at + ".props is not a list", false;
+            scene.look.props.clear();
+            for (std::size_t k = 0; k < s["props"].size(); ++k) {
+                SceneProp prop;
+                if (!ReadProp(s["props"][k], fmt::format("{}.props[{}]", at, k), prop, error)) return false;
+                scene.look.props.push_back(std::move(prop));
+            }
+        }
         if (!s.contains("codes") || !s["codes"].is_array())
             return error = at + ".codes is missing or not a list", false;
         for (const json& code : s["codes"]) {

@@ -120,7 +120,9 @@ TEST_F(FullLoop, CrashDeclineAndBackToPlayKeepTheCountersAndSavedTotalsAcrossARe
     ASSERT_EQ(guide.trace.back()["gameGuide"], "NO") << "the guide was walked through";
 
     // The first give-up of the installation: the bonus box, then the pages, Home and a new run.
-    const Session first = Run("--input " + (dir / "home.input").string() + " --seconds 60");
+    // Each session ends a few seconds into its second run, before a hero left alone on the
+    // graded track meets its next obstacle.
+    const Session first = Run("--input " + (dir / "home.input").string() + " --seconds 28");
     ASSERT_EQ(first.exitCode, 0);
     const Loop one = ReadLoop(first);
     ASSERT_LT(one.loaded, first.trace.size());
@@ -136,7 +138,7 @@ TEST_F(FullLoop, CrashDeclineAndBackToPlayKeepTheCountersAndSavedTotalsAcrossARe
 
     // After a restart the totals are the saved ones, giving up again pays no bonus, and the
     // results page's Play starts the next run without a tap on the menu.
-    const Session second = Run("--input " + (dir / "play.input").string() + " --seconds 60");
+    const Session second = Run("--input " + (dir / "play.input").string() + " --seconds 28");
     ASSERT_EQ(second.exitCode, 0);
     const Loop two = ReadLoop(second);
     ASSERT_LT(two.loaded, second.trace.size());

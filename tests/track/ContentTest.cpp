@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "SegmentSolver.h"
@@ -145,6 +147,74 @@ TEST_F(EverySegment, IsInsideItsBoundsAndSolvableAtTopSpeed) {
         EXPECT_TRUE(pieces.count(piece)) << piece;
 }
 
+// What a scene's code list holds: every kind of power-up somewhere, and both ways out of the
+// scene (the balloon to another theme, the bonus road to the sky) at positions that are never
+// replaced, so every pass along the list offers them. Pieces are told by their names.
+TEST(TrackContent, EveryNormalSceneReachesEveryPowerUpAndBothExits) {
+    const TrackContent& content = Content();
+    const Tuned c;
+    const std::set<std::string> powerUps = {"Sneaker",    "Magnet",     "Jetpack",   "Trampoline", "XPoint",
+                                            "Hoverboard", "MysteryBox", "Hoverbike", "Balloon",    "RoadBonus"};
+    for (int index : c.listIndexScenesNormal) {
+        const TrackScene& scene = content.scenes[static_cast<std::size_t>(index)];
+        SCOPED_TRACE(scene.name);
+        std::set<std::string> pieces, sureExits;
+        for (const std::string& code : scene.codes) {
+            const engine::ObjectTemplate* t = content.library.Find(code);
+            ASSERT_NE(t, nullptr) << code;
+            const auto& info = *std::find_if(t->components.begin(), t->components.end(),
+                                             [](const auto& e) { return e.type == "TerrainInformation"; });
+            const bool neverReplaced = info.params.value("percentRan", 0) == 0;
+            for (const auto& group : t->children) {
+                if (group.name != "Displays") continue;
+                for (const auto& piece : group.children) {
+                    const std::string name = piece.name.substr(0, piece.name.find('-'));
+                    pieces.insert(name);
+                    if (neverReplaced) sureExits.insert(name);
+                }
+            }
+        }
+        for (const std::string& kind : powerUps) EXPECT_TRUE(pieces.count(kind)) << kind;
+        EXPECT_TRUE(sureExits.count("Balloon"));
+        EXPECT_TRUE(sureExits.count("RoadBonus"));
+    }
+}
+
+// A segment's grade agrees with the decisions it asks for: rows of obstacles (pieces whose
+// fronts lie within a few units of each other are met at once) per 100 units of track.
+TEST_F(EverySegment, GradeAgreesWithItsCountOfDecisions) {
+    struct Band {
+        const char* grade;
+        float least, below;  // decisions per 100 units
+    };
+    const Band bands[] = {{"rest", 0, 0.01f}, {"easy", 0.01f, 3.0f}, {"medium", 3.0f, 4.0f}, {"hard", 4.0f, 1e9f}};
+    std::map<std::string, int> graded;
+    for (const engine::ObjectTemplate* t : Content().segments) {
+        engine::GameObject* segment = scene.Instantiate(*t);
+        const auto* info = segment->GetComponent<TerrainInformation>();
+        ASSERT_NE(info, nullptr);
+        const SegmentLayout layout = ReadLayout(*segment, SolveRules{});
+        std::vector<float> fronts;
+        for (const Obstacle& o : layout.obstacles) fronts.push_back(o.box.min.z);
+        std::sort(fronts.begin(), fronts.end());
+        int decisions = 0;
+        float rowStart = -1e9f;
+        for (float z : fronts)
+            if (z > rowStart + 3) ++decisions, rowStart = z;
+        const float perHundred = static_cast<float>(decisions) * 100 / info->lengthTerrain;
+        const std::string grade = info->gradeTerrain;
+        scene.Destroy(segment);
+        RunFrames(1);
+        if (grade.empty()) continue;
+        ++graded[grade];
+        const auto band = std::find_if(std::begin(bands), std::end(bands), [&](const Band& b) { return grade == b.grade; });
+        ASSERT_NE(band, std::end(bands)) << t->name;
+        EXPECT_GE(perHundred, band->least) << t->name << " " << grade << " with " << decisions << " decisions";
+        EXPECT_LT(perHundred, band->below) << t->name << " " << grade << " with " << decisions << " decisions";
+    }
+    for (const Band& b : bands) EXPECT_GE(graded[b.grade], 9) << b.grade;  // a few of each grade in every theme
+}
+
 // The solver itself on layouts with known answers.
 TEST(SegmentSolver, FindsAWayOnlyWhereOneExists) {
     SolveRules rules;
@@ -249,10 +319,11 @@ TEST_F(BrokenContent, StopsWithOneMessageNamingFileAndField) {
         {"pieces.json", "\"percentPlay\": 60", "\"percentPlay\": 160", "pieces.json", "TrainMoving.BarrierController.percentPlay"},
         {"pieces.json", "\"typeBarrier\": \"slowSpeed\"", "\"typeBarrier\": \"slow\"", "pieces.json", "BarrierInformation.typeBarrier"},
         {"scenes.json", "\"codes\": [\"C01\"", "\"codes\": [1", "scenes.json", "scenes[0].codes"},
-        {"segments/downtown.json", "\"piece\": \"Hurdle\"", "\"piece\": \"Hurdel\"", "downtown.json", "segments[1].pieces[0].piece"},
-        {"segments/downtown.json", "\"code\": \"C02\", \"length\": 60", "\"code\": \"C02\", \"length\": \"long\"", "downtown.json", "segments[1].length"},
+        {"segments/downtown.json", "\"piece\": \"Hurdle\"", "\"piece\": \"Hurdel\"", "downtown.json", "piece names no piece 'Hurdel'"},
+        {"segments/downtown.json", "\"code\": \"C03\", \"grade\": \"easy\", \"length\": 70", "\"code\": \"C03\", \"grade\": \"easy\", \"length\": \"long\"", "downtown.json", "segments[2].length"},
+        {"segments/downtown.json", "\"code\": \"C03\", \"grade\": \"easy\"", "\"code\": \"C03\", \"grade\": \"tough\"", "downtown.json", "C03.TerrainInformation.gradeTerrain"},
         {"segments/downtown.json", "\"code\": \"C02\"", "\"code\": \"C01\"", "downtown.json", "segments[1].code 'C01' is used twice"},
-        {"segments/harbour.json", "\"percentRan\": 25", "\"percentRan\": 250", "harbour.json", "H02.TerrainInformation.percentRan"},
+        {"segments/harbour.json", "\"percentRan\": 60", "\"percentRan\": 250", "harbour.json", "H03.TerrainInformation.percentRan"},
         {"segments/skyroad.json", "\"tiles\": 8, \"traps\": [[0, 2]", "\"tiles\": 8, \"traps\": [[0, 20]", "skyroad.json", "ground.traps[0]"},
     };
     for (const Case& c : cases) {

@@ -29,19 +29,25 @@ protected:
         const auto& shown = controller->listShowTerrain;
         EXPECT_EQ(std::set<const TerrainInformation*>(shown.begin(), shown.end()).size(), shown.size());
     }
+    // Ten positions S0..S9 that R replaces with `percent`, then six of R's own; placed about
+    // one a frame.
+    void BuildReplacedTrack(int percent, float distanceFullRan) {
+        std::vector<nlohmann::json> segments = {SegmentJson("R", 5)};
+        std::vector<std::string> codes;
+        for (int i = 0; i < 10; ++i) {
+            codes.push_back("S" + std::to_string(i));
+            segments.push_back(SegmentJson(codes.back(), 5, {"R"}, percent));
+        }
+        for (int i = 0; i < 6; ++i) codes.push_back("R");
+        BuildTrack(segments, {codes});
+        SetShowFront(4);
+        controller->numEditSpeed = 300;
+        controller->distanceFullRan = distanceFullRan;
+    }
 };
 
 TEST_F(LayoutTest, ReplacementsComeAsOftenAsPercentRanSays) {
-    std::vector<nlohmann::json> segments = {SegmentJson("R", 5)};
-    std::vector<std::string> codes;
-    for (int i = 0; i < 10; ++i) {
-        codes.push_back("S" + std::to_string(i));
-        segments.push_back(SegmentJson(codes.back(), 5, {"R"}, 30));
-    }
-    for (int i = 0; i < 6; ++i) codes.push_back("R");
-    BuildTrack(segments, {codes});
-    SetShowFront(4);
-    controller->numEditSpeed = 300;  // about a placement a frame
+    BuildReplacedTrack(30, 0);
     Play();
     controller->ResetTerrain();
     int tried = 0, replaced = 0;
@@ -55,12 +61,37 @@ TEST_F(LayoutTest, ReplacementsComeAsOftenAsPercentRanSays) {
     EXPECT_NEAR(static_cast<double>(replaced) / tried, 0.30, 0.03);
 }
 
+// Early in a run replacements are rare; they reach percentRan once the run has gone
+// distanceFullRan, and a new run starts rare again.
+TEST_F(LayoutTest, ReplacementsGrowWithTheRunsDistance) {
+    BuildReplacedTrack(60, 12000);
+    Play();
+    for (int run = 0; run < 2; ++run) {
+        controller->ResetTerrain();
+        std::vector<int> tried(4), replaced(4);  // by quarter of the ramp, and beyond it
+        WatchPlacements(8000, [&](int position, const std::string& code) {
+            if (position < 0 || position >= 10) return;
+            const auto part = static_cast<std::size_t>(std::min(3.0, controller->distanceRun / 4000));
+            ++tried[part];
+            replaced[part] += code == "R";
+        });
+        SCOPED_TRACE(run);
+        ASSERT_GT(tried[0], 200);
+        ASSERT_GT(tried[3], 200);
+        const auto share = [&](std::size_t part) { return static_cast<double>(replaced[part]) / tried[part]; };
+        EXPECT_NEAR(share(0), 0.10, 0.04);  // a sixth of the way on average
+        EXPECT_NEAR(share(1), 0.30, 0.05);
+        EXPECT_NEAR(share(3), 0.60, 0.05);
+    }
+}
+
 TEST_F(LayoutTest, ASavedCodeTextIsConsumedOneCodePerSegmentThenChanceResumes) {
     std::vector<nlohmann::json> segments = {SegmentJson("X", 10), SegmentJson("Y", 10), SegmentJson("E", 10),
                                             SegmentJson("F", 10)};
     for (const char* code : {"A", "B", "C", "D"}) segments.push_back(SegmentJson(code, 10, {"X", "Y"}, 100));
     BuildTrack(segments, {{"A", "B", "C", "D", "E", "F", "X", "Y", "X", "Y"}});
     SetShowFront(4);
+    controller->distanceFullRan = 0;
     Play();
     Modules::listCodeTerrain = "X;B;Y";
     controller->ResetTerrain();

@@ -1,6 +1,7 @@
 // A placed segment gets its contents back: shown objects shown at their authored places and
 // re-armed, alternatives hidden, at once or ten objects a frame.
 #include <gmock/gmock.h>
+#include <glm/geometric.hpp>
 
 #include "TrackFixture.h"
 #include "core/Modules.h"
@@ -45,10 +46,12 @@ protected:
             o->SetLocalPosition({9, 9, 9});
         }
     }
+    // Back where it was authored (a standing barrier's own motion of zero still rounds a little).
+    static bool AtOrigin(const glm::vec3& at, const glm::vec3& origin) { return glm::distance(at, origin) < 1e-3f; }
     static int Shown(const TerrainInformation& info) {
         int n = 0;
         for (std::size_t i = 0; i < info.listDisplays.size(); ++i)
-            n += info.listDisplays[i]->activeSelf() && info.listDisplays[i]->localPosition() == info.listOriginPointDisplays[i];
+            n += info.listDisplays[i]->activeSelf() && AtOrigin(info.listDisplays[i]->localPosition(), info.listOriginPointDisplays[i]);
         return n;
     }
     static int Hidden(const TerrainInformation& info) {
