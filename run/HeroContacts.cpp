@@ -175,6 +175,9 @@ void HeroController::ColliderObjectSlowSpeed() {
         }
     } else if (!InFlight()) {
         Modules::speedAddMoreUse = Modules::speedSlowCollider;
+        // The next action restores the speed, and so does the stumble's own short slow-down:
+        // a stumble with no input after it never freezes the run.
+        Invoke("RemoveSpeedSlow", stumbleSlowSeconds);
         Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
     }
     Modules::PlayAudioClipFree(Modules::audioCollider, false);

@@ -37,10 +37,11 @@ void ReadTuning(engine::Params& p, HeroController& h) {
     p.ReadOptional("speedJumpCable", h.speedJumpCable);
     p.ReadOptional("jumpBonusHeight", h.jumpBonusHeight);
     p.ReadOptional("speedJumpBonus", h.speedJumpBonus);
+    p.ReadOptional("stumbleSlowSeconds", h.stumbleSlowSeconds);
     // Every move speed divides by these somewhere: zero or less would freeze the hero in a move.
     for (const auto& [key, value] : {std::pair{"numSpeedAct", h.numSpeedAct}, {"speedMoveLeftRight", h.speedMoveLeftRight},
                                      {"speedMoveBack", h.speedMoveBack}, {"speedJumpNormal", h.speedJumpNormal},
-                                     {"moveLeftRight", h.moveLeftRight}})
+                                     {"moveLeftRight", h.moveLeftRight}, {"stumbleSlowSeconds", h.stumbleSlowSeconds}})
         if (!(value > 0)) p.Fail(key, "must be greater than 0");
 }
 
@@ -139,6 +140,7 @@ std::span<const engine::NamedMethod> HeroController::NamedMethods() const {
     static const engine::NamedMethod methods[] = {
         engine::Named<&HeroController::CheckCeintBlock>("CheckCeintBlock"),
         engine::Named<&HeroController::UpdateFarEnemy>("UpdateFarEnemy"),
+        engine::Named<&HeroController::RemoveSpeedSlow>("RemoveSpeedSlow"),
         engine::Named<&HeroController::ShowBoxSaveMe>("ShowBoxSaveMe"),
         engine::Named<&HeroController::RemoveGuide>("RemoveGuide"),
         engine::Named<&HeroController::UpdateXPoint>("UpdateXPoint"),

@@ -49,6 +49,7 @@ public:
     float jumpJumperHeight = 20.0f, speedJumpJumper = 1.0f;
     float jumpCableHeight = 20.0f, speedJumpCable = 1.0f;
     float jumpBonusHeight = 10.0f, speedJumpBonus = 1.0f;
+    float stumbleSlowSeconds = 0.5f;  // a stumble's slow-down ends after this even without input
     engine::GameObject* pointCheckRay = nullptr;  // origin of the vertical probes
     engine::GameObject* myCollider = nullptr;     // halved (scale y and local y) while rolling
     StatusHero statusHero = StatusHero::run;
