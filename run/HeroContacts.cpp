@@ -121,9 +121,7 @@ void HeroController::OnCollisionEnter(const engine::Collision& collision) {
             } else if (barrier && barrier->supportSkis && Modules::useSkis) {
                 StartWallRide(typeCollider == TypeCollider::left);
             } else {
-                ColliderObjectSlowSpeed();
-                GetCollWhenBack();
-                HandleBackHero(1.0f);
+                SideBump();
             }
             return;
         case TypeCollider::front:

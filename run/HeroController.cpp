@@ -38,10 +38,12 @@ void ReadTuning(engine::Params& p, HeroController& h) {
     p.ReadOptional("jumpBonusHeight", h.jumpBonusHeight);
     p.ReadOptional("speedJumpBonus", h.speedJumpBonus);
     p.ReadOptional("stumbleSlowSeconds", h.stumbleSlowSeconds);
+    p.ReadOptional("sideWallOuterX", h.sideWallOuterX);
     // Every move speed divides by these somewhere: zero or less would freeze the hero in a move.
     for (const auto& [key, value] : {std::pair{"numSpeedAct", h.numSpeedAct}, {"speedMoveLeftRight", h.speedMoveLeftRight},
                                      {"speedMoveBack", h.speedMoveBack}, {"speedJumpNormal", h.speedJumpNormal},
-                                     {"moveLeftRight", h.moveLeftRight}, {"stumbleSlowSeconds", h.stumbleSlowSeconds}})
+                                     {"moveLeftRight", h.moveLeftRight}, {"stumbleSlowSeconds", h.stumbleSlowSeconds},
+                                     {"sideWallOuterX", h.sideWallOuterX}})
         if (!(value > 0)) p.Fail(key, "must be greater than 0");
 }
 

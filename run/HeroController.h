@@ -50,6 +50,7 @@ public:
     float jumpCableHeight = 20.0f, speedJumpCable = 1.0f;
     float jumpBonusHeight = 10.0f, speedJumpBonus = 1.0f;
     float stumbleSlowSeconds = 0.5f;  // a stumble's slow-down ends after this even without input
+    float sideWallOuterX = 8.5f;      // |x| of the side walls' outer faces: a move out of the track bumps there
     engine::GameObject* pointCheckRay = nullptr;  // origin of the vertical probes
     engine::GameObject* myCollider = nullptr;     // halved (scale y and local y) while rolling
     StatusHero statusHero = StatusHero::run;
@@ -174,6 +175,8 @@ public:
     void JumpHero();
     void BackHero(float timeMore);
     void HandleBackHero(float timeMore);
+    // A side hit: a stumble and a bounce back to the lane (a wall or an obstacle beside the hero).
+    void SideBump();
     bool ResetDown(bool addFore, bool checkDown);
     bool SetFallingAfterAction(bool addFore, bool checkDown);
     void AddForceHero(float value);

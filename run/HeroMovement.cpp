@@ -131,6 +131,12 @@ void HeroController::RunMoveHero() {
     const glm::vec3 target(static_cast<float>(numberLaneNew) * moveLeftRight, p.y, 0);
     const glm::vec3 moved = MoveTowards({p.x, p.y, 0}, target, speedMove * Dt());
     SetPosition(moved);
+    // A move out of an outer lane always ends at the side wall. High in a jump the hero may
+    // pass over the wall's top without touching it: past its outer face it bumps all the same.
+    if (std::abs(numberLaneNew) > 1 && std::abs(moved.x) >= sideWallOuterX) {
+        SideBump();
+        return;
+    }
     if ((target.x - moved.x) * static_cast<float>(sightCheckMove) <= 0) SetDoneMoveLeftRight();
 }
 
@@ -359,6 +365,12 @@ void HeroController::BackHero(float timeMore) {
     }
     mesStartBack = true;
     mesStartMove = false;
+}
+
+void HeroController::SideBump() {
+    ColliderObjectSlowSpeed();
+    GetCollWhenBack();
+    HandleBackHero(1.0f);
 }
 
 void HeroController::HandleBackHero(float timeMore) {

@@ -107,6 +107,29 @@ TEST_F(HeroMovementTest, ADirectSwipeIntoTheSideWallBouncesBackToTheLane) {
     EXPECT_EQ(maxAbsZ, 0.0f);  // at every frame's end
 }
 
+TEST_F(HeroMovementTest, ASwipeOutOfTheOuterLaneAtTheTopOfAJumpBouncesOffTheWallNotOverIt) {
+    OpenRoad();
+    StartRun();
+    Modules::distanceEnemy = 2;
+    hero->MoveLeft(false);
+    RunSeconds(0.4);
+    ASSERT_NEAR(HeroX(), -5, 1e-3f);
+    hero->MoveUp(false);
+    ASSERT_GT(RunUntil([&] { return HeroY() > 2.6f; }, 1.0), 0);  // above the 2.5-high wall
+    hero->MoveLeft(false);
+    float leftmost = 0, lowest = 0;
+    RunUntil([&] {
+        leftmost = std::min(leftmost, HeroX());
+        lowest = std::min(lowest, HeroY());
+        return false;
+    }, 2.0);
+    EXPECT_GE(leftmost, -8.5f);  // never past the wall's outer face
+    EXPECT_GT(lowest, -0.5f);
+    EXPECT_NEAR(HeroX(), -5, 1e-3f);
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::distanceEnemy, 1);  // the wall's bump is a stumble like any side hit
+}
+
 TEST_F(HeroMovementTest, AJumpTakesAboutSevenTenthsOfASecondAndALaneChangeCarriesOnDuringIt) {
     OpenRoad();
     StartRun();
