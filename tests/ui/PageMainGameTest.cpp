@@ -148,6 +148,27 @@ TEST_F(PageTest, TheBackKeyWaitsForOpenDialogsAndNeverPausesARace) {
     EXPECT_TRUE(Shown(pause)) << "with no dialog open the back key pauses the run";
 }
 
+TEST_F(PageTest, TheBackKeyPausesEveryRunOfALaunchAndTheSamePressNeverResumes) {
+    Open();
+    ASSERT_NE(page->mesPauseGame, nullptr);
+    auto* pause = page->mesPauseGame->GetComponent<MessagePauseGame>();
+    ASSERT_NE(pause, nullptr);
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        page->ClickPlayGame(false);
+        ASSERT_TRUE(RunUntil(StatusGame::play, 10));
+        RunFrames(30);
+        PressBack();
+        RunFrames(30);
+        EXPECT_TRUE(Shown(page->mesPauseGame));
+        EXPECT_EQ(engine::Time().timeScale, 0);
+        EXPECT_FALSE(Shown(Modules::mesCountTime)) << "the press that paused also resumed";
+        pause->ButtonHomeClick();
+        RunFrames(30);
+        ASSERT_EQ(Modules::statusGame, StatusGame::menu);
+    }
+}
+
 struct LaterPage {
     void (PageMainGame::*button)();
     const char* title;
