@@ -44,6 +44,8 @@ void RunIntro::StartMainGame() {
     }
     runTimeAniStart = 0;
     mesAniStart = true;
+    // The police car of the menu scene drives off once the run is well under way.
+    if (PageMainGame* page = gameObject().GetComponent<PageMainGame>()) page->Invoke("HideCarPolice", 5.0f);
 }
 
 void RunIntro::Update() {

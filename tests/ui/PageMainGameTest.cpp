@@ -148,6 +148,18 @@ TEST_F(PageTest, TheBackKeyWaitsForOpenDialogsAndNeverPausesARace) {
     EXPECT_TRUE(Shown(pause)) << "with no dialog open the back key pauses the run";
 }
 
+TEST_F(PageTest, ThePoliceCarOfTheMenuIsHiddenFiveSecondsIntoTheIntro) {
+    Open();
+    ASSERT_NE(page->carPolice, nullptr);
+    EXPECT_TRUE(Shown(page->carPolice));
+    page->ClickPlayGame(false);
+    ASSERT_TRUE(RunUntil(StatusGame::start, 5));
+    RunFrames(4 * 60 + 50);
+    EXPECT_TRUE(Shown(page->carPolice));
+    RunFrames(20);
+    EXPECT_FALSE(Shown(page->carPolice));
+}
+
 TEST_F(PageTest, TheBackKeyPausesEveryRunOfALaunchAndTheSamePressNeverResumes) {
     Open();
     ASSERT_NE(page->mesPauseGame, nullptr);
