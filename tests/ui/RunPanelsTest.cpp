@@ -143,7 +143,7 @@ TEST_F(LifeCycleTest, AFloatingFigureShowsTheSignedAmountAndGoesAfterItsTime) {
     EXPECT_TRUE(parent->children().empty());
 
     // Boards spent during a run come back to the menu's counter as a loss.
-    Modules::ShowPanelEffectAddPoint(-2, {0, 0, 0}, parent, 0.5f);
+    RunPanels::ShowPanelEffectAddPoint(-2, {0, 0, 0}, parent, 0.5f);
     ASSERT_EQ(parent->children().size(), 1u);
     EXPECT_EQ(TextOf(parent->children()[0]->Find("TextXPoint")), "-2");
 }
