@@ -54,6 +54,7 @@ std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless
     if (!w->characters) return nullptr;
     // The heroes in catalogue order are the character list the menu picks the hero from.
     Modules::listHeroUse.assign(w->characters->heroes.begin(), w->characters->heroes.end());
+    Modules::listSkisUse.assign(w->characters->boards.begin(), w->characters->boards.end());
     UsePageTemplates({w->screens.get(), &w->characters->library});
     SeparateTrackLayers(w->physics.world());
     w->hooks.state = [] { return scene_flow::StatusName(); };
