@@ -5,6 +5,7 @@
 
 #include "core/GameHooks.h"
 #include "core/Modules.h"
+#include "core/RunHooks.h"
 #include "core/SlotHelpers.h"
 #include "engine/anim/Animation.h"
 #include "engine/scene/Physics.h"
@@ -211,17 +212,10 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
 void HeroController::RebornSkis() {
     slots::PlayParticles(Modules::parSkisCollider);
     Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
+    // The barriers and the pickups around the hero go, as at a revival.
     engine::PhysicsBridge* physics = Physics();
-    if (physics && Modules::mainCharacter) {
-        const glm::vec3 centre = Modules::mainCharacter->position();
-        for (engine::GameObject* object : physics->OverlapSphere(centre, Modules::rangeReborn * Modules::speedGame)) {
-            const auto* barrier = object->GetComponent<BarrierInformation>();
-            if (!barrier || !barrier->parentBarrier || barrier->neverDestroy) continue;
-            // A parent without its controller is still hidden.
-            if (auto* controller = barrier->parentBarrier->GetComponent<BarrierController>()) controller->ResetBarrier();
-            barrier->parentBarrier->SetActive(false);
-        }
-    }
+    if (physics && Modules::mainCharacter)
+        ClearWayAround(*physics, Modules::mainCharacter->position(), Modules::rangeReborn * Modules::speedGame);
     EndHoverboard();
     Modules::distanceEnemy = 2;
     statusHero = StatusHero::run;
