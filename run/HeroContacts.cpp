@@ -143,8 +143,8 @@ void HeroController::OnCollisionExit(const engine::Collision& collision) {
     // Running off the edge of the last ground touched.
     if (collision.other != checkEnterExitCol || !doneMoveLeftRight || !doneJumpHero || !doneBackHero) return;
     SetRigibodyNormal();
-    AddForceHero(7);
-    if (isDown || CheckNearGround(5.5f)) return;
+    AddForceHero(forceSettle);
+    if (isDown || CheckNearGround(nearGroundHeight)) return;
     checkFalling = true;
     SetAniFalling();
     ResetCameraFollow();

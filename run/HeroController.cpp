@@ -39,6 +39,11 @@ void ReadTuning(engine::Params& p, HeroController& h) {
     p.ReadOptional("speedJumpBonus", h.speedJumpBonus);
     p.ReadOptional("stumbleSlowSeconds", h.stumbleSlowSeconds);
     p.ReadOptional("sideWallOuterX", h.sideWallOuterX);
+    p.ReadOptional("forceSettle", h.forceSettle);
+    p.ReadOptional("forceRoll", h.forceRoll);
+    p.ReadOptional("nearGroundHeight", h.nearGroundHeight);
+    p.ReadOptional("powerJumpHeadroom", h.powerJumpHeadroom);
+    p.ReadOptional("bounceCheckRadius", h.bounceCheckRadius);
     // Every move speed divides by these somewhere: zero or less would freeze the hero in a move.
     for (const auto& [key, value] : {std::pair{"numSpeedAct", h.numSpeedAct}, {"speedMoveLeftRight", h.speedMoveLeftRight},
                                      {"speedMoveBack", h.speedMoveBack}, {"speedJumpNormal", h.speedJumpNormal},
@@ -47,11 +52,14 @@ void ReadTuning(engine::Params& p, HeroController& h) {
         if (!(value > 0)) p.Fail(key, "must be greater than 0");
 }
 
-// The balloon's flight: how high, how fast, how long at the top.
-void ReadBalloonTuning(engine::Params& p, HeroController& h) {
+// The balloon's flight (how high, how fast, how long at the top) and the bonus road's overview.
+void ReadPowerUpTuning(engine::Params& p, HeroController& h) {
     p.ReadOptional("balloonHeight", h.balloonHeight);
     p.ReadOptional("speedBalloonFly", h.speedBalloonFly);
     p.ReadOptional("timeFlying", h.timeFlying);
+    p.ReadOptional("bonusCameraPoint", h.bonusCameraPoint);
+    p.ReadOptional("bonusCameraAngle", h.bonusCameraAngle);
+    p.ReadOptional("bonusCameraFollow", h.bonusCameraFollow);
     if (!(h.speedBalloonFly > 0)) p.Fail("speedBalloonFly", "must be greater than 0");
     if (h.timeFlying < 0) p.Fail("timeFlying", "must not be negative");
 }
@@ -92,11 +100,11 @@ void HeroController::Configure(engine::Params& params) {
     if (!tuning.ok()) engine::log::Error("{}", tuning.error());
 
     engine::Params powerUps(engine::content::Tuning("powerups"), "tuning.json: powerups");
-    ReadBalloonTuning(powerUps, *this);
+    ReadPowerUpTuning(powerUps, *this);
     if (!powerUps.ok()) engine::log::Error("{}", powerUps.error());
 
     ReadTuning(params, *this);
-    ReadBalloonTuning(params, *this);
+    ReadPowerUpTuning(params, *this);
     params.ReadOptional("idHero", idHero);
     params.ReadOptional("codeBody", codeBody);
     params.ReadOptional("costHero", costHero);
@@ -178,7 +186,7 @@ void HeroController::ReStart() {
     listCollCheck.clear();
     overBonusRoad = false;
     checkFalling = false;
-    AddForceHero(7);
+    AddForceHero(forceSettle);
     statusHero = StatusHero::run;
     typeAniRun = TypeAniRun::runNormal;
     PlayRunStyle();

@@ -51,6 +51,11 @@ public:
     float jumpBonusHeight = 10.0f, speedJumpBonus = 1.0f;
     float stumbleSlowSeconds = 0.5f;  // a stumble's slow-down ends after this even without input
     float sideWallOuterX = 8.5f;      // |x| of the side walls' outer faces: a move out of the track bumps there
+    float forceSettle = 7.0f;         // downward push (× speedGame × numSpeedAct) to settle or fall
+    float forceRoll = 20.0f;          // the roll's push: a fast drop when airborne
+    float nearGroundHeight = 5.5f;    // ground within this below the probe: no fall after an action
+    float powerJumpHeadroom = 3.6f;   // room above the sneakers' apex a ceiling must leave
+    float bounceCheckRadius = 15.0f;  // barriers gathered around the hero for a bounce back
     engine::GameObject* pointCheckRay = nullptr;  // origin of the vertical probes
     engine::GameObject* myCollider = nullptr;     // halved (scale y and local y) while rolling
     StatusHero statusHero = StatusHero::run;
@@ -113,7 +118,7 @@ public:
     engine::GameObject* skisNow = nullptr;     // the hoverboard model in use
     engine::GameObject* skisHide = nullptr;    // the worn board while hidden in a flight
 
-    // ---- the balloon (tuning: the "powerups" tuning section, then the character's template) ----
+    // ---- the balloon and the bonus road (tuning: the "powerups" section, then the character's template) ----
     engine::GameObject* myHotAirBalloon = nullptr;  // the balloon the hero hangs from (made by its pickup)
     float balloonHeight = 100.0f;  // the height the balloon climbs to
     float speedBalloonFly = 1.0f;  // rise speed factor (× numSpeedAct)
@@ -122,6 +127,9 @@ public:
     float runTimeFlying = 0;       // seconds spent at the top so far
     bool isFlying = false;         // at the top: the scenery below has been switched
     bool mesFlyBalloon = false;    // the balloon is carrying the hero
+    // The camera's fixed pose over the bonus road's switch, and its smoothing time after it.
+    glm::vec3 bonusCameraPoint{0, 19.5f, -5.5f}, bonusCameraAngle{25, 0, 0};
+    float bonusCameraFollow = 1.0f;
 
     // ---- engine entry points ----
     void Configure(engine::Params& params) override;

@@ -188,7 +188,7 @@ void HeroController::JumpHero() {
     } else if (Modules::usePower) {
         // Under a ceiling too low for the higher jump it stays an ordinary one.
         const auto ceiling = Physics() ? Physics()->Raycast(pointCheckRay->position(), kUp, kNoLimit) : std::nullopt;
-        if (!ceiling || ceiling->point.y > y + jumpPowerHeight + 3.6f) {
+        if (!ceiling || ceiling->point.y > y + jumpPowerHeight + powerJumpHeadroom) {
             speedJump = numSpeedAct * speedJumpPower;
             maxHeightJump = y + jumpPowerHeight;
         }
@@ -257,7 +257,7 @@ void HeroController::SetFallJumpHero() {
     checkFalling = true;
     SetRigibodyNormal();
     SetLanePoint(gameObject().position());
-    AddForceHero(7);
+    AddForceHero(forceSettle);
     if (!InFlight()) return;
     if (Modules::useJumper) RemoveJumperItem(true);
     if (Modules::useRocket) RemoveRocketItem(true);
@@ -271,7 +271,7 @@ void HeroController::Roll() {
     GuideStep(4);
     Modules::PlayAudioClipFree(Modules::audioSwipeDown, false);
     SetRigibodyNormal();
-    AddForceHero(20);
+    AddForceHero(forceRoll);
     PlayKind(DownKind(typeAniRun));
     if (myCollider) {
         const glm::vec3 scale = myCollider->localScale();
@@ -309,8 +309,8 @@ bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
     const StatusGame status = Modules::statusGame;
     if (status == StatusGame::flyScene || status == StatusGame::bonusEffect || InFlight() || !doneJumpHero) return false;
     SetRigibodyNormal();
-    if (addFore) AddForceHero(7);
-    if (checkDown && !CheckNearGround(5.5f) && !isDown) {
+    if (addFore) AddForceHero(forceSettle);
+    if (checkDown && !CheckNearGround(nearGroundHeight) && !isDown) {
         checkFalling = true;
         SetAniFalling();
         return true;
@@ -385,7 +385,7 @@ void HeroController::GetCollWhenBack() {
     engine::PhysicsBridge* physics = Physics();
     if (!physics) return;
     const std::uint32_t barriers = engine::LayerMask({layer_names::kBarrier});
-    for (engine::GameObject* object : physics->OverlapSphere(gameObject().position(), 15.0f, barriers))
+    for (engine::GameObject* object : physics->OverlapSphere(gameObject().position(), bounceCheckRadius, barriers))
         if (auto* collider = object->GetComponent<engine::Collider>()) listCollCheck.push_back(collider);
 }
 
@@ -427,7 +427,7 @@ void HeroController::SetDoneBackHero() {
     SetRigibodyNormal();
     if (status == StatusGame::play && typeAniRun == TypeAniRun::runNormal)
         PlayKind(engine::GameRandom().Range(0, 2) == 0 ? TypeAniRun::seeSideLeft : TypeAniRun::seeSideRight);
-    AddForceHero(7);
+    AddForceHero(forceSettle);
 }
 
 void HeroController::ResetStatus() {
