@@ -96,7 +96,7 @@ void HeroController::OnCollisionEnter(const engine::Collision& collision) {
     }
     doneJumpHero = true;
     // The run clip comes back when the current clip ends.
-    if (status != StatusGame::flyScene && handleJumpSkisWall == 0) mesAniRunNow = TypeAniRun::none;
+    if (status != StatusGame::flyScene && handleJumpSkisWall == WallRide::none) mesAniRunNow = TypeAniRun::none;
     const auto* barrier = collision.other->GetComponent<BarrierInformation>();
     typeCollider = ClassifyContact(collision, barrier);
     if (InFlight()) return;
@@ -117,7 +117,7 @@ void HeroController::OnCollisionEnter(const engine::Collision& collision) {
             if (!doneBackHero) {
                 if (Modules::useSkis) RebornSkis();
                 else ColliderWithBarrier(TypeFalling::backScene);
-            } else if (handleJumpSkisWall != 0) {
+            } else if (handleJumpSkisWall != WallRide::none) {
                 return;
             } else if (barrier && barrier->supportSkis && Modules::useSkis) {
                 StartWallRide(typeCollider == TypeCollider::left);
@@ -152,7 +152,7 @@ void HeroController::OnCollisionExit(const engine::Collision& collision) {
 
 void HeroController::StartWallRide(bool left) {
     JumpHero();
-    handleJumpSkisWall = left ? 1 : 2;
+    handleJumpSkisWall = left ? WallRide::wallLeft : WallRide::wallRight;
     const bool magnet = Modules::useMagnet;
     if (left) PlayKind(magnet ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallLeftSkis);
     else PlayKind(magnet ? TypeAniRun::wallRightSkisMagnet : TypeAniRun::wallRightSkis);
@@ -186,7 +186,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     // A run that has already ended neither crashes again nor re-times its save-me offer.
     if (Modules::statusGame == StatusGame::stop || Modules::statusGame == StatusGame::over) return;
     if (Modules::useBonus) {
-        SetDownBonusRoad(1);
+        SetDownBonusRoad(BonusRoadEnd::crash);
         return;
     }
     mesStartJump = false;

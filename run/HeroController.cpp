@@ -178,8 +178,8 @@ void HeroController::ReStart() {
     doneMoveLeftRight = doneJumpHero = doneBackHero = true;
     ResetDown(false, false);
     numberLaneOld = numberLaneNew = 0;
-    handleJumpSkisWall = 0;
-    addMoreMove = 0;
+    handleJumpSkisWall = WallRide::none;
+    addMoreMove = QueuedMove::none;
     const glm::vec3 p = gameObject().position();
     SetPosition({0, p.y, 0});
     oldPointBefore = {0, p.y, 0};
@@ -219,7 +219,7 @@ void HeroController::CheckLeaveWorld() {
     const glm::vec3 p = gameObject().position();
     if (Modules::useBonus) {
         if (p.y < -5) {
-            SetDownBonusRoad(0);
+            SetDownBonusRoad(BonusRoadEnd::fellOff);
             return;
         }
     }

@@ -80,10 +80,23 @@ public:
     std::vector<float> clipLengths;
 
     // ---- run state (the hero's own; tests and the power-ups read and set it) ----
+    // The nine motion flags are four small state machines that run side by side:
+    //
+    //   sideways  idle:       doneMoveLeftRight,  !mesStartMove
+    //             moving:     !doneMoveLeftRight, mesStartMove   (MoveHero .. SetDoneMoveLeftRight)
+    //             frozen:     doneMoveLeftRight,  stopMoveLeftRight (a bump or wall ride took over)
+    //   upwards   grounded:   doneJumpHero,  !mesStartJump, !checkFalling
+    //             rising/apex:!doneJumpHero, mesStartJump   (JumpHero .. SetFallJumpHero's fall)
+    //             falling:    checkFalling                   (.. HandleOnTerrain at a landing)
+    //   roll      isDown from the roll until its clip ends or ResetDown
+    //   bounce    idle:       doneBackHero,  !mesStartBack
+    //             bouncing:   !doneBackHero, mesStartBack    (BackHero .. SetDoneBackHero)
+    //
+    // A new action is refused (and queued) while a bounce or, for lane changes, a move runs.
     int onlyShowMenu = 0;        // > 0: a menu model, all run logic off
     int numberLaneOld = 0;       // the lane the hero is in or leaves
     int numberLaneNew = 0;       // the lane it moves to (not clamped: ±2 runs into a side wall)
-    int addMoreMove = 0;         // queued action: 0 none, 1 left, 2 right, 3 up, 4 down
+    QueuedMove addMoreMove = QueuedMove::none;  // the action a refused swipe left queued
     bool isDown = false;         // rolling
     bool mesStartMove = false;   // a lane change is moving
     float speedMove = 1.0f;
@@ -106,7 +119,7 @@ public:
     float speedBack = 1.0f;
     bool doneBackHero = true;
     int sightCheckBack = 1;
-    int handleJumpSkisWall = 0;  // hoverboard wall ride: 0 none, 1 wall on the left, 2 right
+    WallRide handleJumpSkisWall = WallRide::none;  // a hoverboard wall ride and its wall's side
     glm::vec3 oldPointBefore{0}; // the lane point a bounce returns to
     TypeCollider typeCollider = TypeCollider::front;
     const engine::GameObject* checkEnterExitCol = nullptr;  // the last ground touched (identity only)
@@ -175,8 +188,8 @@ public:
     void RemoveXPointItem();
     // A revival: the worn models go and the multiplier comes back down.
     void ResetItemUse();
-    // Ends the bonus road: 0 the hero fell off, 1 a crash, 2 a bonus box.
-    void SetDownBonusRoad(int typeAni);
+    // Ends the bonus road: the hero fell off, crashed, or took a bonus box.
+    void SetDownBonusRoad(BonusRoadEnd typeAni);
 
     // ---- motion (also used by the power-ups) ----
     void MoveHero(bool moveLeft);

@@ -36,7 +36,7 @@ float Dt() { return engine::Time().deltaTime; }
 void HeroController::MoveLeft(bool checkMoreMove) {
     if (!Playing()) return;
     if (!doneBackHero || !doneMoveLeftRight) {
-        if (checkMoreMove) addMoreMove = 1;
+        if (checkMoreMove) addMoreMove = QueuedMove::left;
         return;
     }
     if (numberLaneOld < 0 && (Modules::gameGuide == "YES" || Modules::useBonus || InFlight())) return;
@@ -49,7 +49,7 @@ void HeroController::MoveLeft(bool checkMoreMove) {
 void HeroController::MoveRight(bool checkMoreMove) {
     if (!Playing()) return;
     if (!doneBackHero || !doneMoveLeftRight) {
-        if (checkMoreMove) addMoreMove = 2;
+        if (checkMoreMove) addMoreMove = QueuedMove::right;
         return;
     }
     if (numberLaneOld >= 1 && (Modules::gameGuide == "YES" || Modules::useBonus || InFlight())) return;
@@ -68,7 +68,7 @@ void HeroController::PlaySideMove(bool left) {
 void HeroController::MoveUp(bool checkMoreMove) {
     if (!Playing()) return;
     if (!doneBackHero || !doneJumpHero || !CheckAniAllowJump()) {
-        if (checkMoreMove) addMoreMove = 3;
+        if (checkMoreMove) addMoreMove = QueuedMove::up;
         return;
     }
     GuideStep(3);
@@ -81,7 +81,7 @@ void HeroController::MoveUp(bool checkMoreMove) {
 void HeroController::MoveDown(bool checkMoreMove) {
     if (!Playing()) return;
     if (!doneBackHero || isDown || !CheckAniAllowDown()) {
-        if (checkMoreMove) addMoreMove = 4;
+        if (checkMoreMove) addMoreMove = QueuedMove::down;
         return;
     }
     Roll();
@@ -89,27 +89,28 @@ void HeroController::MoveDown(bool checkMoreMove) {
 
 void HeroController::AutoControlLast() {
     if (!Playing()) return;
-    const int queued = addMoreMove;
+    const QueuedMove queued = addMoreMove;
     // A queued move out of an outer lane is dropped, not kept for later.
-    if ((queued == 1 && numberLaneOld == -1) || (queued == 2 && numberLaneOld == 1)) {
-        addMoreMove = 0;
+    if ((queued == QueuedMove::left && numberLaneOld == -1) || (queued == QueuedMove::right && numberLaneOld == 1)) {
+        addMoreMove = QueuedMove::none;
         return;
     }
     switch (queued) {
-        case 1: MoveLeft(true); break;
-        case 2: MoveRight(true); break;
-        case 3: MoveUp(true); break;
-        case 4: MoveDown(true); break;
-        default: break;
+        case QueuedMove::left: MoveLeft(true); break;
+        case QueuedMove::right: MoveRight(true); break;
+        case QueuedMove::up: MoveUp(true); break;
+        case QueuedMove::down: MoveDown(true); break;
+        case QueuedMove::none: break;
     }
 }
 
 // ---- lane change ----
 
 void HeroController::MoveHero(bool moveLeft) {
-    if (handleJumpSkisWall != 0) {
+    if (handleJumpSkisWall != WallRide::none) {
         numberLaneNew = numberLaneOld;
-        if ((moveLeft && handleJumpSkisWall == 1) || (!moveLeft && handleJumpSkisWall == 2)) return;
+        if ((moveLeft && handleJumpSkisWall == WallRide::wallLeft) || (!moveLeft && handleJumpSkisWall == WallRide::wallRight))
+            return;
     }
     ResetDown(false, false);
     speedMove = numSpeedAct * speedMoveLeftRight;
@@ -120,7 +121,7 @@ void HeroController::MoveHero(bool moveLeft) {
     sightCheckMove = numberLaneNew < numberLaneOld ? -1 : 1;
     stopMoveLeftRight = false;
     mesStartMove = true;
-    addMoreMove = 0;
+    addMoreMove = QueuedMove::none;
 }
 
 void HeroController::RunMoveHero() {
@@ -141,7 +142,7 @@ void HeroController::RunMoveHero() {
 }
 
 void HeroController::SetDoneMoveLeftRight() {
-    handleJumpSkisWall = 0;
+    handleJumpSkisWall = WallRide::none;
     RemoveSpeedSlow();
     mesStartMove = false;
     doneMoveLeftRight = true;
@@ -197,7 +198,7 @@ void HeroController::JumpHero() {
     doneJumpHero = false;
     if (body_) body_->SetUseGravity(false);
     mesStartJump = true;
-    addMoreMove = 0;
+    addMoreMove = QueuedMove::none;
     timeBeginJump = 1.0f;
     if (CameraController* camera = Camera()) camera->timeFollow = InFlight() ? timeLerpJump * y : timeLerpJump;
 }
@@ -227,8 +228,8 @@ void HeroController::RunJumpHero() {
 }
 
 void HeroController::SetFallJumpHero() {
-    if (handleJumpSkisWall != 0) {
-        handleJumpSkisWall = 0;
+    if (handleJumpSkisWall != WallRide::none) {
+        handleJumpSkisWall = WallRide::none;
         GetCollWhenBack();
         HandleBackHero(0.5f);
         return;
@@ -282,8 +283,8 @@ void HeroController::Roll() {
     isDown = true;
     mesStartJump = false;
     doneJumpHero = true;
-    addMoreMove = 0;
-    if (handleJumpSkisWall != 0) {
+    addMoreMove = QueuedMove::none;
+    if (handleJumpSkisWall != WallRide::none) {
         GetCollWhenBack();
         HandleBackHero(1.0f);
     }
@@ -291,7 +292,7 @@ void HeroController::Roll() {
 
 bool HeroController::ResetDown(bool addFore, bool checkDown) {
     if (!isDown) return false;
-    handleJumpSkisWall = 0;
+    handleJumpSkisWall = WallRide::none;
     RemoveSpeedSlow();
     isDown = false;
     if (myCollider) {
@@ -419,7 +420,7 @@ void HeroController::SetDoneBackHero() {
     RemoveSpeedSlow();
     mesStartBack = false;
     doneBackHero = true;
-    handleJumpSkisWall = 0;
+    handleJumpSkisWall = WallRide::none;
     listCollCheck.clear();
     const StatusGame status = Modules::statusGame;
     if (status == StatusGame::flyScene || status == StatusGame::bonusEffect || InFlight()) return;

@@ -121,7 +121,7 @@ void OpenBonusBox(HeroController& hero) {
     Modules::PlayAudioClipFree(Modules::audioEatBonusBox, false);
     engine::GameRandom().Range(1, 5);
     engine::services::Call("Missions", "BonusMissionsChallenge");
-    hero.SetDownBonusRoad(2);
+    hero.SetDownBonusRoad(BonusRoadEnd::bonusBox);
 }
 
 void AddCapped(int& total, int cap) {

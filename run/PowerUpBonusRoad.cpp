@@ -83,12 +83,12 @@ void HeroController::HideEffectBonusClosed() {
     CancelInvoke("HideEffectBonusClosed");
 }
 
-void HeroController::SetDownBonusRoad(int typeAni) {
+void HeroController::SetDownBonusRoad(BonusRoadEnd typeAni) {
     if (Modules::statusGame == StatusGame::bonusEffect) return;
     overBonusRoad = true;
     Modules::statusGame = StatusGame::bonusEffect;
-    if (typeAni == 1) CallAniNew(TypeAniRun::dieBack, false, 1.0f, 0, -1);
-    else if (typeAni == 0) SetAniFalling();
+    if (typeAni == BonusRoadEnd::crash) CallAniNew(TypeAniRun::dieBack, false, 1.0f, 0, -1);
+    else if (typeAni == BonusRoadEnd::fellOff) SetAniFalling();
     else CallAniNew(TypeAniRun::idleMenu, true, 1.0f, 0, 1.0f);
     CancelInvoke("HideEffectBonusClosed");
     ShowAndOpen(Modules::panelBGEffectBonus);

@@ -40,7 +40,7 @@ TEST_F(HeroMovementTest, ActionsOutsidePlayAreDroppedNotQueued) {
     hero->MoveLeft(true);
     hero->MoveUp(true);
     RunSeconds(0.5);
-    EXPECT_EQ(hero->addMoreMove, 0);
+    EXPECT_EQ(hero->addMoreMove, QueuedMove::none);
     EXPECT_NEAR(HeroX(), 0, 1e-3f);
     EXPECT_TRUE(hero->doneJumpHero);
 }
@@ -53,7 +53,7 @@ TEST_F(HeroMovementTest, TheQueueKeepsOnlyTheLastRefusedSwipeAndRunsItWhenTheLan
     RunFrames(3);
     hero->MoveLeft(true);   // queued
     hero->MoveRight(true);  // replaces it
-    EXPECT_EQ(hero->addMoreMove, 2);
+    EXPECT_EQ(hero->addMoreMove, QueuedMove::right);
     float leftmost = 0;
     RunUntil([&] {
         leftmost = std::min(leftmost, HeroX());
@@ -61,7 +61,7 @@ TEST_F(HeroMovementTest, TheQueueKeepsOnlyTheLastRefusedSwipeAndRunsItWhenTheLan
     }, 0.6);
     EXPECT_NEAR(HeroX(), 0, 1e-3f);  // left, then the queued right at once
     EXPECT_NEAR(leftmost, -5, 1e-3f);
-    EXPECT_EQ(hero->addMoreMove, 0);
+    EXPECT_EQ(hero->addMoreMove, QueuedMove::none);
 }
 
 TEST_F(HeroMovementTest, AQueuedLeftInTheLeftLaneIsDroppedForGood) {
@@ -71,9 +71,15 @@ TEST_F(HeroMovementTest, AQueuedLeftInTheLeftLaneIsDroppedForGood) {
     hero->MoveLeft(true);
     RunFrames(3);
     hero->MoveLeft(true);  // queued during the move into lane -1
-    RunSeconds(0.4);
+    float leftmost = 0;
+    RunUntil([&] {
+        leftmost = std::min(leftmost, HeroX());
+        return false;
+    }, 0.4);
     EXPECT_NEAR(HeroX(), -5, 1e-3f);
-    EXPECT_EQ(hero->addMoreMove, 0);
+    EXPECT_GE(leftmost, -5.0f - 1e-3f) << "never on towards the wall";
+    EXPECT_EQ(Modules::statusGame, StatusGame::play) << "no bump at the wall, so no catch";
+    EXPECT_EQ(hero->addMoreMove, QueuedMove::none);
     // A landing drains the queue: nothing is left to move the hero later.
     hero->MoveUp(true);
     RunUntil([&] { return Landed(); }, 2.0);
