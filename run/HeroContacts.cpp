@@ -5,12 +5,12 @@
 
 #include "core/GameHooks.h"
 #include "core/Modules.h"
-#include "core/RunHooks.h"
 #include "core/SlotHelpers.h"
 #include "engine/anim/Animation.h"
 #include "engine/scene/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/ServiceCalls.h"
+#include "run/ClearWay.h"
 #include "run/CameraController.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
