@@ -20,8 +20,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/widgets/Widgets.h"
-#include "run/PickupRegistration.h"
 #include "ui/DialogRegistration.h"
+#include "ui/ItemPanelRegistration.h"
 
 namespace dialogtest {
 
@@ -31,7 +31,7 @@ protected:
         engine::RegisterEngineComponents();
         engine::RegisterAnimComponents();
         RegisterDialogComponents();
-        RegisterPickupComponents();  // the count-up figures (EffectUpScore)
+        RegisterItemPanelComponents();  // the count-up figures (EffectUpScore)
         for (const char* file : {"pause", "counttime", "settings", "highscore", "quickmessage"}) {
             const std::string error = templates.LoadFile(std::string(SKYLINE_CONTENT_DIR) + "/ui/" + file + ".json");
             EXPECT_EQ(error, "");
