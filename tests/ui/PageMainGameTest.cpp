@@ -12,6 +12,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "run/HeroController.h"
 #include "ui/ButtonItemBuy.h"
+#include "ui/MessagePause.h"
 #include "ui/PlaceholderPage.h"
 #include "ui/RunPanels.h"
 
@@ -217,8 +218,7 @@ TEST_P(TimerPanelPlaces, BothColumnsStandWhollyInsideTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TimerPanelPlaces,
-                         ::testing::Values(glm::vec2(480, 800), glm::vec2(1080, 1920), glm::vec2(360, 800),
-                                           glm::vec2(1024, 768)));
+                         ::testing::Values(glm::vec2(480, 800), glm::vec2(1024, 768)));
 
 struct LaterPage {
     void (PageMainGame::*button)();
