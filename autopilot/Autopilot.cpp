@@ -112,7 +112,7 @@ void Autopilot::WriteReport(nlohmann::json& report) const {
 }
 
 void Autopilot::PlayRun(HeroController& hero, double now) {
-    if (hero.addMoreMove != 0) return;  // the hero still holds a queued move
+    if (hero.addMoreMove != QueuedMove::none) return;  // the hero still holds a queued move
     const engine::GameObject* camera = scene_.FindWithTag("MainCamera");
     if (camera != lastCamera_) reader_.Forget(), touch_.Forget(), lastCamera_ = camera;
     NoteScene(camera);
@@ -191,7 +191,7 @@ void Autopilot::NoteScene(const engine::GameObject* camera) {
 
 void Autopilot::PlayGuide(HeroController& hero, double now) {
     const bool settled = hero.doneMoveLeftRight && hero.doneJumpHero && !hero.checkFalling && !hero.isDown &&
-                         hero.doneBackHero && hero.addMoreMove == 0;
+                         hero.doneBackHero && hero.addMoreMove == QueuedMove::none;
     if (!settled || now < nextGuideGesture_) return;
     nextGuideGesture_ = now + kGuidePause;
     switch (Modules::stepGuide) {

@@ -44,6 +44,11 @@ void RunIntro::StartMainGame() {
     }
     runTimeAniStart = 0;
     mesAniStart = true;
+    // The police car of the menu scene drives off once the run is well under way (the main
+    // page beside this component hides it).
+    for (const auto& component : gameObject().components())
+        for (const engine::NamedMethod& m : component->NamedMethods())
+            if (m.name == "HideCarPolice") component->Invoke("HideCarPolice", 5.0f);
 }
 
 void RunIntro::Update() {

@@ -27,6 +27,8 @@ void ReadCameraValues(engine::Params& p, CameraController& c) {
     p.ReadOptional("heightUnder", c.heightUnder);
     p.ReadOptional("numConver", c.numConver);
     p.ReadOptional("heightMaxAllow", c.heightMaxAllow);
+    p.ReadOptional("maxLagX", c.maxLagX);
+    if (c.maxLagX < 0) p.Fail("maxLagX", "must not be negative");
     if (!(c.numConver != 0)) p.Fail("numConver", "must not be 0");
 }
 
@@ -142,6 +144,12 @@ void CameraController::Update() {
     const glm::vec3 target = objectFollow->position() + OffsetNow();
     glm::vec3 p = self.position();
     for (int i = 0; i < 3; ++i) p[i] = engine::SmoothDamp(p[i], target[i], velocityPoint[i], smoothTime, dt);
+    // Sideways the camera never trails by more than maxLagX, whatever the smoothing time: a
+    // lane change moves the picture with the hero, who stays in the middle of it.
+    if (std::abs(p.x - target.x) > maxLagX) {
+        p.x = target.x + std::copysign(maxLagX, p.x - target.x);
+        velocityPoint.x = 0;
+    }
     self.SetPosition(p);
 
     // Euler angles read back in [0, 360): damp each along the short way round, so a target of

@@ -20,6 +20,7 @@ public:
     float heightUnder = -20.7f;  // base height while the followed object is below heightBasic
     float numConver = 2.5f;      // the camera rises by 1 - 1/numConver of the hero's rise
     float heightMaxAllow = 15.0f;
+    float maxLagX = 0.4f;        // the farthest the camera trails the followed object sideways
 
     // ---- state ----
     float originTimeFollow = 0.25f;

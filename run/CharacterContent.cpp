@@ -6,10 +6,12 @@
 #include <fstream>
 #include <optional>
 
+#include "core/ItemAddHero.h"
 #include "core/LayerNames.h"
 #include "engine/base/Content.h"
 #include "engine/scene/Layers.h"
 #include "run/HeroAnimation.h"
+#include "run/PickupRegistration.h"
 #include "run/RunRegistration.h"
 #include "track/SegmentBuilder.h"
 
@@ -114,7 +116,10 @@ const engine::ObjectTemplate* AddTemplate(CharacterContent& content, json node, 
 } // namespace
 
 std::unique_ptr<CharacterContent> LoadCharacterContent(const std::filesystem::path& file, std::string& error) {
+    // The characters name the run's components, the worn models' attachments and magnets.
     RegisterRunComponents();
+    RegisterCoreComponents();
+    RegisterPickupComponents();
     const std::string where = file.string();
     const std::optional<json> parsed = engine::content::ParseFile(file, error);
     if (!parsed) return nullptr;
@@ -141,5 +146,23 @@ std::unique_ptr<CharacterContent> LoadCharacterContent(const std::filesystem::pa
     if (!content->chaser) return nullptr;
     content->carPolice = AddTemplate(*content, doc["carPolice"], "CarPolice", where + ": carPolice", error);
     if (!content->carPolice) return nullptr;
+    // The models worn for a power-up, by their template name, and the boards in catalogue order.
+    if (doc.contains("items")) {
+        if (!doc["items"].is_object()) return error = where + ": items is not an object", nullptr;
+        for (const auto& [name, node] : doc["items"].items())
+            if (!AddTemplate(*content, node, name, where + ": items." + name, error)) return nullptr;
+    }
+    if (doc.contains("boards")) {
+        if (!doc["boards"].is_array()) return error = where + ": boards is not a list", nullptr;
+        for (std::size_t i = 0; i < doc["boards"].size(); ++i) {
+            const json& node = doc["boards"][i];
+            const std::string here = fmt::format("{}: boards[{}]", where, i);
+            if (!node.is_object() || !node.contains("name") || !node["name"].is_string())
+                return error = here + ".name is missing or not a text", nullptr;
+            const engine::ObjectTemplate* board = AddTemplate(*content, node, node["name"], here, error);
+            if (!board) return nullptr;
+            content->boards.push_back(board);
+        }
+    }
     return content;
 }

@@ -8,7 +8,9 @@
 //     "hero": { object template },           the shared hero; its HeroController names clips
 //     "heroes": [ { "idHero", "figure", "name", "codeBody", "costHero", "noteHero",
 //                   "clips": { name: length }, "tuning": { HeroController values } } ],
-//     "chaser": { object template }, "carPolice": { object template } }
+//     "chaser": { object template }, "carPolice": { object template },
+//     "items": { "ItemMagnet": { object template }, ... },   models worn for power-ups
+//     "boards": [ { object template with "name" and a SkisController } ] }
 //
 // Each hero becomes the template "Hero<idHero>". A clip field that names a clip without a
 // length, a bad length or a malformed entry stops loading with one line naming the field.
@@ -24,6 +26,7 @@ struct CharacterContent {
     std::vector<const engine::ObjectTemplate*> heroes;  // catalogue order
     const engine::ObjectTemplate* chaser = nullptr;
     const engine::ObjectTemplate* carPolice = nullptr;
+    std::vector<const engine::ObjectTemplate*> boards;  // catalogue order
 };
 
 // Loads the file (normally content::Folder() / "characters/characters.json"), naming the hero

@@ -10,6 +10,7 @@
 #include "engine/scene/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/ServiceCalls.h"
+#include "run/ClearWay.h"
 #include "run/CameraController.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
@@ -95,7 +96,7 @@ void HeroController::OnCollisionEnter(const engine::Collision& collision) {
     }
     doneJumpHero = true;
     // The run clip comes back when the current clip ends.
-    if (status != StatusGame::flyScene && handleJumpSkisWall == 0) mesAniRunNow = TypeAniRun::none;
+    if (status != StatusGame::flyScene && handleJumpSkisWall == WallRide::none) mesAniRunNow = TypeAniRun::none;
     const auto* barrier = collision.other->GetComponent<BarrierInformation>();
     typeCollider = ClassifyContact(collision, barrier);
     if (InFlight()) return;
@@ -116,14 +117,12 @@ void HeroController::OnCollisionEnter(const engine::Collision& collision) {
             if (!doneBackHero) {
                 if (Modules::useSkis) RebornSkis();
                 else ColliderWithBarrier(TypeFalling::backScene);
-            } else if (handleJumpSkisWall != 0) {
+            } else if (handleJumpSkisWall != WallRide::none) {
                 return;
             } else if (barrier && barrier->supportSkis && Modules::useSkis) {
                 StartWallRide(typeCollider == TypeCollider::left);
             } else {
-                ColliderObjectSlowSpeed();
-                GetCollWhenBack();
-                HandleBackHero(1.0f);
+                SideBump();
             }
             return;
         case TypeCollider::front:
@@ -144,8 +143,8 @@ void HeroController::OnCollisionExit(const engine::Collision& collision) {
     // Running off the edge of the last ground touched.
     if (collision.other != checkEnterExitCol || !doneMoveLeftRight || !doneJumpHero || !doneBackHero) return;
     SetRigibodyNormal();
-    AddForceHero(7);
-    if (isDown || CheckNearGround(5.5f)) return;
+    AddForceHero(forceSettle);
+    if (isDown || CheckNearGround(nearGroundHeight)) return;
     checkFalling = true;
     SetAniFalling();
     ResetCameraFollow();
@@ -153,7 +152,7 @@ void HeroController::OnCollisionExit(const engine::Collision& collision) {
 
 void HeroController::StartWallRide(bool left) {
     JumpHero();
-    handleJumpSkisWall = left ? 1 : 2;
+    handleJumpSkisWall = left ? WallRide::wallLeft : WallRide::wallRight;
     const bool magnet = Modules::useMagnet;
     if (left) PlayKind(magnet ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallLeftSkis);
     else PlayKind(magnet ? TypeAniRun::wallRightSkisMagnet : TypeAniRun::wallRightSkis);
@@ -175,6 +174,9 @@ void HeroController::ColliderObjectSlowSpeed() {
         }
     } else if (!InFlight()) {
         Modules::speedAddMoreUse = Modules::speedSlowCollider;
+        // The next action restores the speed, and so does the stumble's own short slow-down:
+        // a stumble with no input after it never freezes the run.
+        Invoke("RemoveSpeedSlow", stumbleSlowSeconds);
         Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
     }
     Modules::PlayAudioClipFree(Modules::audioCollider, false);
@@ -184,7 +186,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     // A run that has already ended neither crashes again nor re-times its save-me offer.
     if (Modules::statusGame == StatusGame::stop || Modules::statusGame == StatusGame::over) return;
     if (Modules::useBonus) {
-        SetDownBonusRoad(1);
+        SetDownBonusRoad(BonusRoadEnd::crash);
         return;
     }
     mesStartJump = false;
@@ -210,17 +212,10 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
 void HeroController::RebornSkis() {
     slots::PlayParticles(Modules::parSkisCollider);
     Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
+    // The barriers and the pickups around the hero go, as at a revival.
     engine::PhysicsBridge* physics = Physics();
-    if (physics && Modules::mainCharacter) {
-        const glm::vec3 centre = Modules::mainCharacter->position();
-        for (engine::GameObject* object : physics->OverlapSphere(centre, Modules::rangeReborn * Modules::speedGame)) {
-            const auto* barrier = object->GetComponent<BarrierInformation>();
-            if (!barrier || !barrier->parentBarrier || barrier->neverDestroy) continue;
-            // A parent without its controller is still hidden.
-            if (auto* controller = barrier->parentBarrier->GetComponent<BarrierController>()) controller->ResetBarrier();
-            barrier->parentBarrier->SetActive(false);
-        }
-    }
+    if (physics && Modules::mainCharacter)
+        ClearWayAround(*physics, Modules::mainCharacter->position(), Modules::rangeReborn * Modules::speedGame);
     EndHoverboard();
     Modules::distanceEnemy = 2;
     statusHero = StatusHero::run;

@@ -37,18 +37,29 @@ void ReadTuning(engine::Params& p, HeroController& h) {
     p.ReadOptional("speedJumpCable", h.speedJumpCable);
     p.ReadOptional("jumpBonusHeight", h.jumpBonusHeight);
     p.ReadOptional("speedJumpBonus", h.speedJumpBonus);
+    p.ReadOptional("stumbleSlowSeconds", h.stumbleSlowSeconds);
+    p.ReadOptional("sideWallOuterX", h.sideWallOuterX);
+    p.ReadOptional("forceSettle", h.forceSettle);
+    p.ReadOptional("forceRoll", h.forceRoll);
+    p.ReadOptional("nearGroundHeight", h.nearGroundHeight);
+    p.ReadOptional("powerJumpHeadroom", h.powerJumpHeadroom);
+    p.ReadOptional("bounceCheckRadius", h.bounceCheckRadius);
     // Every move speed divides by these somewhere: zero or less would freeze the hero in a move.
     for (const auto& [key, value] : {std::pair{"numSpeedAct", h.numSpeedAct}, {"speedMoveLeftRight", h.speedMoveLeftRight},
                                      {"speedMoveBack", h.speedMoveBack}, {"speedJumpNormal", h.speedJumpNormal},
-                                     {"moveLeftRight", h.moveLeftRight}})
+                                     {"moveLeftRight", h.moveLeftRight}, {"stumbleSlowSeconds", h.stumbleSlowSeconds},
+                                     {"sideWallOuterX", h.sideWallOuterX}})
         if (!(value > 0)) p.Fail(key, "must be greater than 0");
 }
 
-// The balloon's flight: how high, how fast, how long at the top.
-void ReadBalloonTuning(engine::Params& p, HeroController& h) {
+// The balloon's flight (how high, how fast, how long at the top) and the bonus road's overview.
+void ReadPowerUpTuning(engine::Params& p, HeroController& h) {
     p.ReadOptional("balloonHeight", h.balloonHeight);
     p.ReadOptional("speedBalloonFly", h.speedBalloonFly);
     p.ReadOptional("timeFlying", h.timeFlying);
+    p.ReadOptional("bonusCameraPoint", h.bonusCameraPoint);
+    p.ReadOptional("bonusCameraAngle", h.bonusCameraAngle);
+    p.ReadOptional("bonusCameraFollow", h.bonusCameraFollow);
     if (!(h.speedBalloonFly > 0)) p.Fail("speedBalloonFly", "must be greater than 0");
     if (h.timeFlying < 0) p.Fail("timeFlying", "must not be negative");
 }
@@ -89,11 +100,11 @@ void HeroController::Configure(engine::Params& params) {
     if (!tuning.ok()) engine::log::Error("{}", tuning.error());
 
     engine::Params powerUps(engine::content::Tuning("powerups"), "tuning.json: powerups");
-    ReadBalloonTuning(powerUps, *this);
+    ReadPowerUpTuning(powerUps, *this);
     if (!powerUps.ok()) engine::log::Error("{}", powerUps.error());
 
     ReadTuning(params, *this);
-    ReadBalloonTuning(params, *this);
+    ReadPowerUpTuning(params, *this);
     params.ReadOptional("idHero", idHero);
     params.ReadOptional("codeBody", codeBody);
     params.ReadOptional("costHero", costHero);
@@ -139,6 +150,7 @@ std::span<const engine::NamedMethod> HeroController::NamedMethods() const {
     static const engine::NamedMethod methods[] = {
         engine::Named<&HeroController::CheckCeintBlock>("CheckCeintBlock"),
         engine::Named<&HeroController::UpdateFarEnemy>("UpdateFarEnemy"),
+        engine::Named<&HeroController::RemoveSpeedSlow>("RemoveSpeedSlow"),
         engine::Named<&HeroController::ShowBoxSaveMe>("ShowBoxSaveMe"),
         engine::Named<&HeroController::RemoveGuide>("RemoveGuide"),
         engine::Named<&HeroController::UpdateXPoint>("UpdateXPoint"),
@@ -166,15 +178,15 @@ void HeroController::ReStart() {
     doneMoveLeftRight = doneJumpHero = doneBackHero = true;
     ResetDown(false, false);
     numberLaneOld = numberLaneNew = 0;
-    handleJumpSkisWall = 0;
-    addMoreMove = 0;
+    handleJumpSkisWall = WallRide::none;
+    addMoreMove = QueuedMove::none;
     const glm::vec3 p = gameObject().position();
     SetPosition({0, p.y, 0});
     oldPointBefore = {0, p.y, 0};
     listCollCheck.clear();
     overBonusRoad = false;
     checkFalling = false;
-    AddForceHero(7);
+    AddForceHero(forceSettle);
     statusHero = StatusHero::run;
     typeAniRun = TypeAniRun::runNormal;
     PlayRunStyle();
@@ -207,7 +219,7 @@ void HeroController::CheckLeaveWorld() {
     const glm::vec3 p = gameObject().position();
     if (Modules::useBonus) {
         if (p.y < -5) {
-            SetDownBonusRoad(0);
+            SetDownBonusRoad(BonusRoadEnd::fellOff);
             return;
         }
     }

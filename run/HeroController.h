@@ -49,6 +49,13 @@ public:
     float jumpJumperHeight = 20.0f, speedJumpJumper = 1.0f;
     float jumpCableHeight = 20.0f, speedJumpCable = 1.0f;
     float jumpBonusHeight = 10.0f, speedJumpBonus = 1.0f;
+    float stumbleSlowSeconds = 0.5f;  // a stumble's slow-down ends after this even without input
+    float sideWallOuterX = 8.5f;      // |x| of the side walls' outer faces: a move out of the track bumps there
+    float forceSettle = 7.0f;         // downward push (× speedGame × numSpeedAct) to settle or fall
+    float forceRoll = 20.0f;          // the roll's push: a fast drop when airborne
+    float nearGroundHeight = 5.5f;    // ground within this below the probe: no fall after an action
+    float powerJumpHeadroom = 3.6f;   // room above the sneakers' apex a ceiling must leave
+    float bounceCheckRadius = 15.0f;  // barriers gathered around the hero for a bounce back
     engine::GameObject* pointCheckRay = nullptr;  // origin of the vertical probes
     engine::GameObject* myCollider = nullptr;     // halved (scale y and local y) while rolling
     StatusHero statusHero = StatusHero::run;
@@ -73,10 +80,23 @@ public:
     std::vector<float> clipLengths;
 
     // ---- run state (the hero's own; tests and the power-ups read and set it) ----
+    // The nine motion flags are four small state machines that run side by side:
+    //
+    //   sideways  idle:       doneMoveLeftRight,  !mesStartMove
+    //             moving:     !doneMoveLeftRight, mesStartMove   (MoveHero .. SetDoneMoveLeftRight)
+    //             frozen:     doneMoveLeftRight,  stopMoveLeftRight (a bump or wall ride took over)
+    //   upwards   grounded:   doneJumpHero,  !mesStartJump, !checkFalling
+    //             rising/apex:!doneJumpHero, mesStartJump   (JumpHero .. SetFallJumpHero's fall)
+    //             falling:    checkFalling                   (.. HandleOnTerrain at a landing)
+    //   roll      isDown from the roll until its clip ends or ResetDown
+    //   bounce    idle:       doneBackHero,  !mesStartBack
+    //             bouncing:   !doneBackHero, mesStartBack    (BackHero .. SetDoneBackHero)
+    //
+    // A new action is refused (and queued) while a bounce or, for lane changes, a move runs.
     int onlyShowMenu = 0;        // > 0: a menu model, all run logic off
     int numberLaneOld = 0;       // the lane the hero is in or leaves
     int numberLaneNew = 0;       // the lane it moves to (not clamped: ±2 runs into a side wall)
-    int addMoreMove = 0;         // queued action: 0 none, 1 left, 2 right, 3 up, 4 down
+    QueuedMove addMoreMove = QueuedMove::none;  // the action a refused swipe left queued
     bool isDown = false;         // rolling
     bool mesStartMove = false;   // a lane change is moving
     float speedMove = 1.0f;
@@ -99,7 +119,7 @@ public:
     float speedBack = 1.0f;
     bool doneBackHero = true;
     int sightCheckBack = 1;
-    int handleJumpSkisWall = 0;  // hoverboard wall ride: 0 none, 1 wall on the left, 2 right
+    WallRide handleJumpSkisWall = WallRide::none;  // a hoverboard wall ride and its wall's side
     glm::vec3 oldPointBefore{0}; // the lane point a bounce returns to
     TypeCollider typeCollider = TypeCollider::front;
     const engine::GameObject* checkEnterExitCol = nullptr;  // the last ground touched (identity only)
@@ -111,7 +131,7 @@ public:
     engine::GameObject* skisNow = nullptr;     // the hoverboard model in use
     engine::GameObject* skisHide = nullptr;    // the worn board while hidden in a flight
 
-    // ---- the balloon (tuning: the "powerups" tuning section, then the character's template) ----
+    // ---- the balloon and the bonus road (tuning: the "powerups" section, then the character's template) ----
     engine::GameObject* myHotAirBalloon = nullptr;  // the balloon the hero hangs from (made by its pickup)
     float balloonHeight = 100.0f;  // the height the balloon climbs to
     float speedBalloonFly = 1.0f;  // rise speed factor (× numSpeedAct)
@@ -120,6 +140,9 @@ public:
     float runTimeFlying = 0;       // seconds spent at the top so far
     bool isFlying = false;         // at the top: the scenery below has been switched
     bool mesFlyBalloon = false;    // the balloon is carrying the hero
+    // The camera's fixed pose over the bonus road's switch, and its smoothing time after it.
+    glm::vec3 bonusCameraPoint{0, 19.5f, -5.5f}, bonusCameraAngle{25, 0, 0};
+    float bonusCameraFollow = 1.0f;
 
     // ---- engine entry points ----
     void Configure(engine::Params& params) override;
@@ -165,14 +188,16 @@ public:
     void RemoveXPointItem();
     // A revival: the worn models go and the multiplier comes back down.
     void ResetItemUse();
-    // Ends the bonus road: 0 the hero fell off, 1 a crash, 2 a bonus box.
-    void SetDownBonusRoad(int typeAni);
+    // Ends the bonus road: the hero fell off, crashed, or took a bonus box.
+    void SetDownBonusRoad(BonusRoadEnd typeAni);
 
     // ---- motion (also used by the power-ups) ----
     void MoveHero(bool moveLeft);
     void JumpHero();
     void BackHero(float timeMore);
     void HandleBackHero(float timeMore);
+    // A side hit: a stumble and a bounce back to the lane (a wall or an obstacle beside the hero).
+    void SideBump();
     bool ResetDown(bool addFore, bool checkDown);
     bool SetFallingAfterAction(bool addFore, bool checkDown);
     void AddForceHero(float value);

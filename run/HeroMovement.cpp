@@ -36,7 +36,7 @@ float Dt() { return engine::Time().deltaTime; }
 void HeroController::MoveLeft(bool checkMoreMove) {
     if (!Playing()) return;
     if (!doneBackHero || !doneMoveLeftRight) {
-        if (checkMoreMove) addMoreMove = 1;
+        if (checkMoreMove) addMoreMove = QueuedMove::left;
         return;
     }
     if (numberLaneOld < 0 && (Modules::gameGuide == "YES" || Modules::useBonus || InFlight())) return;
@@ -49,7 +49,7 @@ void HeroController::MoveLeft(bool checkMoreMove) {
 void HeroController::MoveRight(bool checkMoreMove) {
     if (!Playing()) return;
     if (!doneBackHero || !doneMoveLeftRight) {
-        if (checkMoreMove) addMoreMove = 2;
+        if (checkMoreMove) addMoreMove = QueuedMove::right;
         return;
     }
     if (numberLaneOld >= 1 && (Modules::gameGuide == "YES" || Modules::useBonus || InFlight())) return;
@@ -68,7 +68,7 @@ void HeroController::PlaySideMove(bool left) {
 void HeroController::MoveUp(bool checkMoreMove) {
     if (!Playing()) return;
     if (!doneBackHero || !doneJumpHero || !CheckAniAllowJump()) {
-        if (checkMoreMove) addMoreMove = 3;
+        if (checkMoreMove) addMoreMove = QueuedMove::up;
         return;
     }
     GuideStep(3);
@@ -81,7 +81,7 @@ void HeroController::MoveUp(bool checkMoreMove) {
 void HeroController::MoveDown(bool checkMoreMove) {
     if (!Playing()) return;
     if (!doneBackHero || isDown || !CheckAniAllowDown()) {
-        if (checkMoreMove) addMoreMove = 4;
+        if (checkMoreMove) addMoreMove = QueuedMove::down;
         return;
     }
     Roll();
@@ -89,27 +89,28 @@ void HeroController::MoveDown(bool checkMoreMove) {
 
 void HeroController::AutoControlLast() {
     if (!Playing()) return;
-    const int queued = addMoreMove;
+    const QueuedMove queued = addMoreMove;
     // A queued move out of an outer lane is dropped, not kept for later.
-    if ((queued == 1 && numberLaneOld == -1) || (queued == 2 && numberLaneOld == 1)) {
-        addMoreMove = 0;
+    if ((queued == QueuedMove::left && numberLaneOld == -1) || (queued == QueuedMove::right && numberLaneOld == 1)) {
+        addMoreMove = QueuedMove::none;
         return;
     }
     switch (queued) {
-        case 1: MoveLeft(true); break;
-        case 2: MoveRight(true); break;
-        case 3: MoveUp(true); break;
-        case 4: MoveDown(true); break;
-        default: break;
+        case QueuedMove::left: MoveLeft(true); break;
+        case QueuedMove::right: MoveRight(true); break;
+        case QueuedMove::up: MoveUp(true); break;
+        case QueuedMove::down: MoveDown(true); break;
+        case QueuedMove::none: break;
     }
 }
 
 // ---- lane change ----
 
 void HeroController::MoveHero(bool moveLeft) {
-    if (handleJumpSkisWall != 0) {
+    if (handleJumpSkisWall != WallRide::none) {
         numberLaneNew = numberLaneOld;
-        if ((moveLeft && handleJumpSkisWall == 1) || (!moveLeft && handleJumpSkisWall == 2)) return;
+        if ((moveLeft && handleJumpSkisWall == WallRide::wallLeft) || (!moveLeft && handleJumpSkisWall == WallRide::wallRight))
+            return;
     }
     ResetDown(false, false);
     speedMove = numSpeedAct * speedMoveLeftRight;
@@ -120,7 +121,7 @@ void HeroController::MoveHero(bool moveLeft) {
     sightCheckMove = numberLaneNew < numberLaneOld ? -1 : 1;
     stopMoveLeftRight = false;
     mesStartMove = true;
-    addMoreMove = 0;
+    addMoreMove = QueuedMove::none;
 }
 
 void HeroController::RunMoveHero() {
@@ -131,11 +132,17 @@ void HeroController::RunMoveHero() {
     const glm::vec3 target(static_cast<float>(numberLaneNew) * moveLeftRight, p.y, 0);
     const glm::vec3 moved = MoveTowards({p.x, p.y, 0}, target, speedMove * Dt());
     SetPosition(moved);
+    // A move out of an outer lane always ends at the side wall. High in a jump the hero may
+    // pass over the wall's top without touching it: past its outer face it bumps all the same.
+    if (std::abs(numberLaneNew) > 1 && std::abs(moved.x) >= sideWallOuterX) {
+        SideBump();
+        return;
+    }
     if ((target.x - moved.x) * static_cast<float>(sightCheckMove) <= 0) SetDoneMoveLeftRight();
 }
 
 void HeroController::SetDoneMoveLeftRight() {
-    handleJumpSkisWall = 0;
+    handleJumpSkisWall = WallRide::none;
     RemoveSpeedSlow();
     mesStartMove = false;
     doneMoveLeftRight = true;
@@ -182,7 +189,7 @@ void HeroController::JumpHero() {
     } else if (Modules::usePower) {
         // Under a ceiling too low for the higher jump it stays an ordinary one.
         const auto ceiling = Physics() ? Physics()->Raycast(pointCheckRay->position(), kUp, kNoLimit) : std::nullopt;
-        if (!ceiling || ceiling->point.y > y + jumpPowerHeight + 3.6f) {
+        if (!ceiling || ceiling->point.y > y + jumpPowerHeight + powerJumpHeadroom) {
             speedJump = numSpeedAct * speedJumpPower;
             maxHeightJump = y + jumpPowerHeight;
         }
@@ -191,7 +198,7 @@ void HeroController::JumpHero() {
     doneJumpHero = false;
     if (body_) body_->SetUseGravity(false);
     mesStartJump = true;
-    addMoreMove = 0;
+    addMoreMove = QueuedMove::none;
     timeBeginJump = 1.0f;
     if (CameraController* camera = Camera()) camera->timeFollow = InFlight() ? timeLerpJump * y : timeLerpJump;
 }
@@ -221,8 +228,8 @@ void HeroController::RunJumpHero() {
 }
 
 void HeroController::SetFallJumpHero() {
-    if (handleJumpSkisWall != 0) {
-        handleJumpSkisWall = 0;
+    if (handleJumpSkisWall != WallRide::none) {
+        handleJumpSkisWall = WallRide::none;
         GetCollWhenBack();
         HandleBackHero(0.5f);
         return;
@@ -251,7 +258,7 @@ void HeroController::SetFallJumpHero() {
     checkFalling = true;
     SetRigibodyNormal();
     SetLanePoint(gameObject().position());
-    AddForceHero(7);
+    AddForceHero(forceSettle);
     if (!InFlight()) return;
     if (Modules::useJumper) RemoveJumperItem(true);
     if (Modules::useRocket) RemoveRocketItem(true);
@@ -265,7 +272,7 @@ void HeroController::Roll() {
     GuideStep(4);
     Modules::PlayAudioClipFree(Modules::audioSwipeDown, false);
     SetRigibodyNormal();
-    AddForceHero(20);
+    AddForceHero(forceRoll);
     PlayKind(DownKind(typeAniRun));
     if (myCollider) {
         const glm::vec3 scale = myCollider->localScale();
@@ -276,8 +283,8 @@ void HeroController::Roll() {
     isDown = true;
     mesStartJump = false;
     doneJumpHero = true;
-    addMoreMove = 0;
-    if (handleJumpSkisWall != 0) {
+    addMoreMove = QueuedMove::none;
+    if (handleJumpSkisWall != WallRide::none) {
         GetCollWhenBack();
         HandleBackHero(1.0f);
     }
@@ -285,7 +292,7 @@ void HeroController::Roll() {
 
 bool HeroController::ResetDown(bool addFore, bool checkDown) {
     if (!isDown) return false;
-    handleJumpSkisWall = 0;
+    handleJumpSkisWall = WallRide::none;
     RemoveSpeedSlow();
     isDown = false;
     if (myCollider) {
@@ -303,8 +310,8 @@ bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
     const StatusGame status = Modules::statusGame;
     if (status == StatusGame::flyScene || status == StatusGame::bonusEffect || InFlight() || !doneJumpHero) return false;
     SetRigibodyNormal();
-    if (addFore) AddForceHero(7);
-    if (checkDown && !CheckNearGround(5.5f) && !isDown) {
+    if (addFore) AddForceHero(forceSettle);
+    if (checkDown && !CheckNearGround(nearGroundHeight) && !isDown) {
         checkFalling = true;
         SetAniFalling();
         return true;
@@ -361,6 +368,12 @@ void HeroController::BackHero(float timeMore) {
     mesStartMove = false;
 }
 
+void HeroController::SideBump() {
+    ColliderObjectSlowSpeed();
+    GetCollWhenBack();
+    HandleBackHero(1.0f);
+}
+
 void HeroController::HandleBackHero(float timeMore) {
     if (!doneBackHero) return;
     BackHero(timeMore);
@@ -373,7 +386,7 @@ void HeroController::GetCollWhenBack() {
     engine::PhysicsBridge* physics = Physics();
     if (!physics) return;
     const std::uint32_t barriers = engine::LayerMask({layer_names::kBarrier});
-    for (engine::GameObject* object : physics->OverlapSphere(gameObject().position(), 15.0f, barriers))
+    for (engine::GameObject* object : physics->OverlapSphere(gameObject().position(), bounceCheckRadius, barriers))
         if (auto* collider = object->GetComponent<engine::Collider>()) listCollCheck.push_back(collider);
 }
 
@@ -407,7 +420,7 @@ void HeroController::SetDoneBackHero() {
     RemoveSpeedSlow();
     mesStartBack = false;
     doneBackHero = true;
-    handleJumpSkisWall = 0;
+    handleJumpSkisWall = WallRide::none;
     listCollCheck.clear();
     const StatusGame status = Modules::statusGame;
     if (status == StatusGame::flyScene || status == StatusGame::bonusEffect || InFlight()) return;
@@ -415,7 +428,7 @@ void HeroController::SetDoneBackHero() {
     SetRigibodyNormal();
     if (status == StatusGame::play && typeAniRun == TypeAniRun::runNormal)
         PlayKind(engine::GameRandom().Range(0, 2) == 0 ? TypeAniRun::seeSideLeft : TypeAniRun::seeSideRight);
-    AddForceHero(7);
+    AddForceHero(forceSettle);
 }
 
 void HeroController::ResetStatus() {

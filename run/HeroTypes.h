@@ -26,3 +26,12 @@ enum class TypeCollider : std::int32_t {
     front = 4,
     slower = 5,
 };
+
+// The one action a refused swipe leaves queued for the hero.
+enum class QueuedMove : std::int32_t { none = 0, left = 1, right = 2, up = 3, down = 4 };
+
+// A hoverboard wall ride, by the side the wall is on.
+enum class WallRide : std::int32_t { none = 0, wallLeft = 1, wallRight = 2 };
+
+// Why the bonus road ends.
+enum class BonusRoadEnd : std::int32_t { fellOff = 0, crash = 1, bonusBox = 2 };

@@ -122,7 +122,7 @@ void OpenBonusBox(HeroController& hero) {
     Modules::PlayAudioClipFree(Modules::audioEatBonusBox, false);
     engine::GameRandom().Range(1, 5);
     engine::services::Call("Missions", "BonusMissionsChallenge");
-    hero.SetDownBonusRoad(2);
+    hero.SetDownBonusRoad(BonusRoadEnd::bonusBox);
 }
 
 } // namespace

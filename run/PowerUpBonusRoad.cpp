@@ -40,7 +40,7 @@ void HeroController::BonusRoadApex() {
         if (EnemyController* chaser = FindChaser(scene())) chaser->HideMesh();
         if (TerrainController* track = FindTrack(scene())) track->SetBonusScene();
         if (CameraController* camera = Camera())
-            camera->SetPointAngle({0, 19.5f, -5.5f}, {25, 0, 0}, Modules::timeShowChest, 1.0f);
+            camera->SetPointAngle(bonusCameraPoint, bonusCameraAngle, Modules::timeShowChest, bonusCameraFollow);
         PlayMusic(scene(), Modules::audioRoadBonus);
         slots::FireTrigger(Modules::panelBGEffectBonus, "TriClose");
         InvokeRepeating("HideEffectBonusClosed", 0.1f, 0.1f);
@@ -83,12 +83,12 @@ void HeroController::HideEffectBonusClosed() {
     CancelInvoke("HideEffectBonusClosed");
 }
 
-void HeroController::SetDownBonusRoad(int typeAni) {
+void HeroController::SetDownBonusRoad(BonusRoadEnd typeAni) {
     if (Modules::statusGame == StatusGame::bonusEffect) return;
     overBonusRoad = true;
     Modules::statusGame = StatusGame::bonusEffect;
-    if (typeAni == 1) CallAniNew(TypeAniRun::dieBack, false, 1.0f, 0, -1);
-    else if (typeAni == 0) SetAniFalling();
+    if (typeAni == BonusRoadEnd::crash) CallAniNew(TypeAniRun::dieBack, false, 1.0f, 0, -1);
+    else if (typeAni == BonusRoadEnd::fellOff) SetAniFalling();
     else CallAniNew(TypeAniRun::idleMenu, true, 1.0f, 0, 1.0f);
     CancelInvoke("HideEffectBonusClosed");
     ShowAndOpen(Modules::panelBGEffectBonus);
@@ -112,7 +112,7 @@ void HeroController::CheckEffectBonusDone() {
     checkFalling = true;
     SetAniFalling();
     SetRigibodyNormal();
-    AddForceHero(7);
+    AddForceHero(forceSettle);
     if (Modules::distanceEnemy < 2) {
         if (EnemyController* chaser = FindChaser(scene())) chaser->ShowMesh();
         Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));

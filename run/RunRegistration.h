@@ -1,4 +1,5 @@
 #pragma once
-// Makes the hero, the chaser and the run camera nameable in object templates
-// ("HeroController", "EnemyController", "CameraController"); start-up calls it once.
+// Makes the hero, the chaser, the run camera and the boards' parts nameable in object
+// templates ("HeroController", "EnemyController", "CameraController", "SkisController",
+// "CheckUseSkis"); start-up calls it once.
 void RegisterRunComponents();

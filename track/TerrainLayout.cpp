@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <sstream>
 
+#include "core/GameHooks.h"
 #include "core/Modules.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/render/Looks.h"
 #include "engine/scene/GameObject.h"
-#include "engine/sdk/ServiceCalls.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
@@ -160,7 +160,7 @@ void TerrainController::TurnRound(bool handleSafe) {
     Modules::startBonusRoad = true;
     runFront = 1;
     AddNewTerrain(handleSafe);
-    engine::services::Call("Modules", "ShowMessageBonusRoad");
+    Hooks().showMessageBonusRoad();  // the bonus road's banner
 }
 
 void TerrainController::AddNewTerrain(bool handleSafe) {

@@ -60,7 +60,7 @@ void DialogBackKey::Start() {
 void DialogBackKey::Update() {
     if (!engine::input::BackPressed() || TakenThisFrame()) return;
     if (TopDialog(scene()) != this) return;
-    takenFrame = engine::Time().frameCount;
+    TakeThisFrame();
     if (!dialogs::IsClosing(gameObject())) slots::CallOn(&gameObject(), method);
 }
 
@@ -69,3 +69,5 @@ void DialogBackKey::LateUpdate() { takenFrame = -1; }
 void DialogBackKey::OnDestroy() { takenFrame = -1; }
 
 bool DialogBackKey::TakenThisFrame() { return takenFrame == engine::Time().frameCount; }
+
+void DialogBackKey::TakeThisFrame() { takenFrame = engine::Time().frameCount; }

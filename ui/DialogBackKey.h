@@ -21,4 +21,7 @@ public:
 
     // Some dialog took this frame's back press: screens below the dialogs leave it alone.
     static bool TakenThisFrame();
+    // A screen below the dialogs acted on this frame's press (it opened a dialog, say): the
+    // press is spent, and a dialog that comes up in the same frame does not take it again.
+    static void TakeThisFrame();
 };

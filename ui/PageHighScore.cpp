@@ -18,6 +18,7 @@
 #include "run/HeroController.h"
 #include "track/world/WorldEffects.h"
 #include "ui/DialogBox.h"
+#include "ui/EffectUpScore.h"
 
 namespace {
 
@@ -64,7 +65,10 @@ engine::GameObject& PageHighScore::PageRoot() const {
 
 void PageHighScore::CallStart() {
     ChangeAllLanguage();  // binds the labels
-    if (textHighScore) textHighScore->text = std::to_string(std::lround(Modules::totalScore));
+    // The new best counts up on its label.
+    auto* countUp = textHighScore ? textHighScore->gameObject().GetComponent<EffectUpScore>() : nullptr;
+    if (countUp) countUp->StartEffect(Modules::totalScore);
+    else if (textHighScore) textHighScore->text = std::to_string(std::lround(Modules::totalScore));
     CreateHero();
 }
 
@@ -83,7 +87,9 @@ void PageHighScore::CreateHero() {
     heroShow = nullptr;
     TemplateSlot source = slots::HeroTemplate(Modules::codeHeroUse);
     if (!source) return;
-    heroShow = scene().Instantiate(*source, &PageRoot());
+    // The hero walks on the page's stage, in front of the stage's own camera.
+    engine::GameObject* stage = PageRoot().Find("Stage");
+    heroShow = scene().Instantiate(*source, stage ? stage : &PageRoot());
     heroShow->SetLocalPosition(pointBeginHero);
     heroShow->SetLocalEulerAngles(angleBeginHero);
     if (auto* hero = heroShow->GetComponent<HeroController>()) {

@@ -297,6 +297,8 @@ void PageMainGame::BackKey() {
     if (!engine::input::BackPressed() || DialogBackKey::TakenThisFrame() || !CheckNoMessageShow()) return;
     if (Modules::statusGame == StatusGame::play) ButtonPauseGameClick();
     else if (Modules::statusGame == StatusGame::menu) ButtonSettingClick();
+    else return;
+    DialogBackKey::TakeThisFrame();
 }
 
 bool PageMainGame::CheckNoMessageShow() const {

@@ -84,7 +84,9 @@ void RunPanels::ShowPanelEffectAddPoint(int pointAdd, glm::vec3 location, engine
     engine::GameObject* copy = parent->scene().Instantiate(*panelEffectAddPoint, parent);
     copy->SetLocalPosition(location);
     copy->SetLocalRotation(glm::quat(1, 0, 0, 0));
-    if (engine::Label* text = slots::ChildLabel(copy, "TextXPoint")) text->text = "+" + std::to_string(pointAdd);
+    // A gain shows as "+3"; a loss (boards spent in a run, seen back in the menu) as "-2".
+    if (engine::Label* text = slots::ChildLabel(copy, "TextXPoint"))
+        text->text = (pointAdd >= 0 ? "+" : "") + std::to_string(pointAdd);
     copy->AddComponent<DestroyAfter>()->Invoke("DestroyNow", timeDestroy);
 }
 

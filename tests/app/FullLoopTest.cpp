@@ -81,6 +81,7 @@ struct Loop {
     int runCoins = 0;         // coins picked up in the first run
     int coinsAtMenu = 0;      // the coin total when the game was back at the menu
     int keysAtMenu = 0;
+    int coinsAtEnd = 0, keysAtEnd = 0;  // the totals at the session's last step (the next run may bank a prize)
     double crashTime = 0, menuTime = 0, nextStartTime = 0;
     std::vector<double> coinRises;  // when the coin total rose, after the crash
 };
@@ -92,6 +93,8 @@ Loop ReadLoop(const Session& session) {
     loop.loaded = FirstRow(trace, 0, [](const nlohmann::json& row) { return row["gameGuide"] == "NO"; });
     if (loop.loaded == trace.size()) return loop;
     loop.coinsAtLoad = trace[loop.loaded]["totalCoin"];
+    loop.coinsAtEnd = trace.back()["totalCoin"];
+    loop.keysAtEnd = trace.back()["totalKey"];
     loop.keysAtLoad = trace[loop.loaded]["totalKey"];
     const std::size_t crash = FirstRow(trace, loop.loaded, [](const nlohmann::json& row) { return row["statusGame"] == kOver; });
     if (crash == trace.size()) return loop;
@@ -142,8 +145,8 @@ TEST_F(FullLoop, CrashDeclineAndBackToPlayKeepTheCountersAndSavedTotalsAcrossARe
     ASSERT_EQ(second.exitCode, 0);
     const Loop two = ReadLoop(second);
     ASSERT_LT(two.loaded, second.trace.size());
-    EXPECT_EQ(two.coinsAtLoad, one.coinsAtMenu);
-    EXPECT_EQ(two.keysAtLoad, one.keysAtMenu);
+    EXPECT_EQ(two.coinsAtLoad, one.coinsAtEnd);
+    EXPECT_EQ(two.keysAtLoad, one.keysAtEnd);
     EXPECT_EQ(States(second.trace, two.loaded), (std::vector<int>{kMenu, kStart, kPlay, kOver, kMenu, kStart, kPlay}));
     EXPECT_LE(two.coinRises.size(), 1u) << "only the run's own coins";
     EXPECT_EQ(two.coinsAtMenu, two.coinsAtLoad + two.runCoins);

@@ -2,6 +2,9 @@
 // over from the menu animation, its roof rule and its smoothing.
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "RunFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Time.h"
@@ -168,6 +171,85 @@ TEST_F(CameraTest, ParkedItFollowsNothingUntilItsTimeIsUp) {
     RunSeconds(1.0);
     EXPECT_TRUE(camera->allowFollow);
     EXPECT_LT(camera->gameObject().position().y, 19.0f);
+}
+
+// Where the run camera shows things: boxes projected into the picture (x and y from -1 to 1)
+// by the camera's pose, its 60-degree field of view and the 480 x 800 portrait picture.
+class CameraFramingTest : public RunTest {
+protected:
+    struct ScreenBox {
+        glm::vec2 min{1e9f}, max{-1e9f};
+        bool Overlaps(const ScreenBox& o) const {
+            return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+        }
+    };
+    ScreenBox Project(glm::vec3 low, glm::vec3 high) const {
+        const engine::GameObject& eye = camera->gameObject();
+        const glm::mat4 view =
+            glm::inverse(glm::translate(glm::mat4(1), eye.position()) * glm::mat4_cast(eye.rotation()));
+        const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(60.0f), 480.0f / 800.0f, 0.3f, 400.0f);
+        ScreenBox box;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
+            const glm::vec4 clip = projection * view * glm::vec4(p, 1);
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            box.min = glm::min(box.min, ndc);
+            box.max = glm::max(box.max, ndc);
+        }
+        return box;
+    }
+    // The hero's figure: its collider, about a metre wide and two high.
+    ScreenBox Hero() const {
+        const glm::vec3 p = HeroPosition();
+        return Project(p + glm::vec3(-0.45f, 0, -0.45f), p + glm::vec3(0.45f, 2.2f, 0.45f));
+    }
+    // The chaser's figure with its cap, a little taller than the hero.
+    ScreenBox Chaser() const {
+        const glm::vec3 p = chaser->gameObject().position();
+        return Project(p + glm::vec3(-0.5f, 0, -0.5f), p + glm::vec3(0.5f, 2.8f, 0.5f));
+    }
+    // The hero's lane from the hero 40 units ahead, on the ground.
+    ScreenBox LaneAhead() const {
+        const float x = static_cast<float>(hero->numberLaneOld) * hero->moveLeftRight;
+        return Project({x - 2.5f, 0, 0.5f}, {x + 2.5f, 0, 40});
+    }
+};
+
+TEST_F(CameraFramingTest, TheHeroStaysInTheMiddleOfThePictureThroughLaneChangesJumpsAndRolls) {
+    AddSegment(-20, 400);
+    UseScript("0.6 swipe left\n0.9 swipe right\n1.2 swipe right\n1.5 swipe up\n1.6 swipe left\n"
+              "2.4 swipe left\n2.5 swipe left\n3.0 swipe down\n3.1 swipe right\n3.5 swipe right\n"
+              "3.7 swipe left\n4.4 swipe up\n4.5 swipe right\n5.4 swipe left\n5.6 swipe left\n");
+    camera->CallStart();  // where the menu's animation hands over
+    StartRun();
+    float widest = 0;
+    int laneChanges = 0, lane = 0;
+    for (int frame = 0; frame < 7 * 60; ++frame) {
+        RunFrames(1);
+        if (!camera->mesStartFollow) continue;
+        const ScreenBox box = Hero();
+        widest = std::max({widest, std::abs(box.min.x), std::abs(box.max.x)});
+        if (hero->numberLaneOld != lane) ++laneChanges, lane = hero->numberLaneOld;
+    }
+    EXPECT_GE(laneChanges, 8);
+    EXPECT_LE(widest, 0.6f) << "the whole figure within the middle 60 % of the width";
+}
+
+TEST_F(CameraFramingTest, TheNearChaserIsSeenWithoutHidingTheHeroOrItsLaneAhead) {
+    AddSegment(-20, 400);
+    UseScript("1.0 swipe left\n2.0 swipe right\n3.0 swipe right\n4.0 swipe left\n");
+    camera->CallStart();
+    StartRun();  // the chaser starts near
+    int seen = 0;
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+        RunFrames(1);
+        if (!camera->mesStartFollow || frame < 30) continue;
+        const ScreenBox chaserBox = Chaser();
+        if (chaserBox.max.y > -1 && chaserBox.min.x < 1 && chaserBox.max.x > -1) ++seen;
+        EXPECT_FALSE(chaserBox.Overlaps(Hero())) << "frame " << frame;
+        EXPECT_FALSE(chaserBox.Overlaps(LaneAhead())) << "frame " << frame;
+    }
+    EXPECT_GT(seen, 200) << "the near chaser is in the picture";
 }
 
 } // namespace

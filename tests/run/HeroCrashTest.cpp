@@ -63,6 +63,25 @@ TEST_F(HeroCrashTest, TheChaserDropsBackAfterTimeFarEnemyAndPendingRaisesStack) 
     EXPECT_EQ(Modules::distanceEnemy, 2);
 }
 
+TEST_F(HeroCrashTest, RunningIntoConesWithNoInputAfterwardsSlowsTheRunOnlyForAMoment) {
+    // Cones ahead in the hero's lane: a slow-down stumble, and then no swipe at all.
+    const Obstacle cones{0, 30, {4.1f, 0.8f, 1.0f}, 0, TypeBarrier::slowSpeed};
+    OpenRoad({cones});
+    engine::GameObject* conesObject = scene.Find("Obstacle");
+    ASSERT_NE(conesObject, nullptr);
+    StartRun();
+    Modules::distanceEnemy = 2;
+    ASSERT_GT(RunUntil([] { return Modules::speedAddMoreUse < 1.0f; }, 2.0), 0);
+    EXPECT_EQ(Modules::distanceEnemy, 1);
+    const double stood = RunUntil([] { return Modules::speedAddMoreUse >= 1.0f; }, 3.0);
+    EXPECT_GT(stood, 0.3);
+    EXPECT_LT(stood, 1.0);
+    RunSeconds(1.0);
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_LT(conesObject->position().z, -5.0f);  // the track moved on: the cones are behind
+    EXPECT_EQ(Modules::distanceEnemy, 1);          // the chaser came closer all the same
+}
+
 TEST_F(HeroCrashTest, AStumbleDuringTheGuideChangesNothing) {
     OpenRoad();
     StartRun();

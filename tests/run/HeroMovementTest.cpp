@@ -40,7 +40,7 @@ TEST_F(HeroMovementTest, ActionsOutsidePlayAreDroppedNotQueued) {
     hero->MoveLeft(true);
     hero->MoveUp(true);
     RunSeconds(0.5);
-    EXPECT_EQ(hero->addMoreMove, 0);
+    EXPECT_EQ(hero->addMoreMove, QueuedMove::none);
     EXPECT_NEAR(HeroX(), 0, 1e-3f);
     EXPECT_TRUE(hero->doneJumpHero);
 }
@@ -53,7 +53,7 @@ TEST_F(HeroMovementTest, TheQueueKeepsOnlyTheLastRefusedSwipeAndRunsItWhenTheLan
     RunFrames(3);
     hero->MoveLeft(true);   // queued
     hero->MoveRight(true);  // replaces it
-    EXPECT_EQ(hero->addMoreMove, 2);
+    EXPECT_EQ(hero->addMoreMove, QueuedMove::right);
     float leftmost = 0;
     RunUntil([&] {
         leftmost = std::min(leftmost, HeroX());
@@ -61,7 +61,7 @@ TEST_F(HeroMovementTest, TheQueueKeepsOnlyTheLastRefusedSwipeAndRunsItWhenTheLan
     }, 0.6);
     EXPECT_NEAR(HeroX(), 0, 1e-3f);  // left, then the queued right at once
     EXPECT_NEAR(leftmost, -5, 1e-3f);
-    EXPECT_EQ(hero->addMoreMove, 0);
+    EXPECT_EQ(hero->addMoreMove, QueuedMove::none);
 }
 
 TEST_F(HeroMovementTest, AQueuedLeftInTheLeftLaneIsDroppedForGood) {
@@ -71,9 +71,15 @@ TEST_F(HeroMovementTest, AQueuedLeftInTheLeftLaneIsDroppedForGood) {
     hero->MoveLeft(true);
     RunFrames(3);
     hero->MoveLeft(true);  // queued during the move into lane -1
-    RunSeconds(0.4);
+    float leftmost = 0;
+    RunUntil([&] {
+        leftmost = std::min(leftmost, HeroX());
+        return false;
+    }, 0.4);
     EXPECT_NEAR(HeroX(), -5, 1e-3f);
-    EXPECT_EQ(hero->addMoreMove, 0);
+    EXPECT_GE(leftmost, -5.0f - 1e-3f) << "never on towards the wall";
+    EXPECT_EQ(Modules::statusGame, StatusGame::play) << "no bump at the wall, so no catch";
+    EXPECT_EQ(hero->addMoreMove, QueuedMove::none);
     // A landing drains the queue: nothing is left to move the hero later.
     hero->MoveUp(true);
     RunUntil([&] { return Landed(); }, 2.0);
@@ -105,6 +111,29 @@ TEST_F(HeroMovementTest, ADirectSwipeIntoTheSideWallBouncesBackToTheLane) {
     EXPECT_EQ(Modules::distanceEnemy, 1);        // a stumble brings the chaser closer
     EXPECT_FLOAT_EQ(Modules::speedAddMoreUse, 1); // the track runs again once the bounce ends
     EXPECT_EQ(maxAbsZ, 0.0f);  // at every frame's end
+}
+
+TEST_F(HeroMovementTest, ASwipeOutOfTheOuterLaneAtTheTopOfAJumpBouncesOffTheWallNotOverIt) {
+    OpenRoad();
+    StartRun();
+    Modules::distanceEnemy = 2;
+    hero->MoveLeft(false);
+    RunSeconds(0.4);
+    ASSERT_NEAR(HeroX(), -5, 1e-3f);
+    hero->MoveUp(false);
+    ASSERT_GT(RunUntil([&] { return HeroY() > 2.6f; }, 1.0), 0);  // above the 2.5-high wall
+    hero->MoveLeft(false);
+    float leftmost = 0, lowest = 0;
+    RunUntil([&] {
+        leftmost = std::min(leftmost, HeroX());
+        lowest = std::min(lowest, HeroY());
+        return false;
+    }, 2.0);
+    EXPECT_GE(leftmost, -8.5f);  // never past the wall's outer face
+    EXPECT_GT(lowest, -0.5f);
+    EXPECT_NEAR(HeroX(), -5, 1e-3f);
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::distanceEnemy, 1);  // the wall's bump is a stumble like any side hit
 }
 
 TEST_F(HeroMovementTest, AJumpTakesAboutSevenTenthsOfASecondAndALaneChangeCarriesOnDuringIt) {

@@ -85,6 +85,23 @@ TEST_F(MagnetTest, PulledAndTouchedCoinsAreEachCountedOnce) {
     for (const ItemInformation* c : coins) EXPECT_EQ(c->gameObject().parent(), road);
 }
 
+TEST_F(MagnetTest, TheMagnetPowerUpWearsTheGamesMagnetInTheHandAndItPullsCoinsFromTheNextLane) {
+    engine::GameObject* road = AddSegment(-20, 140);
+    StartRun();
+    MakePool();
+    Modules::itemMagnet = Characters().library.Find("ItemMagnet");
+    ASSERT_NE(Modules::itemMagnet, nullptr);
+    hero->RunFunctionItem(TypeItems::magnet, 0, false);
+    engine::GameObject* worn = heroObject->FindDescendant("Magnet");
+    ASSERT_NE(worn, nullptr);
+    EXPECT_EQ(worn->parent()->name(), "HandR");
+    EXPECT_NE(worn->GetComponent<MagnetController>(), nullptr);
+    const std::vector<ItemInformation*> coins = AddCoins(road, 1, 8, 5, 2);  // beside the hero only
+    RunSeconds(3.0);
+    EXPECT_EQ(Modules::coinPlayer, 5);
+    EXPECT_TRUE(AllHidden(coins));
+}
+
 TEST_F(MagnetTest, ThePullsEndUncountedWhenTheMagnetGoesOrTheRunIsOver) {
     for (const bool runOver : {false, true}) {
         SCOPED_TRACE(runOver ? "run over" : "magnet gone");

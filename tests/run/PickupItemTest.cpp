@@ -178,6 +178,21 @@ TEST_F(PickupTest, ARevivalClearsThePickupsAroundTheHeroButNotTheTrackMarkers) {
     EXPECT_TRUE(far->gameObject().activeSelf());
 }
 
+TEST_F(PickupTest, AHoverboardAbsorbingAHitClearsThePickupsAroundTheHeroWithTheBarriers) {
+    engine::GameObject* road = AddSegment(-20, 140, {LowBarrier(0, 40)});
+    StartRun();
+    hero->UseSkis();
+    ASSERT_TRUE(Modules::useSkis);
+    ItemInformation* beside = AddItem(road, TypeItems::coin, 1, 24);  // level with the barrier when it hits
+    ItemInformation* marker = AddItem(road, TypeItems::nextGate, -1, 24);
+    ItemInformation* far = AddItem(road, TypeItems::coin, 0, 115);  // beyond the clearing sphere
+    ASSERT_GT(RunUntil([] { return !Modules::useSkis; }, 3.0), 0);  // the board took the hit
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_FALSE(beside->gameObject().activeSelf());
+    EXPECT_TRUE(marker->gameObject().activeSelf());
+    EXPECT_TRUE(far->gameObject().activeSelf());
+}
+
 class SkyCoinTest : public PickupTest {
 protected:
     SkyCoinTest() {

@@ -5,6 +5,9 @@
 #include "RunFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/widgets/Widgets.h"
+#include "engine/render/Particles.h"
+#include "engine/render/RenderComponents.h"
+#include "run/MagnetController.h"
 #include "run/PowerUps.h"
 #include "ui/ItemPanelTemplates.h"
 #include "ui/PanelShowUseItem.h"
@@ -35,6 +38,68 @@ protected:
     }
     engine::Label* multiplier_ = nullptr;
 };
+
+// Each power-up's model, worn at its bone while the power-up runs.
+struct WornCase {
+    TypeItems kind;
+    std::vector<std::pair<const char*, const char*>> models;  // name worn under, bone
+    bool effect;  // a running particle effect on it (the jetpack's flame, the magnet's shimmer)
+};
+
+class WornModels : public PowerUpRun, public ::testing::WithParamInterface<WornCase> {};
+
+TEST_P(WornModels, ThePowerUpsModelHangsFromItsBoneWhileItRuns) {
+    const CharacterContent& content = Characters();
+    Modules::itemShoeLeft = content.library.Find("ItemShoeLeft");
+    Modules::itemShoeRight = content.library.Find("ItemShoeRight");
+    Modules::itemMagnet = content.library.Find("ItemMagnet");
+    Modules::itemRocket = content.library.Find("ItemRocket");
+    Modules::itemCable = content.library.Find("ItemCable");
+    hero->RunFunctionItem(GetParam().kind, 0, false);
+    RunFrames(3);
+    for (const auto& [name, bone] : GetParam().models) {
+        SCOPED_TRACE(name);
+        engine::GameObject* worn = heroObject->FindDescendant(name);
+        ASSERT_NE(worn, nullptr);
+        EXPECT_EQ(worn->parent()->name(), bone);
+        EXPECT_TRUE(worn->activeInHierarchy());
+        EXPECT_NE(worn->GetComponentInChildren<engine::render::MeshRenderer>(), nullptr);
+        if (GetParam().effect) {
+            auto* effect = worn->GetComponentInChildren<engine::render::ParticleSystem>();
+            ASSERT_NE(effect, nullptr);
+            EXPECT_TRUE(effect->isPlaying());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WornModels,
+                         ::testing::Values(WornCase{TypeItems::sneaker, {{"ShoeLeft", "FootL"}, {"ShoeRight", "FootR"}}, false},
+                                           WornCase{TypeItems::magnet, {{"Magnet", "HandR"}}, true},
+                                           WornCase{TypeItems::jetpack, {{"Rocket", "Spine"}}, true},
+                                           WornCase{TypeItems::hoverbike, {{"Cable", "Root"}}, false}));
+
+TEST_F(PowerUpRun, TheBoardRidesUnderTheFeetAndTheSpareOneShowsOnTheBackOnlyWhileNoneIsRidden) {
+    const CharacterContent& content = Characters();
+    ASSERT_FALSE(content.boards.empty());
+    hero->mySkis = content.boards.front();
+    Modules::totalSkis = 2;
+    RunFrames(3);
+    engine::GameObject* spare = heroObject->FindDescendant("SpareBoard");
+    ASSERT_NE(spare, nullptr);
+    EXPECT_EQ(spare->parent()->name(), "Spine");
+    EXPECT_TRUE(spare->activeSelf());
+    hero->UseSkis();
+    RunFrames(3);
+    engine::GameObject* board = heroObject->FindDescendant("Skis");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->parent()->name(), "Root");
+    EXPECT_NE(board->GetComponent<MagnetController>(), nullptr) << "the board's own small pull";
+    EXPECT_FALSE(spare->activeSelf()) << "one board at a time is seen";
+    EndPanel(TypeItems::hoverboard);
+    RunSeconds(0.5);
+    EXPECT_EQ(heroObject->FindDescendant("Skis"), nullptr);
+    EXPECT_TRUE(spare->activeSelf()) << "one left in stock";
+}
 
 TEST_F(PowerUpRun, AMagnetLastsItsPanelsDrawnTimeAndASecondOneRestartsIt) {
     Modules::levelUpgradeMagnet = 1;

@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Registration.h"
+#include "engine/render/RenderContent.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "support/FreshGame.h"
 #include "ui/SwipeInput.h"
@@ -43,6 +44,9 @@ const CharacterContent& Characters() {
     static const std::unique_ptr<CharacterContent> content = [] {
         // The whole game's registration: the run calls the interface through hooks it fills.
         RegisterGameComponents();
+        // The figures give the heroes their bones, where the worn models hang.
+        const std::string renderError = engine::render::LoadRenderContent(engine::content::Folder());
+        EXPECT_EQ(renderError, "");
         std::string error;
         auto loaded = LoadCharacterContent(engine::content::Folder() / "characters" / "characters.json", error);
         EXPECT_TRUE(loaded) << error;

@@ -71,7 +71,7 @@ TEST_F(SwipeInputTest, OnePressGivesOneSwipeHoweverLongTheDrag) {
     surface->InputButtonStay({300, 400});
     RunSeconds(0.4);
     EXPECT_EQ(hero->numberLaneOld, -1);
-    EXPECT_EQ(hero->addMoreMove, 0);
+    EXPECT_EQ(hero->addMoreMove, QueuedMove::none);
 }
 
 TEST_F(SwipeInputTest, ADoubleTapCallsUpAHoverboardAndAThirdPressStartsAFreshWindow) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "TrackFixture.h"
+#include "core/GameHooks.h"
 #include "core/Modules.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sdk/ServiceCalls.h"
@@ -158,6 +159,9 @@ TEST_F(LayoutTest, ABonusSceneRunsBackwardsTurnsRoundAndGivesBackTheSceneAndSpee
     Modules::speedGame = 1.1f;
     Modules::statusGame = StatusGame::bonusEffect;
     engine::services::ResetCallCounts();
+    static int banners;  // outlives the test: the hook keeps the counter
+    banners = 0;
+    Hooks().showMessageBonusRoad.Fill([] { ++banners; });
     controller->SetBonusScene();
     const int bonus = controller->listIndexScenesBonus.front();
     EXPECT_EQ(controller->indexScenesNow, bonus);
@@ -172,7 +176,7 @@ TEST_F(LayoutTest, ABonusSceneRunsBackwardsTurnsRoundAndGivesBackTheSceneAndSpee
     EXPECT_EQ(Modules::scorePlayer, score);  // no score while laid out backwards
     EXPECT_EQ(Modules::speedGame, 1.1f);
     EXPECT_TRUE(Modules::startBonusRoad);
-    EXPECT_EQ(engine::services::CallCount("Modules", "ShowMessageBonusRoad"), 1);
+    EXPECT_EQ(banners, 1) << "the turn shows the bonus road's banner";
     EXPECT_EQ(CodesInView().front(), controller->SceneCodes(bonus)->front());
 
     // On the road to its end: no segment after the last code.

@@ -36,6 +36,8 @@ TEST_F(DialogDisplayTest, TheHighScorePageShowsTheNewBestAndGoesOnToTheNextPage)
         page->SetActive(true);
         page->FindDescendant("MainCamera")->GetComponent<PageHighScore>()->CallStart();
         Frames(2);
+        EXPECT_LT(std::stoi(Text(page, "TextHighScore")), 1234) << "the new best counts up";
+        Seconds(1.2);
         EXPECT_EQ(Text(page, "TextHighScore"), "1234");
         EXPECT_EQ(Text(page, "TextTitleHighScore"), languages::LocalText("otherNewHighScore"));
         EXPECT_EQ(Text(page, "TextTapToContinue"), languages::LocalText("otherTapContinue"));
@@ -73,6 +75,15 @@ TEST_F(DialogDisplayTest, TheSelectedHeroRunsInToItsPlaceOnTheHighScorePage) {
     EXPECT_NEAR(glm::length(highScore->pointShowHero - highScore->heroShow->localPosition()), distance / 2, 0.2f);
     Seconds(distance / highScore->speedMove);
     EXPECT_EQ(highScore->heroShow->localPosition(), highScore->pointShowHero) << "and stays there";
+    // In the middle of the stage camera's picture (60 degrees high, 480 x 800).
+    engine::GameObject* stageCamera = page->FindDescendant("StageCamera");
+    ASSERT_NE(stageCamera, nullptr);
+    for (float height : {0.1f, 1.0f, 2.0f}) {
+        const glm::vec3 seen = stageCamera->InverseTransformPoint(highScore->heroShow->position() + glm::vec3(0, height, 0));
+        ASSERT_GT(seen.z, 0.5f) << "in front of the camera";
+        EXPECT_LT(std::abs(seen.y / seen.z), std::tan(glm::radians(30.0f)));
+        EXPECT_LT(std::abs(seen.x / seen.z), std::tan(glm::radians(30.0f)) * 0.6f);
+    }
 
     engine::GameObject* first = highScore->heroShow;
     highScore->CallStart();

@@ -21,6 +21,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/widgets/Widgets.h"
 #include "ui/DialogRegistration.h"
+#include "ui/ItemPanelRegistration.h"
 
 namespace dialogtest {
 
@@ -30,6 +31,7 @@ protected:
         engine::RegisterEngineComponents();
         engine::RegisterAnimComponents();
         RegisterDialogComponents();
+        RegisterItemPanelComponents();  // the count-up figures (EffectUpScore)
         for (const char* file : {"pause", "counttime", "settings", "highscore", "quickmessage"}) {
             const std::string error = templates.LoadFile(std::string(SKYLINE_CONTENT_DIR) + "/ui/" + file + ".json");
             EXPECT_EQ(error, "");

@@ -4,12 +4,17 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <set>
 
 #include "PageMainGameFixture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/RectTransform.h"
 #include "run/HeroController.h"
 #include "ui/ButtonItemBuy.h"
+#include "ui/MessagePause.h"
 #include "ui/PlaceholderPage.h"
+#include "ui/RunPanels.h"
 
 namespace pagetest {
 namespace {
@@ -148,6 +153,73 @@ TEST_F(PageTest, TheBackKeyWaitsForOpenDialogsAndNeverPausesARace) {
     PressBack();
     EXPECT_TRUE(Shown(pause)) << "with no dialog open the back key pauses the run";
 }
+
+TEST_F(PageTest, ThePoliceCarOfTheMenuIsHiddenFiveSecondsIntoTheIntro) {
+    Open();
+    ASSERT_NE(page->carPolice, nullptr);
+    EXPECT_TRUE(Shown(page->carPolice));
+    page->ClickPlayGame(false);
+    ASSERT_TRUE(RunUntil(StatusGame::start, 5));
+    RunFrames(4 * 60 + 50);
+    EXPECT_TRUE(Shown(page->carPolice));
+    RunFrames(20);
+    EXPECT_FALSE(Shown(page->carPolice));
+}
+
+TEST_F(PageTest, TheBackKeyPausesEveryRunOfALaunchAndTheSamePressNeverResumes) {
+    Open();
+    ASSERT_NE(page->mesPauseGame, nullptr);
+    auto* pause = page->mesPauseGame->GetComponent<MessagePauseGame>();
+    ASSERT_NE(pause, nullptr);
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        page->ClickPlayGame(false);
+        ASSERT_TRUE(RunUntil(StatusGame::play, 10));
+        RunFrames(30);
+        PressBack();
+        RunFrames(30);
+        EXPECT_TRUE(Shown(page->mesPauseGame));
+        EXPECT_EQ(engine::Time().timeScale, 0);
+        EXPECT_FALSE(Shown(Modules::mesCountTime)) << "the press that paused also resumed";
+        pause->ButtonHomeClick();
+        RunFrames(30);
+        ASSERT_EQ(Modules::statusGame, StatusGame::menu);
+    }
+}
+
+// The two columns of power-up timer panels, on screens of several shapes.
+class TimerPanelPlaces : public PageTest, public ::testing::WithParamInterface<glm::vec2> {};
+
+TEST_P(TimerPanelPlaces, BothColumnsStandWhollyInsideTheScreen) {
+    engine::device::SetScreen({static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)});
+    Open();
+    page->ClickPlayGame(false);
+    ASSERT_TRUE(RunUntil(StatusGame::play, 10));
+    // Four power-ups fill two rows of both columns (slots 0..3; without head starts and
+    // boosters the left column is free).
+    Modules::totalHeadStart = Modules::totalScoreBooster = 0;
+    for (TypeItems kind : {TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint, TypeItems::hoverboard})
+        RunPanels::SetPanelShowItem(kind, "");
+    RunFrames(30);
+    const engine::Canvas* canvas = Modules::containMesItems->GetComponentInParent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const glm::vec2 screen = canvas->size();
+    ASSERT_EQ(Modules::containMesItems->children().size(), 4u);
+    std::set<float> lefts;
+    for (engine::GameObject* panel : Modules::containMesItems->children()) {
+        const engine::Rect r = panel->GetComponent<engine::RectTransform>()->CanvasBounds();
+        SCOPED_TRACE(panel->name());
+        EXPECT_GE(r.min.x, 0);
+        EXPECT_LE(r.max.x, screen.x);
+        EXPECT_GE(r.min.y, 0);
+        EXPECT_LE(r.max.y, screen.y);
+        lefts.insert(r.min.x);
+    }
+    EXPECT_EQ(lefts.size(), 2u) << "two columns, each panel in line with its column";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TimerPanelPlaces,
+                         ::testing::Values(glm::vec2(480, 800), glm::vec2(1024, 768)));
 
 struct LaterPage {
     void (PageMainGame::*button)();

@@ -122,7 +122,7 @@ TEST_F(TimerPanels, TheSamePowerUpAgainRestartsItsPanelWithTheNewDuration) {
     EXPECT_TRUE(animator->IsInState("Opening"));
 }
 
-TEST_F(LifeCycleTest, AFloatingFigureShowsThePointsAndGoesAfterItsTime) {
+TEST_F(LifeCycleTest, AFloatingFigureShowsTheSignedAmountAndGoesAfterItsTime) {
     engine::ObjectTemplate figure;
     figure.name = "EffectAddPoint";
     engine::ObjectTemplate text;
@@ -141,6 +141,11 @@ TEST_F(LifeCycleTest, AFloatingFigureShowsThePointsAndGoesAfterItsTime) {
     EXPECT_EQ(parent->children().size(), 1u);
     RunFrames(6);
     EXPECT_TRUE(parent->children().empty());
+
+    // Boards spent during a run come back to the menu's counter as a loss.
+    RunPanels::ShowPanelEffectAddPoint(-2, {0, 0, 0}, parent, 0.5f);
+    ASSERT_EQ(parent->children().size(), 1u);
+    EXPECT_EQ(TextOf(parent->children()[0]->Find("TextXPoint")), "-2");
 }
 
 TEST_F(LifeCycleTest, TheHeadStartButtonShowsItsLockWhileTheHeadStartIsLocked) {
