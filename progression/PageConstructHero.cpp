@@ -16,7 +16,6 @@
 #include "progression/ChangeImageClick.h"
 #include "progression/ListCharacterUse.h"
 #include "progression/PageParts.h"
-#include "progression/SkisController.h"
 #include "run/HeroAnimation.h"
 #include "run/HeroController.h"
 

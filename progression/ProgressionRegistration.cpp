@@ -7,7 +7,6 @@
 #include "progression/ChangeImageClick.h"
 #include "progression/PageConstructHero.h"
 #include "progression/PageShopItems.h"
-#include "progression/SkisController.h"
 #include "progression/UpgradesController.h"
 
 void RegisterProgressionComponents() {
@@ -19,5 +18,4 @@ void RegisterProgressionComponents() {
     registry.Register<ButtonUpgradesItem>("ButtonUpgradesItem");
     registry.Register<PageConstructHero>("PageConstructHero");
     registry.Register<ChangeImageClick>("ChangeImageClick");
-    registry.Register<SkisController>("SkisController");
 }
