@@ -3,6 +3,7 @@
 #include "core/ItemAddHero.h"
 #include "engine/scene/Registration.h"
 #include "flow/StartUpRegistration.h"
+#include "race/RaceRegistration.h"
 #include "run/PickupRegistration.h"
 #include "run/RunRegistration.h"
 #include "track/TrackRegistration.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents() {
     RegisterTrackComponents();
     RegisterRunComponents();
     RegisterPickupComponents();
+    RegisterRaceComponents();
     RegisterItemPanelComponents();
     RegisterUiComponents();
     RegisterRunEndComponents();

@@ -4,7 +4,6 @@
 #include <spdlog/spdlog.h>
 
 #include <csignal>
-#include <charconv>
 
 #include "server/room/RoomHost.h"
 
@@ -13,19 +12,6 @@ namespace {
 std::atomic<bool> stopRequested{false};
 
 void Stop(int) { stopRequested = true; }
-
-// "HOST:PORT" with an IPv4 host and a port 1..65535.
-bool ParseListen(const std::string& text, room_server::HostOptions& options) {
-    const std::size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    unsigned port = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data() + colon + 1, end, port);
-    if (error != std::errc() || at != end || port == 0 || port > 65535) return false;
-    options.host = text.substr(0, colon);
-    options.port = static_cast<unsigned short>(port);
-    return true;
-}
 
 } // namespace
 
@@ -40,7 +26,7 @@ int main(int argc, char** argv) {
     cli.add_option("--peer-timeout-ms", options.peerTimeoutMs, "a connection that stops answering is lost after this")
         ->check(CLI::Range(500u, 60000u));
     CLI11_PARSE(cli, argc, argv);
-    if (!ParseListen(listen, options)) {
+    if (!room_wire::ParseHostPort(listen, options.host, options.port)) {
         spdlog::error("--listen wants HOST:PORT, got \"{}\"", listen);
         return 2;
     }

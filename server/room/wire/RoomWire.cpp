@@ -1,5 +1,7 @@
 #include "server/room/wire/RoomWire.h"
 
+#include <charconv>
+
 namespace room_wire {
 namespace {
 
@@ -93,6 +95,18 @@ std::optional<Frame> Decode(std::span<const std::uint8_t> data) {
 const std::int32_t* IntAt(const Frame& frame, std::size_t index) { return FieldAt<std::int32_t>(frame, index); }
 const std::string* TextAt(const Frame& frame, std::size_t index) { return FieldAt<std::string>(frame, index); }
 const Bytes* BytesAt(const Frame& frame, std::size_t index) { return FieldAt<Bytes>(frame, index); }
+
+bool ParseHostPort(std::string_view text, std::string& host, unsigned short& port) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    unsigned number = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data() + colon + 1, end, number);
+    if (error != std::errc() || at != end || number == 0 || number > 65535) return false;
+    host = std::string(text.substr(0, colon));
+    port = static_cast<unsigned short>(number);
+    return true;
+}
 
 bool ValidName(std::string_view name) {
     if (name.empty() || name.size() > kMaxRaceName) return false;

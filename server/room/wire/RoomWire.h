@@ -81,6 +81,9 @@ const std::int32_t* IntAt(const Frame& frame, std::size_t index);
 const std::string* TextAt(const Frame& frame, std::size_t index);
 const Bytes* BytesAt(const Frame& frame, std::size_t index);
 
+// "HOST:PORT" with a port 1..65535; false for anything else.
+bool ParseHostPort(std::string_view text, std::string& host, unsigned short& port);
+
 // A race or room name: 1..32 bytes, no ';' and no control characters.
 bool ValidName(std::string_view name);
 // Width and height of a baseline or progressive JPEG; nullopt when it is not one.
