@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "flow/StartUpRegistration.h"
 #include "progression/ProgressionRegistration.h"
+#include "race/RaceRegistration.h"
 #include "run/PickupRegistration.h"
 #include "run/RunRegistration.h"
 #include "track/TrackRegistration.h"
@@ -23,6 +24,7 @@ void RegisterGameComponents() {
     RegisterTrackComponents();
     RegisterRunComponents();
     RegisterPickupComponents();
+    RegisterRaceComponents();
     RegisterItemPanelComponents();
     RegisterUiComponents();
     RegisterRunEndComponents();

@@ -11,11 +11,13 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/device/Device.h"
+#include "engine/base/Time.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
 #include "flow/SceneFlow.h"
+#include "race/RaceMatch.h"
 
 namespace app {
 namespace {
@@ -65,14 +67,32 @@ int RunSession(const SessionOptions& options) {
             pilot.WriteReport(report);
         };
     }
+    // A race: its peer lives in real time, so a headless race is paced by the real clock, and
+    // it ends a second after its result.
+    engine::HeadlessOptions run = options.headlessRun;
+    if (!options.race.empty()) {
+        RaceMatch* match = StartRaceMatch(scene, {options.roomServer, options.race == "quick" ? "" : options.race,
+                                                  options.racePicture});
+        run.realClock = true;
+        game.reportFields = [match, fields = game.reportFields](nlohmann::json& report) {
+            if (fields) fields(report);
+            match->WriteReport(report);
+        };
+        game.finished = [match, resultAt = -1.0]() mutable {
+            if (!match->Finished()) return false;
+            const double now = engine::Time().unscaledTime;
+            if (resultAt < 0) resultAt = now;
+            return now - resultAt >= 1.0;
+        };
+    }
     if (desktop) {
         const int code = RunDesktop(scene, store.get(), {game.stepPhysics});
         if (code != kNoDesktop) return code;
     }
     engine::SetFixedStart(kHeadlessStartDate);
     if (!options.screenshot.empty())
-        return RunScreenshot(scene, store.get(), options.screenshot, options.headlessRun, game);
-    const engine::HeadlessResult result = engine::RunHeadless(scene, store.get(), options.headlessRun, game);
+        return RunScreenshot(scene, store.get(), options.screenshot, run, game);
+    const engine::HeadlessResult result = engine::RunHeadless(scene, store.get(), run, game);
     if (!result.error.empty()) {
         engine::log::Error("{}", result.error);
         return 2;

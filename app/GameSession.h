@@ -3,6 +3,7 @@
 // headless or in a window.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "autopilot/HumanTouch.h"
 #include "engine/loop/Headless.h"
@@ -20,6 +21,9 @@ struct SessionOptions {
     std::filesystem::path dataDir;
     engine::HeadlessOptions headlessRun;
     std::filesystem::path screenshot;  // when set: a headless run whose last frame is saved as PNG
+    std::string race;                  // --race: "quick" or a room name; empty: no race
+    std::string roomServer = "127.0.0.1:5420";  // --room-server HOST:PORT
+    std::filesystem::path racePicture; // --race-picture: the player's picture (JPEG)
 };
 
 // The exit code of a second copy of the game started on a data folder already in use.

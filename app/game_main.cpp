@@ -80,6 +80,10 @@ int main(int argc, char** argv) {
                  "accept the privacy notice on the player's behalf (the consent screen moves on at once)");
     std::string screenshot;
     cli.add_option("--screenshot", screenshot, "run headless and save the last frame, 480 x 800, as this PNG file");
+    cli.add_option("--race", options.race, "race another player: \"quick\" for any opponent, or a room name");
+    cli.add_option("--room-server", options.roomServer, "the room server of races, HOST:PORT (default 127.0.0.1:5420)");
+    cli.add_option("--race-picture", options.racePicture, "the picture sent to the opponent (JPEG, at most 256 x 256)")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(cli, argc, argv);
 
     options.seedGiven = seed->count() > 0;

@@ -15,6 +15,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Selectables.h"
 #include "flow/RunLifeCycle.h"
+#include "race/RaceMatch.h"
 #include "run/HeroController.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainController.h"
@@ -247,6 +248,10 @@ void Autopilot::AnswerScreens(double now) {
         if (Settled(screen.root, now)) Press(screen.root, screen.methods, now);
         return;
     }
+    // A race being arranged starts the run itself, on the master's word; a race that is over
+    // does not go on with a run of one's own.
+    const RaceMatch* race = Modules::networkManager ? Modules::networkManager->GetComponent<RaceMatch>() : nullptr;
+    if (race && (race->Waiting() || race->Finished())) return;
     // The menu: a tap in the middle, which is kept free of buttons, starts a run.
     if (Modules::statusGame == StatusGame::menu && (!Modules::containMainGame || Shown(Modules::containMainGame)) &&
         Settled(Modules::containMainGame, now)) {

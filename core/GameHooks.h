@@ -49,7 +49,11 @@ private:
     HOOK(void(), offerSaveMe)             /* a crash with a revival possible */               \
     HOOK(void(), showMissionsChallenge)   /* the run's mission and challenge banners */       \
     HOOK(void(engine::GameObject&), takeRunOver) /* intro over: the page shows the run */   \
-    HOOK(void(), showMessageBonusRoad)    /* the bonus road's banner */
+    HOOK(void(), showMessageBonusRoad)    /* the bonus road's banner */                       \
+    HOOK(void(bool), clickPlayGame)       /* a run starts from the menu (sound or not) */     \
+    /* filled by race/ */                                                                     \
+    HOOK(void(), cancelRoom)              /* leave the race room (in a race: this one lost) */ \
+    HOOK(void(), resetRoom)               /* end the race view and clear the room state */
 
 struct GameHooks {
 #define GAME_HOOK_FIELD(signature, name) Hook<signature> name;

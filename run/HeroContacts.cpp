@@ -233,7 +233,7 @@ void HeroController::ShowBoxSaveMe() {
     if (Modules::statusGame == StatusGame::stop) return;
     pending::StopRecording();
     if (Modules::startViewOnline) {
-        pending::CancelRoom();
+        Hooks().cancelRoom();
         return;
     }
     if (Modules::statusGame != StatusGame::over) return;

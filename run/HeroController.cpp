@@ -224,8 +224,11 @@ void HeroController::CheckLeaveWorld() {
         }
     }
     if (p.y >= -50 && p.x <= 10 && p.x >= -10) return;
+    // Falling out of the world in a race leaves the room as a crash does: it is this player's
+    // loss, and the opponent, who sees the player leave, wins.
+    if (Modules::startViewOnline) Hooks().cancelRoom();
     Modules::startViewOnline = false;
-    pending::ResetRoom();
+    Hooks().resetRoom();
     Modules::statusGame = StatusGame::over;
     Hooks().handleGameOver();
 }

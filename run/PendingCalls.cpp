@@ -4,8 +4,6 @@
 
 namespace pending {
 
-void ResetRoom() { engine::services::Call("NetworkMagnager", "ResetRoom"); }
-void CancelRoom() { engine::services::Call("NetworkMagnager", "CancelRoom"); }
 void StopRecording() { engine::services::Call("Recording", "Stop"); }
 
 } // namespace pending

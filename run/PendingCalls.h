@@ -4,8 +4,6 @@
 // when its subsystem lands; until then the run behaves as if the call had been made.
 namespace pending {
 
-void ResetRoom();        // the race room: the race view ended, no result shown
-void CancelRoom();       // the race room: leave it (the hero crashed in a race)
 void StopRecording();    // the gameplay recorder
 
 } // namespace pending

@@ -6,7 +6,7 @@ set -euo pipefail
 SKYLINE_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libspdlog-dev libfmt-dev libcli11-dev nlohmann-json3-dev libglm-dev
-  libsqlite3-dev libbullet-dev libbox2d-dev
+  libsqlite3-dev libbullet-dev libbox2d-dev libenet-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libopenal-dev libpng-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev libicu-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core

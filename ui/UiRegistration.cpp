@@ -62,6 +62,9 @@ void FillInterfaceHooks(GameHooks& hooks) {
         page->Invoke("CheckAvatarEnemy", 1.0f);
     });
     hooks.showMessageBonusRoad.Fill([] { RunBanners::ShowMessageBonusRoad(TypeMessage::bonusRoad); });
+    hooks.clickPlayGame.Fill([](bool playAudio) {
+        if (PageMainGame* page = MainPage()) page->ClickPlayGame(playAudio);
+    });
 }
 
 } // namespace

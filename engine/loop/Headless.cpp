@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -67,6 +68,8 @@ HeadlessResult RunHeadless(Scene& scene, KeyValueStore* store, const HeadlessOpt
     // Frames are counted, not summed, so the virtual clock never drifts.
     const auto frames = static_cast<std::int64_t>(options.seconds / GameLoop::kVirtualFrame + 1e-6);
     for (std::int64_t i = 0; i < frames; ++i) {
+        if (options.realClock)
+            std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(i * GameLoop::kVirtualFrame));
         loop.Frame(GameLoop::kVirtualFrame);
         if (device::QuitRequested() || (game.finished && game.finished())) break;
     }

@@ -25,6 +25,8 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> trace;   // JSON lines, one per physics step
     std::optional<std::filesystem::path> report;  // JSON object at the end
     bool drawsLastFrame = false;                  // a screenshot: frames are kept fit to draw
+    bool realClock = false;                       // pace frames at 1/60 s of real time (a peer
+                                                  // over the network lives in real time)
 };
 
 // What the game adds to a headless run.

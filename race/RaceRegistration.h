@@ -1,0 +1,3 @@
+#pragma once
+// Fills the hooks the lower folders call into the race room.
+void RegisterRaceComponents();

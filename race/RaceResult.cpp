@@ -1,0 +1,32 @@
+#include "race/RaceResult.h"
+
+#include "core/Modules.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+RaceResult current = RaceResult::none;
+
+} // namespace
+
+std::string_view RaceResultName(RaceResult result) {
+    switch (result) {
+        case RaceResult::won: return "won";
+        case RaceResult::lost: return "lost";
+        case RaceResult::abandoned: return "abandoned";
+        case RaceResult::none: break;
+    }
+    return "none";
+}
+
+void StartView(RaceResult result) {
+    if (current != RaceResult::none || result == RaceResult::none) return;
+    current = result;
+    if (result == RaceResult::won) ++Modules::winNow;
+    else ++Modules::loseNow;
+    engine::log::Info("race result: {}", RaceResultName(result));
+}
+
+RaceResult CurrentRaceResult() { return current; }
+
+void ResetRaceResult() { current = RaceResult::none; }

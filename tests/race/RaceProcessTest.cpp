@@ -1,0 +1,95 @@
+// Two headless games race each other through a real room-server process on loopback.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/server/room/RoomPeer.h"
+#include "tests/support/TempPath.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs into the left wall until the chaser catches the hero.
+constexpr const char* kCrashScript = "play+2.0 swipe left\nplay+3.0 swipe left\nplay+4.0 swipe left\n";
+
+class RaceProcessTest : public ::testing::Test {
+protected:
+    // A game that races; `extra` adds its own flags.
+    std::unique_ptr<testsupport::ChildProcess> StartGame(const std::string& name, std::uint64_t seed,
+                                                         std::vector<std::string> extra) {
+        const std::filesystem::path dir = folder_.path() / name;
+        std::filesystem::create_directories(dir);
+        std::vector<std::string> argv{std::string(SKYLINE_BIN_DIR) + "/skyline-sprint", "--headless", "--accept-privacy",
+                                      "--seconds", "60", "--seed", std::to_string(seed), "--data-dir",
+                                      (dir / "data").string(), "--report", (dir / "report.json").string(),
+                                      "--room-server", "127.0.0.1:" + std::to_string(server_.port())};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return std::make_unique<testsupport::ChildProcess>(argv, dir / "log");
+    }
+    nlohmann::json Race(const std::string& name) {
+        std::ifstream in(folder_.path() / name / "report.json");
+        const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+        return report.is_object() ? report["race"] : nlohmann::json();
+    }
+    std::string Log(const std::string& name) {
+        std::ostringstream text;
+        text << std::ifstream(folder_.path() / name / "log").rdbuf();
+        return text.str();
+    }
+    std::filesystem::path Script() {
+        const std::filesystem::path script = folder_.path() / "crash.input";
+        std::ofstream(script) << kCrashScript;
+        return script;
+    }
+
+    testsupport::TempFolder folder_{"race"};
+    room_test::ServerProcess server_{folder_.path() / "server.log"};
+};
+
+TEST_F(RaceProcessTest, QuickMatchPairsBothStartTogetherAndTheOneThatCrashesLoses) {
+    auto a = StartGame("a", 1, {"--race", "quick", "--input", Script().string(), "--race-picture",
+                                std::string(SKYLINE_FIXTURES_DIR) + "/race_picture.jpg"});
+    std::this_thread::sleep_for(500ms);  // A creates the room, B joins it
+    auto b = StartGame("b", 2, {"--race", "quick", "--autopilot"});
+    ASSERT_EQ(a->Wait(90s), 0) << Log("a");
+    ASSERT_EQ(b->Wait(90s), 0) << Log("b");
+    const nlohmann::json raceA = Race("a"), raceB = Race("b");
+    ASSERT_TRUE(raceA.is_object() && raceB.is_object());
+    EXPECT_EQ(raceA["role"], "master");
+    EXPECT_EQ(raceB["role"], "guest");
+    // Both name lists, master first, as the race began on both devices.
+    EXPECT_EQ(raceA["players"].size(), 2u);
+    EXPECT_EQ(raceA["players"], raceB["players"]);
+    EXPECT_EQ(raceA["opponent"], raceB["players"][1]);
+    EXPECT_EQ(raceB["opponent"], raceA["players"][0]);
+    EXPECT_EQ(raceB["opponent_picture"], "received");
+    EXPECT_EQ(raceA["opponent_picture"], "placeholder");
+    EXPECT_EQ(raceA["result"], "lost");
+    EXPECT_EQ(raceB["result"], "won");
+    EXPECT_GT(raceA["frames_received"], 0);
+    EXPECT_GT(raceB["frames_received"], 0);
+}
+
+TEST_F(RaceProcessTest, AKilledConnectionMidRaceIsTheOthersWinAndTheRoomGoes) {
+    auto a = StartGame("a", 1, {"--race", "Duel", "--autopilot"});
+    std::this_thread::sleep_for(500ms);
+    auto b = StartGame("b", 2, {"--race", "Duel", "--autopilot"});
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (Log("a").find("race started") == std::string::npos && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_NE(Log("a").find("race started"), std::string::npos) << Log("a");
+    std::this_thread::sleep_for(2s);
+    a->Kill(SIGKILL);
+    // The server notices within its peer time-out (5 s); B wins and ends a second later.
+    ASSERT_EQ(b->Wait(15s), 0) << Log("b");
+    EXPECT_EQ(Race("b")["result"], "won");
+    room_test::RoomPeer watcher(server_.port());
+    watcher.Hello();
+    EXPECT_EQ(watcher.LatestRoomList(), std::vector<std::string>{});
+    EXPECT_TRUE(server_.Running());
+}
+
+} // namespace
