@@ -100,7 +100,8 @@ void HeroController::EndHoverboard() {
 void HeroController::RemoveSkisItem(bool setAni) {
     Modules::useSkis = false;
     Modules::RemoveModelUseItem(&gameObject(), "Skis");
-    skisNow = nullptr;
+    // The board hidden in a flight is the same model: it is gone too.
+    skisNow = skisHide = nullptr;
     if (setAni) SetAniRemoveSkis();
 }
 

@@ -101,6 +101,23 @@ TEST_F(PowerUpRun, TheBoardRidesUnderTheFeetAndTheSpareOneShowsOnTheBackOnlyWhil
     EXPECT_TRUE(spare->activeSelf()) << "one left in stock";
 }
 
+// A board hidden for a jetpack flight and then taken away (its timer ran out in the air)
+// must not be shown again when the hero lands: it no longer exists.
+TEST_F(PowerUpRun, ABoardRemovedWhileHiddenInAFlightIsNotShownOnLanding) {
+    hero->mySkis = Characters().boards.front();
+    Modules::totalSkis = 2;
+    RunFrames(3);
+    hero->UseSkis();
+    RunFrames(3);
+    StartPowerUp(*hero, TypeItems::jetpack);
+    RunSeconds(1);
+    EndPanel(TypeItems::hoverboard);
+    EndPanel(TypeItems::jetpack);
+    RunSeconds(6);  // lands and returns to the run with nothing to show
+    EXPECT_EQ(heroObject->FindDescendant("Skis"), nullptr);
+    EXPECT_EQ(hero->skisHide, nullptr);
+}
+
 TEST_F(PowerUpRun, AMagnetLastsItsPanelsDrawnTimeAndASecondOneRestartsIt) {
     Modules::levelUpgradeMagnet = 1;
     StartPowerUp(*hero, TypeItems::magnet);
