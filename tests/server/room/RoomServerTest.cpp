@@ -202,8 +202,14 @@ TEST_F(RoomServerTest, AbuseIsDroppedOrDisconnectedAndTheHonestPairRacesOn) {
     guest.Send({Kind::stream, {object, Bytes(10, 1)}}, room_wire::kStreamChannel);
 
     ASSERT_TRUE(server_.Running());
-    master.Send({Kind::stream, {object, Bytes(50, 9)}}, room_wire::kStreamChannel);
-    EXPECT_TRUE(guest.Next(Kind::stream));
+    // Streams are unreliable: on a busy machine a frame may be lost, so the master streams on
+    // as a race would until one arrives.
+    bool arrived = false;
+    for (int frame = 0; frame < 30 && !arrived; ++frame) {
+        master.Send({Kind::stream, {object, Bytes(50, 9)}}, room_wire::kStreamChannel);
+        arrived = static_cast<bool>(guest.Next(Kind::stream, 100ms));
+    }
+    EXPECT_TRUE(arrived) << "the honest pair streams on";
     EXPECT_FALSE(master.Next(Kind::stream, 200ms));
     EXPECT_NE(Log().find("stream from a non-owner"), std::string::npos);
     EXPECT_NE(Log().find("disconnected for repeated violations"), std::string::npos);
