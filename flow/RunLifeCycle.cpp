@@ -1,10 +1,9 @@
 // The run's life cycle on the game state: the reset before a run, revivals, the end of a
-// run with its page choice, the pacing of interstitials and the saved track position.
-#include <climits>
-#include <cmath>
-#include <vector>
-
+// run with its page choice and its banking, and the pacing of interstitials.
 #include "flow/RunLifeCycle.h"
+
+#include <climits>
+#include <vector>
 
 #include "core/GameHooks.h"
 #include "core/ItemKinds.h"
