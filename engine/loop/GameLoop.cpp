@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/web/Web.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ void GameLoop::Frame(double unscaledDelta) {
 
     input::BeginFrame();
     if (hooks_.beforeFrame) hooks_.beforeFrame();
+    web::Poll();
     scene_.RunStarts();
 
     // Physics steps: one per whole step length of scaled time. A time scale of 0 runs none.

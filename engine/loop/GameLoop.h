@@ -1,8 +1,8 @@
 #pragma once
 // The one game loop of the desktop and the headless game. Each frame:
-//   starts → physics steps (FixedUpdate, simulation, contacts; as many 0.02 s steps as the
-//   scaled time allows) → Update → routines and calls by name → LateUpdate → render and
-//   sound → end of frame (destruction, store flush).
+//   input and web replies → starts → physics steps (FixedUpdate, simulation, contacts; as
+//   many 0.02 s steps as the scaled time allows) → Update → routines and calls by name →
+//   LateUpdate → render and sound → end of frame (destruction, store flush).
 // The headless game runs it on a virtual clock with frames of exactly 1/60 s, as fast as the
 // CPU allows; the desktop feeds it measured frame times, capped at 60 frames a second, and
 // draws what moves in physics steps between its last two poses (Scene::ShowBetweenSteps).
