@@ -32,6 +32,12 @@ void TakeDeviceLanguage() {
 
 } // namespace
 
+void consent::Withdraw(int scene) {
+    engine::log::Info("consent: the player withdrew their consent");
+    StoreConsent(0);
+    scene_flow::Load(scene);
+}
+
 void TestScene::Start() {
     TakeDeviceLanguage();
     scene_flow::Load(StoredConsent() == 1 ? scene_flow::kLoading : scene_flow::kConsent);
@@ -69,10 +75,7 @@ std::span<const engine::NamedMethod> RetourToGDPR::NamedMethods() const {
     return methods;
 }
 
-void RetourToGDPR::WithdrawConsent() {
-    StoreConsent(0);
-    scene_flow::Load(scene_flow::kGate);
-}
+void RetourToGDPR::WithdrawConsent() { consent::Withdraw(scene_flow::kGate); }
 
 std::span<const engine::NamedMethod> WithdrawCanceled::NamedMethods() const {
     static const engine::NamedMethod methods[] = {
@@ -80,10 +83,7 @@ std::span<const engine::NamedMethod> WithdrawCanceled::NamedMethods() const {
     return methods;
 }
 
-void WithdrawCanceled::WithdrawPrivacy() {
-    StoreConsent(0);
-    scene_flow::Load(scene_flow::kWithdrawn);
-}
+void WithdrawCanceled::WithdrawPrivacy() { consent::Withdraw(scene_flow::kWithdrawn); }
 
 std::span<const engine::NamedMethod> LinkPagePrivacy::NamedMethods() const {
     static const engine::NamedMethod methods[] = {engine::Named<&LinkPagePrivacy::UrlButton>("UrlButton")};

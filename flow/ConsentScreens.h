@@ -6,6 +6,12 @@
 
 #include "engine/scene/Component.h"
 
+namespace consent {
+// Stores the withdrawal ("IsOpened" = 0, flushed at once) and loads `scene` (scene_flow's
+// numbers): the gate, which asks again, or the withdrawal screen.
+void Withdraw(int scene);
+} // namespace consent
+
 // The gate, at its first frame: the loading screen when the notice was accepted, else the
 // consent screen. It also takes the device's language, so the screens before the game
 // scene speak it.

@@ -29,12 +29,17 @@ FlowState& State() {
     return state;
 }
 
-// Moves asynchronous scene loads on, once a frame, after the frame's other work.
+// Moves asynchronous scene loads on, once a frame, after the frame's other work. It lives as
+// long as the scene the loader serves: when it goes, loads by number stop reaching a loader
+// that may be gone with it.
 class ScenePump : public engine::Component {
 public:
     engine::SceneLoader* loader = nullptr;
     void LateUpdate() override {
         if (loader) loader->Pump();
+    }
+    void OnDestroy() override {
+        if (State().loader == loader) State().loader = nullptr;
     }
 };
 

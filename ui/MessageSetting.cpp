@@ -11,6 +11,8 @@
 #include "engine/device/Device.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Widgets.h"
+#include "flow/ConsentScreens.h"
+#include "flow/SceneFlow.h"
 #include "ui/DialogBox.h"
 
 int NextEffectLevel(int reducedEffect) {
@@ -64,7 +66,11 @@ void MessageSetting::Bind() {
         {&textCompetitor, "TextCompetitor"},
         {&textCurvedWorld, "TextCurvedWorld"},
         {&textButtonPrivacyPolicy, "TextButtonPrivacyPolicy"},
+        {&textButtonWithdrawConsent, "TextButtonWithdrawConsent"},
         {&textButtonQuitGame, "TextButtonQuitGame"},
+        {&textConfirmQuestion, "TextConfirmQuestion"},
+        {&textConfirmYes, "TextConfirmYes"},
+        {&textConfirmNo, "TextConfirmNo"},
         {&valueLanguage, "ValueLanguage"},
         {&valueVolumeBG, "ValueVolumeBG"},
         {&valueVolumeAT, "ValueVolumeAT"},
@@ -78,6 +84,8 @@ void MessageSetting::Bind() {
         if (o && !*field) *field = o->GetComponent<engine::Label>();
         if (!*field) engine::log::Warn("settings '{}': no label \"{}\"", gameObject().name(), name);
     }
+    if (!confirm) confirm = gameObject().FindDescendant("Confirm");
+    if (!confirm) engine::log::Warn("settings '{}': no \"Confirm\" panel", gameObject().name());
     if (engine::GameObject* o = gameObject().FindDescendant("SliderSensitivity"); o && !sliderSensitivity)
         sliderSensitivity = o->GetComponent<engine::Slider>();
     if (sliderSensitivity) sliderSensitivity->onValueChanged = [this](float value) { SliderSensitivity(value); };
@@ -94,7 +102,10 @@ std::span<const engine::NamedMethod> MessageSetting::NamedMethods() const {
         engine::Named<&MessageSetting::ButtonCountryEnemy>("ButtonCountryEnemy"),
         engine::Named<&MessageSetting::ButtonCurvedWorld>("ButtonCurvedWorld"),
         engine::Named<&MessageSetting::ButtonPrivacyPolicy>("ButtonPrivacyPolicy"),
+        engine::Named<&MessageSetting::ButtonWithdrawConsent>("ButtonWithdrawConsent"),
         engine::Named<&MessageSetting::ButtonQuitGame>("ButtonQuitGame"),
+        engine::Named<&MessageSetting::ButtonConfirmYes>("ButtonConfirmYes"),
+        engine::Named<&MessageSetting::ButtonConfirmNo>("ButtonConfirmNo"),
         engine::Named<&MessageSetting::ButtonCloseMessage>("ButtonCloseMessage"),
     };
     return methods;
@@ -112,7 +123,12 @@ void MessageSetting::StartShowMessage() {
     dialogs::SetCaption(textCompetitor, "menuCompititor");
     dialogs::SetCaption(textCurvedWorld, "menuCurvedWorld");
     dialogs::SetCaption(textButtonPrivacyPolicy, "menuPrivacyPolicy");
+    dialogs::SetCaption(textButtonWithdrawConsent, "menuWithdrawConsent");
     dialogs::SetCaption(textButtonQuitGame, "menuQuitGame");
+    dialogs::SetCaption(textConfirmYes, "menuYes");
+    dialogs::SetCaption(textConfirmNo, "menuNo");
+    if (question_ == Question::None && confirm) confirm->SetActive(false);
+    if (question_ != Question::None) Ask(question_);  // a language change relabels the open question
     ShowValues();
 }
 
@@ -193,12 +209,46 @@ void MessageSetting::ButtonPrivacyPolicy() {
     engine::device::OpenAddress(PrivacyPolicyAddress());
 }
 
+void MessageSetting::ButtonWithdrawConsent() {
+    dialogs::PlayButtonSound();
+    Ask(Question::WithdrawConsent);
+}
+
 void MessageSetting::ButtonQuitGame() {
     dialogs::PlayButtonSound();
-    engine::device::Quit();
+    Ask(Question::QuitGame);
+}
+
+void MessageSetting::Ask(Question question) {
+    question_ = question;
+    dialogs::SetCaption(textConfirmQuestion, question == Question::QuitGame ? "menuQuitAsk" : "menuWithdrawAsk");
+    if (confirm) confirm->SetActive(true);
+}
+
+void MessageSetting::ButtonConfirmYes() {
+    const Question answered = std::exchange(question_, Question::None);
+    if (answered == Question::None) return;
+    dialogs::PlayButtonSound();
+    if (confirm) confirm->SetActive(false);
+    if (answered == Question::QuitGame) {
+        engine::device::Quit();
+        return;
+    }
+    consent::Withdraw(scene_flow::kWithdrawn);
+}
+
+void MessageSetting::ButtonConfirmNo() {
+    if (question_ == Question::None) return;
+    dialogs::PlayButtonSound();
+    question_ = Question::None;
+    if (confirm) confirm->SetActive(false);
 }
 
 void MessageSetting::ButtonCloseMessage() {
+    if (question_ != Question::None) {
+        ButtonConfirmNo();
+        return;
+    }
     if (dialogs::IsClosing(gameObject())) return;
     dialogs::PlayButtonSound();
     dialogs::CloseDialog(&gameObject());

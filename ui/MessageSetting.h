@@ -3,16 +3,20 @@
 // source and curved world. Each control applies its setting at once and saves the settings;
 // the labels follow the current language, also when it changes while the dialog is open.
 // The back key closes it (a DialogBackKey on the root names ButtonCloseMessage).
+// Withdrawing the privacy consent and quitting the game ask first, in the dialog's "Confirm"
+// panel; the back key or No there only closes the question.
 //
 // In a template, on the dialog root: { "type": "MessageSetting" }, with descendant Labels
 // named after the fields below ("TextTitle", "ValueLanguage", ...) and a Slider named
-// "SliderSensitivity". The language dialog is the game state's listLanguageBox.
+// "SliderSensitivity", and a child "Confirm" holding "TextConfirmQuestion" and the buttons
+// "ButtonConfirmYes" / "ButtonConfirmNo". The language dialog is the game state's listLanguageBox.
 #include <string_view>
 
 #include "core/Languages.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
+class GameObject;
 class Label;
 class Slider;
 } // namespace engine
@@ -38,7 +42,11 @@ public:
     engine::Label* textCompetitor = nullptr;
     engine::Label* textCurvedWorld = nullptr;
     engine::Label* textButtonPrivacyPolicy = nullptr;
+    engine::Label* textButtonWithdrawConsent = nullptr;
     engine::Label* textButtonQuitGame = nullptr;
+    engine::Label* textConfirmQuestion = nullptr;
+    engine::Label* textConfirmYes = nullptr;
+    engine::Label* textConfirmNo = nullptr;
     // Values.
     engine::Label* valueLanguage = nullptr;
     engine::Label* valueVolumeBG = nullptr;
@@ -48,6 +56,7 @@ public:
     engine::Label* valueCountryEnemy = nullptr;
     engine::Label* valueCurvedWorld = nullptr;
     engine::Slider* sliderSensitivity = nullptr;
+    engine::GameObject* confirm = nullptr;
 
     void Awake() override;
     std::span<const engine::NamedMethod> NamedMethods() const override;
@@ -64,13 +73,24 @@ public:
     void ButtonCountryEnemy();
     void ButtonCurvedWorld();
     void ButtonPrivacyPolicy();
+    // Each asks first; Yes withdraws (the withdrawal screen follows) or quits.
+    void ButtonWithdrawConsent();
     void ButtonQuitGame();
+    void ButtonConfirmYes();
+    void ButtonConfirmNo();
+    // Closes the question when one is open, else the dialog.
     void ButtonCloseMessage();
+
+    // What the open question would do; None while none is open.
+    enum class Question { None, WithdrawConsent, QuitGame };
+    Question question() const { return question_; }
 
 private:
     // Finds the labels and the slider; the main page prepares the dialog before it first shows.
     void Bind();
     void ShowValues();
+    void Ask(Question question);
     bool bound_ = false;
+    Question question_ = Question::None;
     languages::RelabelHook relabel_;
 };

@@ -9,6 +9,7 @@
 #include "engine/sdk/ServiceCalls.h"
 #include "ui/ButtonSounds.h"
 #include "ui/InterfaceDirection.h"
+#include "ui/MenuDisplay.h"
 #include "ui/MenuTapSurface.h"
 #include "ui/MessageSaveMe.h"
 #include "ui/PageMainGame.h"
@@ -29,6 +30,21 @@ std::shared_ptr<engine::AnimatorController> PlayTransition() {
                           {"CameraMenuPlay", 0.25f, false, "CameraMenuRun", {}},
                           {"CameraMenuRun", 0, false, "", {}}};
     controller->transitions = {{"CameraMenu", "TriPlay", "CameraMenuPlay"}, {"", "TriReset", "CameraMenu"}};
+    return controller;
+}
+
+// The menu's idle nudge (CallAniRandom fires it): a quick swell and wobble, then rest.
+std::shared_ptr<engine::AnimatorController> MenuNudge() {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->name = "MenuNudge";
+    controller->initial = "Rest";
+    const auto key = [](float time, float scale, float angle) {
+        return engine::AnimatorKey{time, {}, glm::vec3(0, 0, angle), glm::vec3(scale, scale, 1), {}};
+    };
+    controller->states = {{"Rest", 0, false, "", {key(0, 1, 0)}},
+                          {"Nudge", 0.6f, false, "Rest",
+                           {key(0, 1, 0), key(0.15f, 1.14f, 8), key(0.3f, 0.96f, -6), key(0.45f, 1.04f, 3), key(0.6f, 1, 0)}}};
+    controller->transitions = {{"Rest", "TriPlay", "Nudge"}};
     return controller;
 }
 
@@ -77,6 +93,9 @@ void RegisterUiComponents() {
     registry.Register<MenuTapSurface>("MenuTapSurface");
     registry.Register<PlaceholderPage>("PlaceholderPage");
     registry.Register<ButtonSounds>("ButtonSounds");
+    registry.Register<CheckActiveMain>("CheckActiveMain");
+    registry.Register<CallAniRandom>("CallAniRandom");
     engine::AddAnimatorController(PlayTransition());
+    engine::AddAnimatorController(MenuNudge());
     engine::SetLayoutDirectionSource(LanguageDirection);
 }

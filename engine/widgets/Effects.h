@@ -22,10 +22,16 @@ public:
 
 // Multiplies the colours of what the object's graphic drew, from topColor at its top to
 // bottomColor at its bottom (over the drawn vertices, so a label's gradient spans its text).
+// Horizontal, it runs from bottomColor at the left to topColor at the right. With an offset
+// the blend point moves: t = (coordinate − lowest) ÷ (highest − lowest) − offset, clamped.
+// Content may also name the colours "StartColor" (t = 1) and "EndColor" (t = 0) and the axis
+// "GradientType" (0 vertical, 1 horizontal), with "Offset".
 class VertexGradient : public Component {
 public:
     glm::vec4 topColor{1};
     glm::vec4 bottomColor{1};
+    bool horizontal = false;
+    float offset = 0;
 
     void Configure(Params& p) override;
     // Applies to the vertices drawn since `firstVertex`, measured in the widget's own space.

@@ -1,6 +1,7 @@
 #include "engine/widgets/Widgets.h"
 
 #include "engine/scene/ObjectTemplate.h"
+#include "engine/widgets/AutoScaleUILabel.h"
 
 namespace engine {
 
@@ -21,6 +22,10 @@ void RegisterWidgetComponents() {
     registry.Register<LayoutElement>("LayoutElement");
     registry.Register<PanelShadow>("PanelShadow");
     registry.Register<VertexGradient>("VertexGradient");
+    // The same effect under the names content written for text and for any graphic uses.
+    registry.Register<VertexGradient>("Gradient");
+    registry.Register<VertexGradient>("GraidentTextEffect");
+    registry.Register<AutoScaleUILabel>("AutoScaleUILabel");
 }
 
 } // namespace engine

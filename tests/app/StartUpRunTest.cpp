@@ -69,4 +69,19 @@ TEST_F(StartUpRun, AScriptedTapOnRefuseEndsTheGame) {
     EXPECT_LT(report["frames"].get<int>(), 60) << "the game quit soon after the tap";
 }
 
+// The settings' withdrawal: the settings button, WITHDRAW CONSENT, then YES on the question
+// shows the withdrawal screen; the next start asks for consent again. (The menu's buttons
+// answer once the first-run guide is played, here by the autopilot.)
+TEST_F(StartUpRun, WithdrawingInTheSettingsLeadsBackToTheNoticeAfterARestart) {
+    nlohmann::json report = Run("--autopilot --accept-privacy --seconds 40 --seed 3");
+    ASSERT_EQ(exitCode, 0) << log;
+    report = Run("--seconds 10 --input " +
+                 Script("menu+1.0 tap 430 622\nmenu+2.0 tap 344 122\nmenu+2.6 tap 328 322\n"));
+    ASSERT_EQ(exitCode, 0) << log;
+    EXPECT_EQ(report["status"], "withdrawn") << log;
+    report = Run("--seconds 2");
+    ASSERT_EQ(exitCode, 0) << log;
+    EXPECT_EQ(report["status"], "consent");
+}
+
 } // namespace

@@ -96,8 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   "RefuseButton/Text"},
                                  {"Panel/PolicyButton", "AcceptButton", "RefuseButton"}},
                       ScreenCase{"Loading", {"Title", "LoadingText"}, {}},
-                      ScreenCase{"Withdrawn", {"Panel/Title", "Panel/Notice", "Panel/PolicyButton/Text", "QuitButton/Text"},
-                                 {"Panel/PolicyButton", "QuitButton"}}),
+                      ScreenCase{"Withdrawn",
+                                 {"Panel/Title", "Panel/Notice", "Panel/PolicyButton/Text", "ReviewButton/Text",
+                                  "QuitButton/Text"},
+                                 {"Panel/PolicyButton", "ReviewButton", "QuitButton"}}),
     [](const auto& info) { return std::string(info.param.scene); });
 
 class LoadingScreen : public StartUpScreensDrawn {};

@@ -1,4 +1,5 @@
-// The new-high-score page, the quick message, the button looks and the screen curtain.
+// The new-high-score page, the quick message, the button looks, the screen curtain and the
+// main page's display rules.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -13,6 +14,7 @@
 #include "tests/ui/DialogFixture.h"
 #include "ui/ButtonStatus.h"
 #include "ui/PageHighScore.h"
+#include "ui/MenuDisplay.h"
 #include "ui/QuickMessage.h"
 
 namespace {
@@ -142,6 +144,59 @@ TEST_F(DialogDisplayTest, TheScreenCurtainLiftsAtTheStartOrCoversTheScreenOnClos
     Seconds(0.1);
     EXPECT_EQ(scene.Find("Lifting"), nullptr) << "the lifted curtain is gone";
     EXPECT_EQ(scene.Find("Closing"), closing);
+}
+
+} // namespace
+
+namespace {
+
+// The track's pool is shown with the main page and hidden with it.
+TEST_F(DialogDisplayTest, TheTrackPoolFollowsTheMainPage) {
+    engine::GameObject* pool = scene.CreateObject("PoolTerrains");
+    Modules::poolTerrains = pool;
+    engine::GameObject* main = scene.CreateObject("containMainGame", interface);
+    main->AddComponent<CheckActiveMain>();
+    for (bool shown : {false, true, false}) {
+        main->SetActive(shown);
+        EXPECT_EQ(pool->activeSelf(), shown);
+    }
+}
+
+// The idle nudge fires at random moments within its range, and only while its object, its
+// parent and the main page are all shown; the same name draws the same moments.
+TEST_F(DialogDisplayTest, IdleAnimationsFireAtRandomOnlyOnTheShownMainPage) {
+    engine::AnimatorController controller;
+    controller.name = "Nudge";
+    controller.initial = "Rest";
+    controller.states = {{"Rest", 0, false, "", {}}, {"Nudge", 0.1f, false, "Rest", {}}};
+    controller.transitions = {{"Rest", "TriPlay", "Nudge"}};
+    const auto firings = [&](bool mainShown, bool parentShown) {
+        engine::GameObject* main = scene.CreateObject("containMainGame", interface);
+        Modules::containMainGame = main;
+        engine::GameObject* parent = scene.CreateObject("ButtonKeyMenu", main);
+        engine::GameObject* icon = scene.CreateObject("Icon", parent);
+        auto* animator = icon->AddComponent<engine::Animator>();
+        animator->controller = std::make_shared<engine::AnimatorController>(controller);
+        icon->AddComponent<CallAniRandom>()->timeRandom = {1, 2};
+        main->SetActive(mainShown);
+        parent->SetActive(parentShown);
+        int fired = 0;
+        bool nudging = false;
+        for (int frame = 0; frame < 20 * 60; ++frame) {
+            Frame();
+            fired += !nudging && animator->IsInState("Nudge");
+            nudging = animator->IsInState("Nudge");
+        }
+        scene.Destroy(main);
+        Frame();
+        return fired;
+    };
+    const int shown = firings(true, true);
+    EXPECT_GE(shown, 10);  // a delay of 1 to 2 s: between 10 and 20 in 20 s
+    EXPECT_LE(shown, 20);
+    EXPECT_EQ(firings(true, true), shown) << "the same moments again";
+    EXPECT_EQ(firings(false, true), 0);
+    EXPECT_EQ(firings(true, false), 0);
 }
 
 } // namespace

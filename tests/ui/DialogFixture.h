@@ -91,7 +91,10 @@ protected:
         engine::GameObject* target = root->FindDescendant(name);
         ASSERT_NE(target, nullptr) << name;
         canvas->Layout();
-        const glm::vec2 at = target->GetComponent<engine::RectTransform>()->CanvasBounds().center();
+        TapAt(target->GetComponent<engine::RectTransform>()->CanvasBounds().center());
+    }
+    // A press and a release at a canvas position (reference pixels from the bottom left).
+    void TapAt(glm::vec2 at) {
         pointer_ = {{engine::input::PointerAction::Press, at}};
         Frame();
         pointer_ = {{engine::input::PointerAction::Release, at}};

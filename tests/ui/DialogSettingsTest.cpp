@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/LocalTexts.h"
+#include "engine/device/Device.h"
 #include "engine/widgets/Widgets.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/MessagePause.h"
@@ -56,7 +57,7 @@ TEST_F(DialogSettingsTest, OpeningLabelsEveryRowWithTheSavedValues) {
     EXPECT_EQ(Modules::valueSensitivity, 25) << "showing the value does not store it again";
 }
 
-// The two buttons at the foot of the dialog keep one-word captions (Japanese, Chinese,
+// The buttons at the foot of the dialog keep one-word captions (Japanese, Chinese,
 // Russian) whole on one line, shrunk as far as it takes.
 TEST_F(DialogSettingsTest, TheFootButtonsNeverBreakAWordOfTheirCaption) {
     for (int language = 0; language < static_cast<int>(languages::kCount); ++language) {
@@ -64,7 +65,7 @@ TEST_F(DialogSettingsTest, TheFootButtonsNeverBreakAWordOfTheirCaption) {
         OpenSettings();
         engine::UiDrawList list;
         engine::BuildInterface(scene, list);
-        for (const char* name : {"TextButtonPrivacyPolicy", "TextButtonQuitGame"}) {
+        for (const char* name : {"TextButtonPrivacyPolicy", "TextButtonWithdrawConsent", "TextButtonQuitGame"}) {
             const engine::Label* label = settings->FindDescendant(name)->GetComponent<engine::Label>();
             if (label->text.find(' ') != std::string::npos) continue;  // words may go on lines of their own
             EXPECT_EQ(label->layout().lines.size(), 1u) << languages::listLangShort[static_cast<std::size_t>(language)] << ": " << label->text;
@@ -171,6 +172,38 @@ TEST_F(DialogSettingsTest, CloseAndTheBackKeyPlayTheClosingClipAndHideTheDialog)
         Frames(20);
         EXPECT_FALSE(settings->activeSelf());
     }
+}
+
+// Withdrawing the consent and quitting ask first: No, a tap beside the question and the
+// back key each close only the question and change nothing; Yes on the withdrawal stores it.
+TEST_F(DialogSettingsTest, WithdrawingAndQuittingAskFirst) {
+    store->SetInt("IsOpened", 1);
+    OpenSettings();
+    auto* dialog = settings->GetComponent<MessageSetting>();
+    engine::GameObject* confirm = settings->FindDescendant("Confirm");
+    ASSERT_FALSE(confirm->activeSelf());
+    const std::pair<const char*, const char*> questions[] = {{"ButtonWithdrawConsent", "menuWithdrawAsk"},
+                                                             {"ButtonQuitGame", "menuQuitAsk"}};
+    for (const auto& [button, asks] : questions) {
+        for (const char* answer : {"ButtonConfirmNo", "beside the question", "back key"}) {
+            SCOPED_TRACE(std::string(button) + " / " + answer);
+            Tap(settings, button);
+            ASSERT_TRUE(confirm->activeSelf());
+            EXPECT_EQ(Text(settings, "TextConfirmQuestion"), languages::LocalText(asks));
+            if (std::string_view(answer) == "back key") Back();
+            else if (std::string_view(answer) == "beside the question") TapAt({20, 780});
+            else Tap(settings, answer);
+            EXPECT_FALSE(confirm->activeSelf());
+            EXPECT_EQ(dialog->question(), MessageSetting::Question::None);
+            EXPECT_TRUE(settings->activeSelf()) << "the dialog stays open";
+            EXPECT_FALSE(engine::device::QuitRequested());
+            EXPECT_EQ(store->GetInt("IsOpened", -1), 1);
+        }
+    }
+    Tap(settings, "ButtonWithdrawConsent");
+    Tap(settings, "ButtonConfirmYes");
+    EXPECT_EQ(store->GetInt("IsOpened", -1), 0);
+    EXPECT_FALSE(confirm->activeSelf());
 }
 
 TEST_F(DialogSettingsTest, TheLanguageButtonOpensTheLanguageDialog) {

@@ -2,7 +2,10 @@
 // screen pixels at any screen size, and few batches.
 #include <glm/common.hpp>
 
+#include <algorithm>
+
 #include "engine/text/GlyphAtlas.h"
+#include "engine/widgets/AutoScaleUILabel.h"
 #include "tests/support/LogCapture.h"
 #include "tests/engine/widgets/WidgetFixture.h"
 
@@ -180,6 +183,49 @@ TEST_F(DrawingTest, AnUnknownSpriteIsDrawnPlainAndLoggedOnce) {
     int lines = 0;
     for (const std::string& line : log.Lines()) lines += line.find("avatars/missing") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Horizontal, the blend runs from bottomColor at the left to topColor at the right, moved
+// back by the offset and held at the ends.
+TEST_F(DrawingTest, AHorizontalGradientRunsLeftToRightFromItsOffset) {
+    engine::GameObject* o = Add("Bar", nullptr, {0, 0}, {240, 400}, {200, 40});
+    o->AddComponent<engine::Image>();
+    auto* gradient = o->AddComponent<engine::VertexGradient>();
+    gradient->topColor = {1, 1, 1, 1};
+    gradient->bottomColor = {0, 0, 0, 1};
+    gradient->horizontal = true;
+    gradient->offset = 0.5f;
+    const engine::UiDrawList list = Draw();
+    const engine::DrawnWidget* bar = list.WidgetsOf(*o).at(0);
+    ASSERT_GE(bar->vertexCount, 4u);
+    for (std::uint32_t i = bar->firstVertex; i < bar->firstVertex + bar->vertexCount; ++i) {
+        const engine::UiVertex& v = list.vertices()[i];
+        const float along = (v.position.x - bar->bounds.min.x) / bar->bounds.size().x;
+        EXPECT_NEAR(v.color.r, std::max(0.0f, along - 0.5f), 1e-3f) << v.position.x;
+    }
+}
+
+// A counter's background grows by widthPerUnit a code point; a label of fixed width keeps
+// its margin, a stretched one follows by itself.
+TEST_F(DrawingTest, AnAutoScaledBackgroundGrowsWithItsLabel) {
+    engine::GameObject* panel = Add("CoinPanel", nullptr, {1, 1}, {-12, -78}, {166, 50});
+    engine::GameObject* text = Add("textCoin", panel, {0.5f, 0.5f}, {0, 0}, {126, 40});
+    auto* label = text->AddComponent<engine::Label>();
+    auto* scale = panel->AddComponent<engine::AutoScaleUILabel>();
+    scale->widthStart = 86;
+    scale->widthPerUnit = 18;
+    scale->myText = label;
+    const std::pair<const char*, float> cases[] = {{"0", 104}, {"12345", 176}, {"1234567", 212}, {"ÄÖÜ", 140}};
+    for (const auto& [shown, width] : cases) {
+        label->text = shown;
+        Frame();
+        EXPECT_FLOAT_EQ(panel->GetComponent<engine::RectTransform>()->sizeDelta.x, width) << shown;
+        EXPECT_FLOAT_EQ(text->GetComponent<engine::RectTransform>()->sizeDelta.x, width - 40) << shown;
+    }
 }
 
 } // namespace
