@@ -142,6 +142,9 @@ void HeroController::OnCollisionExit(const engine::Collision& collision) {
     if (onlyShowMenu > 0 || Modules::statusGame != StatusGame::play) return;
     // Running off the edge of the last ground touched.
     if (collision.other != checkEnterExitCol || !doneMoveLeftRight || !doneJumpHero || !doneBackHero) return;
+    // A flight holds the hero up itself: brushing past something on the way up is no edge to
+    // fall from, and a fall here would leave the flight on for ever.
+    if (InFlight()) return;
     SetRigibodyNormal();
     AddForceHero(forceSettle);
     if (isDown || CheckNearGround(nearGroundHeight)) return;

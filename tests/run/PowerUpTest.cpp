@@ -237,6 +237,26 @@ TEST_F(PowerUpRun, TheJetpackFliesAtTwentyWhileItsPanelLastsAndOtherTimersWait) 
     EXPECT_GT(Panel(TypeItems::magnet)->runTimeCool, magnetCount + 40) << "counts again after the landing";
 }
 
+// A hoverbike taken in the middle of a jump whose rise brushes a low barrier's top with the
+// feet (the barrier this far ahead when it is taken): the contact's end is no edge to fall
+// from, so the flight reaches its height and still ends with its timer.
+class HoverbikeOverABarrier : public PowerUpRun, public ::testing::WithParamInterface<float> {};
+
+TEST_P(HoverbikeOverABarrier, TheFlightRisesToItsHeightAndEndsWithItsTimer) {
+    hero->MoveUp(false);
+    RunFrames(1);
+    AddSegment(0, 10, {LowBarrier(0, GetParam())}, false);
+    StartPowerUp(*hero, TypeItems::hoverbike);
+    const double top = RunUntil([&] { return HeroY() > 19.9f; }, 4);
+    EXPECT_GT(top, 0) << "the rise stopped short at height " << HeroY();
+    EndPanel(TypeItems::hoverbike);
+    const double landed = RunUntil([&] { return !Modules::useCable && HeroY() < 0.2; }, 8);
+    EXPECT_GT(landed, 0) << "the hoverbike never ended";
+    EXPECT_FLOAT_EQ(Modules::speedAddMoreUse, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BarrierAhead, HoverbikeOverABarrier, ::testing::Values(2.6f, 2.75f, 2.9f));
+
 // The bonus-road screen effect as content has it: shown on "TriOpen", closing on "TriClose".
 engine::GameObject* BonusEffect(engine::Scene& scene) {
     engine::GameObject* effect = scene.CreateObject("BGEffectBonus");
