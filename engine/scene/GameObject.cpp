@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Physics.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -72,7 +73,9 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     const glm::vec3 worldScale = lossyScale();
     auto& oldSiblings = parent_ ? parent_->children_ : scene_->roots_;
     oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
+    if (parent_) parent_->CountPhysicsAbove(-physicsBelow_);
     parent_ = parent;
+    if (parent_) parent_->CountPhysicsAbove(physicsBelow_);
     (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
     if (keepWorld) {
         SetPosition(worldPos);
@@ -119,6 +122,10 @@ void GameObject::MarkMoved() {
 }
 
 void GameObject::NoteStepMove() { scene_->NoteStepMove(*this); }
+
+void GameObject::CountPhysicsAbove(int change) {
+    for (GameObject* o = this; o; o = o->parent_) o->physicsBelow_ += change;
+}
 
 void GameObject::NoteChanged() {
     if (noted_ || !scene_->trackChanges_) return;
@@ -212,6 +219,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, std::uint32_
     c->phaseMask_ = phaseMask;
     c->classIndex_ = ClassIndexOf(typeid(*c));
     components_.push_back(std::move(component));
+    if (IsPhysicsComponent(c)) CountPhysicsAbove(1);
     scene_->Register(c);
     return c;
 }

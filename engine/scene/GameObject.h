@@ -56,6 +56,9 @@ public:
         return *top;
     }
     const std::vector<GameObject*>& children() const { return children_; }
+    // Rigidbodies and colliders on this object and below it: a subtree without any has
+    // nothing to tell the physics when it moves.
+    int physicsBelow() const { return physicsBelow_; }
     // Re-parents; with keepWorld the object stays where it is in the world.
     void SetParent(GameObject* parent, bool keepWorld = true);
     // A direct child by name, or a path of names separated by "/" ("Body/Head").
@@ -130,6 +133,7 @@ private:
     void NoteStepMove();
     static inline bool recordingSteps_ = false;
     void NoteChanged();  // tells the scene this object moved or changed layer since the last step
+    void CountPhysicsAbove(int change);  // adds to physicsBelow_ here and in every ancestor
     template <typename T>
     static std::uint32_t PhaseMaskOf();
 
@@ -146,6 +150,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    int physicsBelow_ = 0;
 
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};

@@ -275,6 +275,8 @@ physics::Shape CapsuleCollider::LocalShape() const {
     return physics::Shape::Capsule(radius_, std::max(height_, 2 * radius_));
 }
 
+bool IsPhysicsComponent(Component* c) { return ComponentAs<Collider>(c) || ComponentAs<Rigidbody>(c); }
+
 // ---- the bridge ----
 
 PhysicsBridge::PhysicsBridge(Scene& scene) : scene_(scene) {
@@ -299,6 +301,7 @@ void PhysicsBridge::PushChanges() {
 }
 
 void PhysicsBridge::PushSubtree(GameObject& object, bool isRoot) {
+    if (object.physicsBelow() == 0) return;  // only pictures and sounds moved
     Rigidbody* rb = object.GetComponent<Rigidbody>();
     if (rb && rb->body_.valid()) {
         world_.SetPose(rb->body_, object.position(), object.rotation());

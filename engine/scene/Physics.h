@@ -145,6 +145,9 @@ struct RaycastHit {
     float distance = 0;
 };
 
+// A Rigidbody or a Collider: what GameObject::physicsBelow() counts.
+bool IsPhysicsComponent(Component* c);
+
 class PhysicsBridge {
 public:
     explicit PhysicsBridge(Scene& scene);

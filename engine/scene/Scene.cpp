@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/scene/Physics.h"
 
 namespace engine {
 
@@ -209,6 +210,7 @@ void Scene::Unregister(Component* c) {
     if (c->destroyed_) return;
     if (c->enabled_ && c->awoken_ && c->object_->activeInHierarchy_) c->OnDisable();
     c->destroyed_ = true;
+    if (IsPhysicsComponent(c)) c->object_->CountPhysicsAbove(-1);
     RefreshLive(*c);
     if (c->awoken_) c->OnDestroy();
     StopRoutinesOf(*c);
@@ -429,6 +431,7 @@ void Scene::DestroyNow(GameObject* object) {
         graveyard_.push_back(o);
     };
     finish(finish, object);
+    if (object->parent_) object->parent_->CountPhysicsAbove(-object->physicsBelow_);
     auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
     EraseIf(siblings, [&](GameObject* o) { return o == object; });
     EraseIf(kept_, [&](GameObject* o) { return o == object; });

@@ -115,4 +115,41 @@ TEST_F(ScenePhysicsTest, QueriesNameTheChildColliderAndHonourLayers) {
     EXPECT_EQ(bridge.OverlapSphere({5, 1, 0}, 0.2f, 1u << 8).size(), 1u);
 }
 
+// Moves are pushed to physics only for subtrees holding a body or a collider: the count
+// follows a collider into a plain holder, across a re-parenting and out again when it goes.
+TEST_F(ScenePhysicsTest, ACollidersPartFollowsEveryHolderItIsMovedUnder) {
+    engine::GameObject* first = scene.CreateObject("first");
+    engine::GameObject* second = scene.CreateObject("second");
+    second->SetPosition({20, 0, 0});
+    engine::GameObject* picture = scene.CreateObject("picture", second);  // nothing physical
+    engine::GameObject* box = scene.CreateObject("box", first);
+    box->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 1});
+    RunFrames(1);
+    const auto hitAt = [&](float x) { return bridge.OverlapSphere({x, 0, 0}, 0.2f, engine::physics::kAllLayers).size() == 1; };
+    EXPECT_EQ(first->physicsBelow(), 1);
+    EXPECT_EQ(second->physicsBelow(), 0);
+
+    first->SetPosition({5, 0, 0});
+    RunFrames(1);
+    EXPECT_TRUE(hitAt(5)) << "a holder without physics of its own carries its collider";
+
+    box->SetParent(picture, false);
+    box->SetLocalPosition({0, 0, 0});
+    RunFrames(1);
+    EXPECT_EQ(first->physicsBelow(), 0);
+    EXPECT_EQ(second->physicsBelow(), 1);
+    EXPECT_TRUE(hitAt(20));
+    second->SetPosition({30, 0, 0});
+    first->SetPosition({0, 0, 0});
+    RunFrames(1);
+    EXPECT_TRUE(hitAt(30)) << "the new holder carries it";
+
+    box->DestroyComponent(box->GetComponent<engine::BoxCollider>());
+    RunFrames(1);
+    EXPECT_EQ(second->physicsBelow(), 0);
+    scene.Destroy(second);
+    RunFrames(1);
+    EXPECT_FALSE(hitAt(30));
+}
+
 } // namespace
