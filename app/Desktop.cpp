@@ -1,6 +1,7 @@
 #include "app/Desktop.h"
 
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/loop/GameLoop.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/UiRenderer.h"
 #include "engine/window/GameArea.h"
@@ -19,6 +21,8 @@ namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// Where the player left the window: a desktop setting, outside the game's saved state.
+constexpr std::string_view kPlacementKey = "WindowPlacement";
 constexpr std::chrono::duration<double> kShortestFrame{1.0 / 60.0};
 
 // The 3D picture, then the interface over it.
@@ -40,7 +44,9 @@ struct FrameDrawer {
 
 int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const DesktopGame& game) {
     std::string whyNot;
-    std::unique_ptr<engine::window::Window> window = engine::window::Window::Open({}, whyNot);
+    engine::window::WindowOptions options;
+    if (store) options.placement = engine::window::ParsePlacement(store->GetString(kPlacementKey));
+    std::unique_ptr<engine::window::Window> window = engine::window::Window::Open(options, whyNot);
     if (!window) {
         engine::log::Warn("no window: {}; the game runs headless", whyNot);
         return kNoDesktop;
@@ -70,6 +76,10 @@ int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const Desktop
         window->Present();
         const auto spent = Clock::now() - start;
         if (spent < kShortestFrame) std::this_thread::sleep_for(kShortestFrame - spent);
+    }
+    if (store) {
+        store->SetString(kPlacementKey, engine::window::FormatPlacement(window->placement()));
+        store->Flush();
     }
     return 0;
 }

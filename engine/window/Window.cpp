@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/device/Device.h"
@@ -18,6 +19,16 @@
 
 namespace engine::window {
 namespace {
+
+std::vector<DisplayBounds> Displays() {
+    std::vector<DisplayBounds> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    return displays;
+}
+
 
 constexpr int kPress = 0, kMove = 1, kRelease = 2;
 
@@ -87,8 +98,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);  // multisampling happens in our own picture
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    w->window_ = SDL_CreateWindow(options.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                  options.height, flags);
+    WindowPlacement place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                          options.width, options.height, false};
+    if (options.placement) place = FitOnDisplays(*options.placement, Displays());
+    w->window_ = SDL_CreateWindow(options.title, place.x, place.y, place.width, place.height, flags);
+    if (w->window_) {
+        w->NoteWindowed();
+        if (place.fullscreen) SDL_SetWindowFullscreen(w->window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         whyNot = fmt::format("OpenGL 3.3 core is not available ({})", SDL_GetError());
@@ -146,6 +163,7 @@ void Window::PumpEvents(double now) {
             case SDL_QUIT: device::Quit(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateGameArea();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED) NoteWindowed();
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_.FocusLost();
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focus_.FocusGained();
                 break;
@@ -229,9 +247,22 @@ void Window::Present() {
 }
 
 void Window::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     UpdateGameArea();
+}
+
+bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::NoteWindowed() {
+    if (IsFullscreen() || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+WindowPlacement Window::placement() const {
+    WindowPlacement p = windowed_;
+    p.fullscreen = IsFullscreen();
+    return p;
 }
 
 } // namespace engine::window

@@ -6,12 +6,14 @@
 // the keyboard and the input method type into it instead. Losing the focus pauses the game;
 // F12 saves a screenshot in the user's pictures folder.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/DrawList.h"
 #include "engine/window/FocusPause.h"
 #include "engine/window/Framebuffer.h"
 #include "engine/window/KeyGestures.h"
+#include "engine/window/WindowPlacement.h"
 
 struct SDL_Window;
 
@@ -23,6 +25,9 @@ struct WindowOptions {
     int height = 800;
     int samples = 4;  // multisampling of the window's picture, when the GL offers it (not on
                       // software rasterisers, where it would halve the frame rate)
+    // Where the player left the window last time (fitted to today's displays); nothing:
+    // centred at width x height.
+    std::optional<WindowPlacement> placement;
 };
 
 class Window {
@@ -44,11 +49,16 @@ public:
     void BeginFrame();
     // Puts the picture on screen; on F12 it is first saved in the user's pictures folder.
     void Present();
+    // The window's place and size out of full screen, and whether it is in full screen now.
+    WindowPlacement placement() const;
 
 private:
     Window() = default;
     void UpdateGameArea();
     void ToggleFullscreen();
+    bool IsFullscreen() const;
+    // Remembers the place and size out of full screen.
+    void NoteWindowed();
     void Pointer(int action, glm::vec2 fromTopLeftInWindow);
     // Switches the platform's text input on while an input field has the focus, off otherwise.
     void FollowTextFocus();
@@ -65,6 +75,7 @@ private:
     Framebuffer picture_;  // the multisampled picture, when samples_ > 1
     KeyGestures gestures_;
     FocusPause focus_;
+    WindowPlacement windowed_;
 };
 
 } // namespace engine::window

@@ -1,6 +1,6 @@
 // The window's input mapping without a window: where the picture sits in any window size,
 // how window points become pointer positions, keys as the same gestures an input script
-// plays, and the pause on focus loss.
+// plays, the pause on focus loss, and the window's remembered place.
 #include <gtest/gtest.h>
 
 #include "engine/base/Time.h"
@@ -9,6 +9,7 @@
 #include "engine/window/FocusPause.h"
 #include "engine/window/GameArea.h"
 #include "engine/window/KeyGestures.h"
+#include "engine/window/WindowPlacement.h"
 
 namespace {
 
@@ -127,6 +128,40 @@ TEST(FocusPause, FreezesTimeAndGivesItBackUnlessTheGameChangedIt) {
     pause.FocusGained();
     EXPECT_EQ(engine::Time().timeScale, 0.25f);
     engine::Time().timeScale = 1;
+}
+
+TEST(WindowPlacement, ReadsBackWhatItWroteAndRefusesDamagedTexts) {
+    const engine::window::WindowPlacement placed{120, -40, 540, 900, true};
+    const auto back = engine::window::ParsePlacement(engine::window::FormatPlacement(placed));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->x, 120);
+    EXPECT_EQ(back->y, -40);
+    EXPECT_EQ(back->width, 540);
+    EXPECT_EQ(back->height, 900);
+    EXPECT_TRUE(back->fullscreen);
+    for (const char* damaged : {"", "1;2;3;4", "1;2;540;900;1;6", "a;2;540;900;0", "1;2;100;900;0", "1;2;540;900;2",
+                                "1;2;540;99999999;0", "1;2; 540;900;0"})
+        EXPECT_FALSE(engine::window::ParsePlacement(damaged)) << '"' << damaged << '"';
+}
+
+TEST(WindowPlacement, StaysOnAShownDisplayOrMovesOntoTheFirst) {
+    using engine::window::DisplayBounds;
+    const DisplayBounds two[] = {{0, 0, 1920, 1050}, {1920, 0, 1280, 1000}};
+    struct Case {
+        engine::window::WindowPlacement saved, expected;
+    };
+    const Case cases[] = {
+        {{100, 50, 480, 800}, {100, 50, 480, 800}},       // on the first display
+        {{2000, 100, 480, 800}, {2000, 100, 480, 800}},   // on the second
+        {{2000, 100, 480, 1400}, {2000, 100, 480, 1000}}, // taller than its display: shrunk
+        {{5000, 100, 480, 800}, {720, 125, 480, 800}},    // that display is gone: centred on the first
+        {{-470, 20, 480, 800}, {720, 125, 480, 800}},     // only a sliver left on screen
+    };
+    for (const Case& c : cases) {
+        const auto fitted = engine::window::FitOnDisplays(c.saved, two);
+        EXPECT_EQ(engine::window::FormatPlacement(fitted), engine::window::FormatPlacement(c.expected))
+            << engine::window::FormatPlacement(c.saved);
+    }
 }
 
 } // namespace
