@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/device/Device.h"
+#include "engine/device/MotionPreference.h"
 #include "engine/base/Time.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/Scene.h"
@@ -35,6 +36,8 @@ int RunSession(const SessionOptions& options) {
     // The player's identifier (the save cipher's key) comes from the machine, so a damaged
     // one comes back the same; headless runs keep drawing it from their seed.
     if (desktop) engine::device::UseMachineIdentity("/etc/machine-id", "skyline-sprint");
+    // The desktop's wish for less motion, which a first start follows.
+    if (desktop) engine::device::SetPrefersReducedMotion(engine::device::AskDesktopForReducedMotion());
 
     scene_flow::SetAcceptForPlayer(options.acceptPrivacy);
     // One copy of the game per data folder: two would each save over the other's progress.

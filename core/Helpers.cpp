@@ -42,6 +42,8 @@ void Modules::UpdateValueSensitivity() {
     mainPageSwipe->minSwipeDistY = mainPageSwipe->originSwipeDistY + offset;
 }
 
+void Modules::UpdateSafeColours() { engine::render::Settings().safeColours = safeColours == 1; }
+
 void Modules::UpdateReducedEffect() {
     engine::render::Settings().particleShare = reducedEffect == 0 ? 1.0f : reducedEffect == 1 ? 0.5f : 0.25f;
 }

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/device/Device.h"
+#include "engine/device/MotionPreference.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -118,7 +119,10 @@ void Modules::LoadDataSave() {
     for (const save_keys::SavedInt& row : save_keys::kInts)
         if (row.readAtStart) *row.field = LoadInt(row.key, row.fallback);
     for (const save_keys::SavedText& row : save_keys::kTexts) *row.field = LoadOr(row.key, row.fallback);
+    // Until the player chooses, motion follows the desktop (off where it says nothing).
+    if (reducedMotion < 0) reducedMotion = engine::device::PrefersReducedMotion().value_or(false) ? 1 : 0;
     UpdateReducedEffect();
+    UpdateSafeColours();
     listHeroUnlock = saved_forms::SplitList(LoadOr("SaveHeroUnlock", "001"));
     listSkisUnlock = saved_forms::SplitList(LoadOr("SaveSkisUnlock", "001"));
 

@@ -93,6 +93,8 @@ struct Modules {
     // Gives the renderer the share of particles the effects setting lets effects emit: all,
     // a half at medium, a quarter at the lowest. Called whenever reducedEffect changes.
     static void UpdateReducedEffect();
+    // Hazards, rewards and lane lines in their colour-blind-safe colours while safeColours is 1.
+    static void UpdateSafeColours();
 
     // ---- shared helpers (Helpers.cpp) ----
     // Decimal text to int without validation: each character adds (code - '0') to ten times

@@ -107,7 +107,7 @@ void Modules::SaveBonusWinFirst() {
 void Modules::SaveSettingValue() {
     SaveLoadData::WriteData("SaveSetLanguage", ShortCodeOfLanguage(indexLanguage));
     for (const int* field : {&volumeBackground, &volumeAction, &reducedEffect, &skyEffect, &valueSensitivity,
-                             &countryEnemy, &curvedWorld})
+                             &countryEnemy, &curvedWorld, &reducedMotion, &safeColours})
         Write(*field);
     Flush();
 }

@@ -45,6 +45,8 @@ inline const SavedInt kInts[] = {
     {"SaveSensitivity", "60", &Modules::valueSensitivity},
     {"SaveCountryEnemy", "1", &Modules::countryEnemy},
     {"SaveCurvedWorld", "1", &Modules::curvedWorld},
+    {"SaveReducedMotion", "-1", &Modules::reducedMotion},
+    {"SaveSafeColours", "0", &Modules::safeColours},
     {"SaveRateGame", "0", &Modules::clickRate},
     {"SaveCheckInviteFB", "5000", &Modules::coinMaxInvite},
     {"SaveIndexTypeTerrain", "0", &Modules::indexTypeTerrain},

@@ -131,7 +131,10 @@ glm::vec3 CameraController::OffsetNow() const {
     if (!underRoof) return offset;
     const float y = objectFollow->position().y;
     const float base = y < heightBasic ? heightUnder : heightBasic;
-    if (y < base + heightMaxAllow) offset.y = deltaPoint.y - (y - base) / numConver;
+    // With reduced motion the camera keeps its height through ordinary jumps and rolls: the
+    // hero moves in the picture instead of the whole world bobbing.
+    const float conver = Modules::reducedMotion == 1 ? 1.0f : numConver;
+    if (y < base + heightMaxAllow) offset.y = deltaPoint.y - (y - base) / conver;
     return offset;
 }
 

@@ -133,7 +133,8 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
 
 void HeroController::CreateEffectItemFly(float speedMore) {
     Modules::speedAddMoreUse = Modules::speedAddUseRocket * speedMore;
-    slots::PlayParticles(Modules::parSpeedFly, true);
+    // The speed lines streak across the whole picture: not with reduced motion.
+    slots::PlayParticles(Modules::parSpeedFly, Modules::reducedMotion != 1);
     // A wider body in flight, so that sky coins beside the lane are still met.
     if (myCollider) {
         const glm::vec3 scale = myCollider->localScale();

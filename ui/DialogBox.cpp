@@ -15,13 +15,27 @@ namespace dialogs {
 
 void PlayButtonSound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
 
+namespace {
+
+// With reduced motion the dialogs' grow-and-fade plays at twice the pace.
+void SetPace(engine::GameObject* dialog) {
+    if (auto* animator = dialog ? dialog->GetComponent<engine::Animator>() : nullptr)
+        animator->speed = Modules::reducedMotion == 1 ? 2.0f : 1.0f;
+}
+
+} // namespace
+
 void OpenDialog(engine::GameObject* dialog) {
     if (!dialog) return;
     dialog->SetActive(true);
+    SetPace(dialog);
     slots::FireTrigger(dialog, "TriOpen");
 }
 
-void CloseDialog(engine::GameObject* dialog) { slots::FireTrigger(dialog, "TriClose"); }
+void CloseDialog(engine::GameObject* dialog) {
+    SetPace(dialog);
+    slots::FireTrigger(dialog, "TriClose");
+}
 
 bool IsClosing(const engine::GameObject& dialog) {
     // The states of the interface's standard clip (engine/widgets/DialogAnimation.h).

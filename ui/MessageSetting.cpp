@@ -65,6 +65,8 @@ void MessageSetting::Bind() {
         {&textSensitivity, "TextSensitivity"},
         {&textCompetitor, "TextCompetitor"},
         {&textCurvedWorld, "TextCurvedWorld"},
+        {&textReducedMotion, "TextReducedMotion"},
+        {&textSafeColours, "TextSafeColours"},
         {&textButtonPrivacyPolicy, "TextButtonPrivacyPolicy"},
         {&textButtonWithdrawConsent, "TextButtonWithdrawConsent"},
         {&textButtonQuitGame, "TextButtonQuitGame"},
@@ -78,6 +80,8 @@ void MessageSetting::Bind() {
         {&valueSkyEffect, "ValueSkyEffect"},
         {&valueCountryEnemy, "ValueCountryEnemy"},
         {&valueCurvedWorld, "ValueCurvedWorld"},
+        {&valueReducedMotion, "ValueReducedMotion"},
+        {&valueSafeColours, "ValueSafeColours"},
     };
     for (const auto& [field, name] : labels) {
         engine::GameObject* o = gameObject().FindDescendant(name);
@@ -101,6 +105,8 @@ std::span<const engine::NamedMethod> MessageSetting::NamedMethods() const {
         engine::Named<&MessageSetting::ButtonReducedEffects>("ButtonReducedEffects"),
         engine::Named<&MessageSetting::ButtonCountryEnemy>("ButtonCountryEnemy"),
         engine::Named<&MessageSetting::ButtonCurvedWorld>("ButtonCurvedWorld"),
+        engine::Named<&MessageSetting::ButtonReducedMotion>("ButtonReducedMotion"),
+        engine::Named<&MessageSetting::ButtonSafeColours>("ButtonSafeColours"),
         engine::Named<&MessageSetting::ButtonPrivacyPolicy>("ButtonPrivacyPolicy"),
         engine::Named<&MessageSetting::ButtonWithdrawConsent>("ButtonWithdrawConsent"),
         engine::Named<&MessageSetting::ButtonQuitGame>("ButtonQuitGame"),
@@ -122,6 +128,8 @@ void MessageSetting::StartShowMessage() {
     dialogs::SetCaption(textSensitivity, "menuSensitivity");
     dialogs::SetCaption(textCompetitor, "menuCompititor");
     dialogs::SetCaption(textCurvedWorld, "menuCurvedWorld");
+    dialogs::SetCaption(textReducedMotion, "menuReducedMotion");
+    dialogs::SetCaption(textSafeColours, "menuSafeColours");
     dialogs::SetCaption(textButtonPrivacyPolicy, "menuPrivacyPolicy");
     dialogs::SetCaption(textButtonWithdrawConsent, "menuWithdrawConsent");
     dialogs::SetCaption(textButtonQuitGame, "menuQuitGame");
@@ -143,6 +151,8 @@ void MessageSetting::ShowValues() {
     dialogs::SetCaption(valueSkyEffect, OnOffKey(Modules::skyEffect));
     dialogs::SetCaption(valueCountryEnemy, Modules::countryEnemy == 1 ? "menuCountry" : "menuFriend");
     dialogs::SetCaption(valueCurvedWorld, OnOffKey(Modules::curvedWorld));
+    dialogs::SetCaption(valueReducedMotion, OnOffKey(Modules::reducedMotion));
+    dialogs::SetCaption(valueSafeColours, OnOffKey(Modules::safeColours));
     if (sliderSensitivity) sliderSensitivity->SetValue(static_cast<float>(Modules::valueSensitivity) / 100.0f, false);
 }
 
@@ -200,6 +210,22 @@ void MessageSetting::ButtonCurvedWorld() {
     dialogs::PlayButtonSound();
     // The renderer reads the setting every frame, so the bend follows at once.
     Modules::curvedWorld = Modules::curvedWorld == 1 ? 0 : 1;
+    Modules::SaveSettingValue();
+    ShowValues();
+}
+
+void MessageSetting::ButtonReducedMotion() {
+    dialogs::PlayButtonSound();
+    // Read where each motion plays (the camera, the crash flash, speed lines, dialogs).
+    Modules::reducedMotion = Modules::reducedMotion == 1 ? 0 : 1;
+    Modules::SaveSettingValue();
+    ShowValues();
+}
+
+void MessageSetting::ButtonSafeColours() {
+    dialogs::PlayButtonSound();
+    Modules::safeColours = Modules::safeColours == 1 ? 0 : 1;
+    Modules::UpdateSafeColours();
     Modules::SaveSettingValue();
     ShowValues();
 }

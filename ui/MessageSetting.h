@@ -1,6 +1,6 @@
 #pragma once
 // The settings dialog: language, music, game sounds, effects level, sensitivity, opponent
-// source and curved world. Each control applies its setting at once and saves the settings;
+// source, curved world, reduced motion and colour-safe hazards (its rows scroll). Each control applies its setting at once and saves the settings;
 // the labels follow the current language, also when it changes while the dialog is open.
 // The back key closes it (a DialogBackKey on the root names ButtonCloseMessage).
 // Withdrawing the privacy consent and quitting the game ask first, in the dialog's "Confirm"
@@ -41,6 +41,8 @@ public:
     engine::Label* textSensitivity = nullptr;
     engine::Label* textCompetitor = nullptr;
     engine::Label* textCurvedWorld = nullptr;
+    engine::Label* textReducedMotion = nullptr;
+    engine::Label* textSafeColours = nullptr;
     engine::Label* textButtonPrivacyPolicy = nullptr;
     engine::Label* textButtonWithdrawConsent = nullptr;
     engine::Label* textButtonQuitGame = nullptr;
@@ -55,6 +57,8 @@ public:
     engine::Label* valueSkyEffect = nullptr;
     engine::Label* valueCountryEnemy = nullptr;
     engine::Label* valueCurvedWorld = nullptr;
+    engine::Label* valueReducedMotion = nullptr;
+    engine::Label* valueSafeColours = nullptr;
     engine::Slider* sliderSensitivity = nullptr;
     engine::GameObject* confirm = nullptr;
 
@@ -72,6 +76,8 @@ public:
     void SliderSensitivity(float value);
     void ButtonCountryEnemy();
     void ButtonCurvedWorld();
+    void ButtonReducedMotion();
+    void ButtonSafeColours();
     void ButtonPrivacyPolicy();
     // Each asks first; Yes withdraws (the withdrawal screen follows) or quits.
     void ButtonWithdrawConsent();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 
 #include "engine/base/Content.h"
@@ -10,30 +11,80 @@
 #include "engine/render/ModelParts.h"
 
 namespace engine::render {
+namespace {
+
+constexpr const char* kColourFields[] = {"color", "colorTop", "colorEdge", "stripeColor"};
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The parts with every colour the swap table names replaced by its partner.
+nlohmann::json SwapColours(const nlohmann::json& parts, const std::map<std::string, nlohmann::json>& swaps) {
+    nlohmann::json swapped = parts;
+    for (auto& part : swapped) {
+        if (!part.is_object()) continue;
+        for (const char* field : kColourFields) {
+            if (!part.contains(field) || !part[field].is_string()) continue;
+            if (const auto it = swaps.find(Lower(part[field].get<std::string>())); it != swaps.end()) part[field] = it->second;
+        }
+    }
+    return swapped;
+}
+
+} // namespace
+
 std::string MeshLibrary::Add(const nlohmann::json& model, const std::string& context) {
     if (!model.is_object()) return context + ": a model is not an object";
     if (!model.contains("name") || !model["name"].is_string() || model["name"].get<std::string>().empty())
         return context + ": name is missing or not a text";
-    MeshData mesh;
-    mesh.name = model["name"].get<std::string>();
-    const std::string at = fmt::format("{}: {}", context, mesh.name);
+    const std::string name = model["name"].get<std::string>();
+    const std::string at = fmt::format("{}: {}", context, name);
     for (const auto& [key, value] : model.items())
-        if (key != "name" && key != "parts" && key != "blend") return fmt::format("{}.{} is not a known field", at, key);
+        if (key != "name" && key != "parts" && key != "blend" && key != "safeColours")
+            return fmt::format("{}.{} is not a known field", at, key);
+    BlendMode blend = BlendMode::Opaque;
     if (model.contains("blend")) {
-        const auto& blend = model["blend"];
-        if (blend == "alpha") mesh.blend = BlendMode::Alpha;
-        else if (blend != "opaque") return at + ".blend is not opaque or alpha";
+        if (model["blend"] == "alpha") blend = BlendMode::Alpha;
+        else if (model["blend"] != "opaque") return at + ".blend is not opaque or alpha";
     }
     if (!model.contains("parts") || !model["parts"].is_array() || model["parts"].empty())
         return at + ".parts is missing or empty";
-    std::vector<Part> parts;
-    for (std::size_t i = 0; i < model["parts"].size(); ++i)
-        if (std::string error = ParsePart(model["parts"][i], fmt::format("{}.parts[{}]", at, i), parts); !error.empty())
+    MeshData mesh;
+    if (std::string error = Build(model["parts"], name, blend, at, mesh); !error.empty()) return error;
+    if (model.contains("safeColours")) {
+        const nlohmann::json& table = model["safeColours"];
+        if (!table.is_object() || table.empty()) return at + ".safeColours is not a table of colours";
+        std::map<std::string, nlohmann::json> swaps;
+        for (const auto& [from, to] : table.items()) {
+            if (!ParseColor(from, nullptr) || !ParseColor(to, nullptr))
+                return fmt::format("{}.safeColours.{} is not a colour swapped for a colour", at, from);
+            swaps.emplace(Lower(from), to);
+        }
+        MeshData safe;
+        if (std::string error = Build(SwapColours(model["parts"], swaps), SafeColoursName(name), blend, at + " (safe colours)", safe);
+            !error.empty())
             return error;
-    for (const Part& part : parts) AddPart(mesh, part);
+        Put(std::move(safe));
+    }
     Put(std::move(mesh));
     return {};
 }
+
+std::string MeshLibrary::Build(const nlohmann::json& partsJson, const std::string& name, BlendMode blend,
+                               const std::string& at, MeshData& mesh) {
+    mesh.name = name;
+    mesh.blend = blend;
+    std::vector<Part> parts;
+    for (std::size_t i = 0; i < partsJson.size(); ++i)
+        if (std::string error = ParsePart(partsJson[i], fmt::format("{}.parts[{}]", at, i), parts); !error.empty())
+            return error;
+    for (const Part& part : parts) AddPart(mesh, part);
+    return {};
+}
+
+std::string SafeColoursName(std::string_view name) { return std::string(name) + "@safe"; }
 
 void MeshLibrary::Put(MeshData mesh) {
     if (const auto it = ids_.find(mesh.name); it != ids_.end()) {

@@ -14,6 +14,9 @@
 // mirror image across x = 0), repeat (count copies, each moved by step). Colours are
 // "#rrggbb", "#rrggbbaa" or 3 or 4 numbers in 0..1. A model may set "blend": "alpha".
 // A file holds one model or a list of them. Unknown fields are errors, so typos show at once.
+// A model may also carry "safeColours": { "#ec3b2f": "#1f4fbf", ... }: colours swapped in a
+// second mesh, "<name>@safe", drawn instead while the colour-safe setting is on (hazards and
+// rewards that stay apart for every kind of colour blindness).
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -46,10 +49,15 @@ public:
     void Clear();
 
 private:
+    static std::string Build(const nlohmann::json& parts, const std::string& name, BlendMode blend, const std::string& at,
+                             MeshData& mesh);
     std::vector<MeshData> meshes_;
     std::map<std::string, int, std::less<>> ids_;
     std::uint64_t generation_ = 0;
 };
+
+// The name of a model's colour-safe mesh.
+std::string SafeColoursName(std::string_view name);
 
 // The process-wide library that MeshRenderer names refer to.
 MeshLibrary& Meshes();

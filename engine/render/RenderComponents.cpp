@@ -1,6 +1,7 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Particles.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Layers.h"
@@ -35,10 +36,13 @@ void MeshRenderer::Configure(Params& p) {
 
 int MeshRenderer::MeshId() const {
     const MeshLibrary& library = Meshes();
-    if (resolvedGeneration_ != library.generation() || resolvedName_ != mesh) {
-        meshId_ = library.Find(mesh);
+    const bool safe = Settings().safeColours;
+    if (resolvedGeneration_ != library.generation() || resolvedName_ != mesh || resolvedSafe_ != safe) {
+        meshId_ = safe ? library.Find(SafeColoursName(mesh)) : -1;
+        if (meshId_ < 0) meshId_ = library.Find(mesh);
         resolvedName_ = mesh;
         resolvedGeneration_ = library.generation();
+        resolvedSafe_ = safe;
     }
     return meshId_;
 }

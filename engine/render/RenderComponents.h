@@ -26,6 +26,7 @@ private:
     mutable int meshId_ = -1;
     mutable std::string resolvedName_;
     mutable std::uint64_t resolvedGeneration_ = ~0ull;
+    mutable bool resolvedSafe_ = false;
 };
 
 // The point of view. With several active cameras the one with the highest depth is drawn.

@@ -34,6 +34,8 @@ struct RenderSettings {
     glm::vec4 backdropColor{0.62f, 0.72f, 0.85f, 1};  // far city silhouettes; alpha fades them out
 
     float particleShare = 1;  // of each effect's burst and rate that is emitted (0..1)
+    // Models with a colour-safe mesh show it instead (MeshLibrary: "safeColours").
+    bool safeColours = false;
 };
 
 // The settings every frame is drawn with.

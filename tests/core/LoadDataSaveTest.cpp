@@ -3,6 +3,9 @@
 
 #include "SaveFixture.h"
 #include "core/Languages.h"
+#include "engine/device/MotionPreference.h"
+
+#include <optional>
 
 namespace {
 
@@ -206,6 +209,30 @@ TEST_F(LoadDataSaveTest, WithoutAStoreTheStateKeepsItsInitialValues) {
     Modules::LoadDataSave();
     EXPECT_EQ(Modules::totalKey, 10);
     Modules::SaveCoin();  // logged, nothing written, no crash
+}
+
+// Until the player chooses, reduced motion follows the desktop; a saved choice holds.
+TEST_F(LoadDataSaveTest, ReducedMotionFollowsTheDesktopUntilChosen) {
+    struct Case {
+        std::optional<bool> desktop;
+        const char* saved;  // nullptr: never chosen
+        int loaded;
+    };
+    const Case cases[] = {{std::nullopt, nullptr, 0}, {true, nullptr, 1}, {false, nullptr, 0}, {true, "0", 0}, {false, "1", 1}};
+    for (const Case& c : cases) {
+        store().DeleteAll();
+        Modules::Reset();
+        Modules::store = &store();
+        Modules::LoadDataSave();  // sets the cipher's key the saved value is written with
+        if (c.saved) SaveLoadData::WriteData("SaveReducedMotion", c.saved);
+        else SaveLoadData::DeleteVar("SaveReducedMotion");
+        Modules::Reset();
+        Modules::store = &store();
+        engine::device::SetPrefersReducedMotion(c.desktop);
+        Modules::LoadDataSave();
+        EXPECT_EQ(Modules::reducedMotion, c.loaded) << (c.saved ? c.saved : "unset") << " / " << c.desktop.value_or(false);
+    }
+    engine::device::SetPrefersReducedMotion(std::nullopt);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The light over the picture follows the game: a run that crashes flashes white, strong at
 // once and gone within its time, and only a run that was going does; a near chaser's siren
-// washes the edges red and blue in turn, only while the run goes on.
+// washes the edges red and blue in turn, only while the run goes on. With reduced motion
+// there is no flash and the siren glows steadily.
 #include <gtest/gtest.h>
 
 #include "core/Modules.h"
@@ -59,6 +60,20 @@ TEST_F(ScreenEffectsTest, ANearChaserWashesTheEdgesRedAndBlueInTurn) {
 
     for (const StatusGame status : {StatusGame::pause, StatusGame::menu, StatusGame::bonusEffect})
         EXPECT_FALSE(At(status, 10 * period + period / 4).Shown()) << StatusGameName(status);
+}
+
+TEST_F(ScreenEffectsTest, ReducedMotionDropsTheFlashAndStillsTheSiren) {
+    Modules::reducedMotion = 1;
+    At(StatusGame::play, 1.0);
+    EXPECT_EQ(At(StatusGame::over, 1.0).flash.a, 0);
+    Modules::distanceEnemy = 1;
+    const double period = screen_effects::kSirenPeriod;
+    const engine::render::ScreenOverlay a = At(StatusGame::play, 10 * period + period / 4);
+    const engine::render::ScreenOverlay b = At(StatusGame::play, 10 * period + period * 3 / 4);
+    EXPECT_GT(a.edgeLeft.a, 0);
+    EXPECT_EQ(a.edgeLeft.a, b.edgeLeft.a);
+    EXPECT_EQ(a.edgeRight.a, b.edgeRight.a);
+    EXPECT_EQ(a.edgeLeft.a, a.edgeRight.a);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "core/LocalTexts.h"
 #include "engine/device/Device.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/widgets/Widgets.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/MessagePause.h"
@@ -104,6 +105,8 @@ TEST_F(DialogSettingsTest, EveryButtonPlaysTheClickAndChangesItsSetting) {
         {"ButtonCompetitor", &Modules::countryEnemy, 1, "ValueCountryEnemy", "menuCountry"},
         {"ButtonCurvedWorld", &Modules::curvedWorld, 0, "ValueCurvedWorld", "menuOff"},
         {"ButtonCurvedWorld", &Modules::curvedWorld, 1, "ValueCurvedWorld", "menuOn"},
+        {"ButtonReducedMotion", &Modules::reducedMotion, 1, "ValueReducedMotion", "menuOn"},
+        {"ButtonReducedMotion", &Modules::reducedMotion, 0, "ValueReducedMotion", "menuOff"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -150,8 +153,14 @@ TEST_F(DialogSettingsTest, SettingsSurviveARestart) {
     Tap(settings, "ButtonLevelEffect");
     Tap(settings, "ButtonCompetitor");
     Tap(settings, "ButtonCurvedWorld");
+    Tap(settings, "ButtonReducedMotion");
+    settings->GetComponent<MessageSetting>()->ButtonSafeColours();  // its row is scrolled out of view
+    EXPECT_TRUE(engine::render::Settings().safeColours);
     settings->FindDescendant("SliderSensitivity")->GetComponent<engine::Slider>()->SetValue(0.9f);
     Restart();
+    EXPECT_EQ(Modules::reducedMotion, 1);
+    EXPECT_EQ(Modules::safeColours, 1);
+    EXPECT_TRUE(engine::render::Settings().safeColours) << "applied at start-up";
     EXPECT_EQ(Modules::volumeBackground, 0);
     EXPECT_EQ(Modules::reducedEffect, 2);
     EXPECT_EQ(Modules::countryEnemy, 0);
@@ -159,6 +168,7 @@ TEST_F(DialogSettingsTest, SettingsSurviveARestart) {
     EXPECT_EQ(Modules::valueSensitivity, 90);
     OpenSettings();
     EXPECT_EQ(Value("ValueReducedEffect"), languages::LocalText("menuLow"));
+    engine::render::Settings().safeColours = false;  // the renderer's settings outlive the test
 }
 
 TEST_F(DialogSettingsTest, CloseAndTheBackKeyPlayTheClosingClipAndHideTheDialog) {

@@ -11,6 +11,7 @@ namespace screen_effects {
 namespace {
 
 constexpr glm::vec4 kFlash{1.0f, 0.97f, 0.9f, 0.85f};
+constexpr float kCalmSiren = 0.5f;  // the steady strength of both siren lights with reduced motion
 constexpr glm::vec4 kSirenRed{1.0f, 0.16f, 0.12f, 0.42f};
 constexpr glm::vec4 kSirenBlue{0.16f, 0.38f, 1.0f, 0.42f};
 
@@ -36,8 +37,10 @@ engine::render::ScreenOverlay Follow(double now) {
     s.status = status;
     engine::render::ScreenOverlay overlay;
 
+    // Reduced motion: no flash, and the siren's lights glow steadily instead of alternating.
+    const bool calm = Modules::reducedMotion == 1;
     const double sinceCrash = now - s.flashStart;
-    if (s.flashStart >= 0 && sinceCrash >= 0 && sinceCrash < kCrashFlashSeconds) {
+    if (!calm && s.flashStart >= 0 && sinceCrash >= 0 && sinceCrash < kCrashFlashSeconds) {
         const float left = 1 - static_cast<float>(sinceCrash) / kCrashFlashSeconds;
         overlay.flash = {kFlash.r, kFlash.g, kFlash.b, kFlash.a * left * left};
     }
@@ -45,7 +48,7 @@ engine::render::ScreenOverlay Follow(double now) {
     if (chaserNear && Running(status)) {
         // The two lights take turns, each swelling and fading smoothly.
         const float turn = std::sin(static_cast<float>(now) * glm::two_pi<float>() / kSirenPeriod);
-        const float red = std::max(turn, 0.0f), blue = std::max(-turn, 0.0f);
+        const float red = calm ? kCalmSiren : std::max(turn, 0.0f), blue = calm ? kCalmSiren : std::max(-turn, 0.0f);
         overlay.edgeLeft = {kSirenRed.r, kSirenRed.g, kSirenRed.b, kSirenRed.a * red};
         overlay.edgeRight = {kSirenBlue.r, kSirenBlue.g, kSirenBlue.b, kSirenBlue.a * blue};
     }

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +19,7 @@ namespace {
 using engine::render::MeshData;
 using engine::render::MeshLibrary;
 using engine::render::Part;
+using engine::render::SafeColoursName;
 using engine::render::Shape;
 
 TEST(MeshLibrary, ContentModelsLoadWithTheirExpectedSizes) {
@@ -135,6 +137,8 @@ TEST_F(BadModels, StopWithOneLineNamingTheField) {
         {R"({"parts": [{"shape": "box"}]})", "name is missing"},
         {R"([{"name": "good", "parts": [{"shape": "box"}]}, {"name": "b", "parts": 3}])", "b.parts is missing"},
         {R"({"name": "a", "parts": [)", "is not valid JSON"},
+        {R"({"name": "a", "parts": [{"shape": "box"}], "safeColours": {"#ff0000": "blue"}})", "a.safeColours.#ff0000"},
+        {R"({"name": "a", "parts": [{"shape": "box"}], "safeColours": []})", "a.safeColours is not a table"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -155,6 +159,29 @@ TEST_F(BadModels, MirrorAndRepeatCopyParts) {
     EXPECT_NEAR(mesh.bounds.min.x, -2.1f, 1e-5f);
     EXPECT_NEAR(mesh.bounds.max.x, 2.1f, 1e-5f);
     EXPECT_NEAR(mesh.bounds.max.z, 9.1f, 1e-5f);
+}
+
+// A model with safe colours has a second mesh with those colours swapped (whatever the case of
+// their hex digits), the one renderers show while the colour-safe setting is on.
+TEST_F(BadModels, SafeColoursBuildASecondMeshWithTheColoursSwapped) {
+    ASSERT_EQ(LoadText(R"({"name": "bar", "safeColours": {"#EC3B2F": "#1f5fd0"},
+                         "parts": [{"shape": "box", "color": "#ec3b2f", "stripes": 3, "stripeColor": "#ffffff"}]})"),
+              "");
+    const int usual = library.Find("bar"), safe = library.Find(SafeColoursName("bar"));
+    ASSERT_GE(usual, 0);
+    ASSERT_GE(safe, 0);
+    const auto has = [&](int id, glm::vec3 colour) {
+        const MeshData& mesh = library.Get(id);
+        return std::any_of(mesh.vertices.begin(), mesh.vertices.end(), [&](const auto& v) {
+            return glm::length(glm::vec3(v.color) - colour) < 0.01f;
+        });
+    };
+    const glm::vec3 red{0xec / 255.0f, 0x3b / 255.0f, 0x2f / 255.0f}, blue{0x1f / 255.0f, 0x5f / 255.0f, 0xd0 / 255.0f};
+    EXPECT_TRUE(has(usual, red));
+    EXPECT_FALSE(has(usual, blue));
+    EXPECT_TRUE(has(safe, blue));
+    EXPECT_FALSE(has(safe, red));
+    EXPECT_TRUE(has(safe, glm::vec3(1))) << "colours not in the table stay";
 }
 
 } // namespace
