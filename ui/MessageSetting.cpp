@@ -168,28 +168,33 @@ void MessageSetting::ButtonLanguageClick() {
         engine::log::Error("settings: the language dialog '{}' lists no StartShowMessage", list->name());
 }
 
-void MessageSetting::ButtonVolumeBGClick() {
-    dialogs::PlayButtonSound();
-    Modules::volumeBackground = Modules::volumeBackground == 1 ? 0 : 1;
-    // Restarting the music applies the new volume.
-    Modules::PlayAudioClipLoop(Modules::audioBackgrond, dialogs::MainCamera(*this));
+void MessageSetting::Flip(int& setting) {
+    dialogs::PlayButtonSound();  // before the change: turning the game sounds off still clicks
+    setting = setting == 1 ? 0 : 1;
+}
+
+void MessageSetting::Keep() {
     Modules::SaveSettingValue();
     ShowValues();
 }
 
+void MessageSetting::ButtonVolumeBGClick() {
+    Flip(Modules::volumeBackground);
+    // Restarting the music applies the new volume.
+    Modules::PlayAudioClipLoop(Modules::audioBackgrond, dialogs::MainCamera(*this));
+    Keep();
+}
+
 void MessageSetting::ButtonVolumeATClick() {
-    dialogs::PlayButtonSound();
-    Modules::volumeAction = Modules::volumeAction == 1 ? 0 : 1;
-    Modules::SaveSettingValue();
-    ShowValues();
+    Flip(Modules::volumeAction);
+    Keep();
 }
 
 void MessageSetting::ButtonReducedEffects() {
     dialogs::PlayButtonSound();
     Modules::reducedEffect = NextEffectLevel(Modules::reducedEffect);
     Modules::UpdateReducedEffect();
-    Modules::SaveSettingValue();
-    ShowValues();
+    Keep();
 }
 
 void MessageSetting::SliderSensitivity(float value) {
@@ -202,32 +207,25 @@ void MessageSetting::ButtonCountryEnemy() {
     dialogs::PlayButtonSound();
     // Takes effect at the next score-board load.
     Modules::countryEnemy = Modules::countryEnemy != 0 ? 0 : 1;
-    Modules::SaveSettingValue();
-    ShowValues();
+    Keep();
 }
 
 void MessageSetting::ButtonCurvedWorld() {
-    dialogs::PlayButtonSound();
     // The renderer reads the setting every frame, so the bend follows at once.
-    Modules::curvedWorld = Modules::curvedWorld == 1 ? 0 : 1;
-    Modules::SaveSettingValue();
-    ShowValues();
+    Flip(Modules::curvedWorld);
+    Keep();
 }
 
 void MessageSetting::ButtonReducedMotion() {
-    dialogs::PlayButtonSound();
     // Read where each motion plays (the camera, the crash flash, speed lines, dialogs).
-    Modules::reducedMotion = Modules::reducedMotion == 1 ? 0 : 1;
-    Modules::SaveSettingValue();
-    ShowValues();
+    Flip(Modules::reducedMotion);
+    Keep();
 }
 
 void MessageSetting::ButtonSafeColours() {
-    dialogs::PlayButtonSound();
-    Modules::safeColours = Modules::safeColours == 1 ? 0 : 1;
+    Flip(Modules::safeColours);
     Modules::UpdateSafeColours();
-    Modules::SaveSettingValue();
-    ShowValues();
+    Keep();
 }
 
 void MessageSetting::ButtonPrivacyPolicy() {

@@ -96,6 +96,10 @@ private:
     void Bind();
     void ShowValues();
     void Ask(Question question);
+    // A two-way setting's press: the click, then 1 <-> 0.
+    static void Flip(int& setting);
+    // Saves the settings and shows the new values.
+    void Keep();
     bool bound_ = false;
     Question question_ = Question::None;
     languages::RelabelHook relabel_;
