@@ -12,7 +12,7 @@ SKYLINE_PACKAGES=(
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
   xvfb xauth
-  libcpp-httplib-dev libpqxx-dev postgresql clang libfuzzer-14-dev
+  libcpp-httplib-dev libpqxx-dev postgresql clang libfuzzer-14-dev libssl-dev
   libcurl4-openssl-dev
 )
 

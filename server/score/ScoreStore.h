@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "server/common/StoreError.h"
 #include "server/score/ScoreFields.h"
 
 namespace score {
@@ -21,9 +21,7 @@ struct BoardRow {
 
 enum class Board { world, country, race };
 
-struct StoreError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using StoreError = store::Error;
 
 class ScoreStore {
 public:

@@ -1,4 +1,4 @@
-#include "server/score/ScoreServerProcess.h"
+#include "server/common/ServerProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,11 +12,12 @@
 #include <sstream>
 #include <thread>
 
-namespace score {
+namespace http {
 
-ScoreServerProcess::ScoreServerProcess(const std::vector<std::string>& arguments, std::string logFile)
+ServerProcess::ServerProcess(const std::string& executable, const std::vector<std::string>& arguments,
+                             std::string logFile)
     : logFile_(std::move(logFile)) {
-    std::vector<std::string> words{SKYLINE_SCORE_SERVER, "--listen", "127.0.0.1:0"};
+    std::vector<std::string> words{executable, "--listen", "127.0.0.1:0"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -50,9 +51,9 @@ ScoreServerProcess::ScoreServerProcess(const std::vector<std::string>& arguments
     if (printed.starts_with("listening on ") && colon != std::string::npos) port_ = std::stoi(printed.substr(colon + 1));
 }
 
-ScoreServerProcess::~ScoreServerProcess() { Stop(); }
+ServerProcess::~ServerProcess() { Stop(); }
 
-int ScoreServerProcess::Stop() {
+int ServerProcess::Stop() {
     if (pid_ <= 0) return -1;
     ::kill(pid_, SIGTERM);
     int status = 0;
@@ -67,14 +68,14 @@ int ScoreServerProcess::Stop() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ScoreServerProcess::Log() const {
+std::string ServerProcess::Log() const {
     std::ifstream file(logFile_);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
 }
 
-bool ScoreServerProcess::Logged(const std::string& text) const {
+bool ServerProcess::Logged(const std::string& text) const {
     for (int i = 0; i < 40; ++i) {
         if (Log().find(text) != std::string::npos) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -82,19 +83,20 @@ bool ScoreServerProcess::Logged(const std::string& text) const {
     return false;
 }
 
-ScoreServerProcess::Reply ScoreServerProcess::Post(const std::string& path, const std::string& body) const {
+ServerProcess::Reply ServerProcess::Post(const std::string& path, const std::string& body,
+                                         const httplib::Headers& headers) const {
     httplib::Client client("127.0.0.1", port_);
     client.set_read_timeout(10, 0);
-    const auto result = client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
+    const auto result = client.Post(path.c_str(), headers, body, "application/x-www-form-urlencoded");
     if (!result) return {};
     return {result->status, result->body};
 }
 
-ScoreServerProcess::Reply ScoreServerProcess::Get(const std::string& path) const {
+ServerProcess::Reply ServerProcess::Get(const std::string& path, const httplib::Headers& headers) const {
     httplib::Client client("127.0.0.1", port_);
-    const auto result = client.Get(path.c_str());
+    const auto result = client.Get(path.c_str(), headers);
     if (!result) return {};
     return {result->status, result->body};
 }
 
-} // namespace score
+} // namespace http
