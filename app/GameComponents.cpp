@@ -9,6 +9,7 @@
 #include "race/RaceRegistration.h"
 #include "run/PickupRegistration.h"
 #include "run/RunRegistration.h"
+#include "services/social/FacebookController.h"
 #include "track/TrackRegistration.h"
 #include "ui/DialogRegistration.h"
 #include "ui/EffectUpScore.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents() {
     RegisterDialogComponents();
     RegisterListLanguageComponents();
     RegisterProgressionComponents();
+    RegisterSocialComponents();
     // The pages of progression/ count their totals up with the interface's effect.
     Hooks().countUp.Fill([](engine::GameObject* label, float value) {
         if (auto* effect = label ? label->GetComponent<EffectUpScore>() : nullptr) effect->StartEffect(value);
