@@ -15,6 +15,7 @@
 #include "engine/base/Time.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/Scene.h"
+#include "engine/social/Social.h"
 #include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
 #include "flow/SceneFlow.h"
@@ -50,6 +51,7 @@ int RunSession(const SessionOptions& options) {
     }
     if (!lock) engine::log::Warn("the data folder cannot be locked ({}); another copy of the game would not be noticed", why);
     std::unique_ptr<engine::KeyValueStore> store = engine::OpenSqliteStore(options.dataDir / "save.db");
+    if (!options.socialServer.empty()) engine::social::SetBaseAddress(options.socialServer);
     engine::Sounds().SetCacheFolder(options.dataDir / "sound-cache");
     std::string contentError;
     const std::unique_ptr<GameWorld> world =

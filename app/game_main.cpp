@@ -12,6 +12,7 @@
 #include "app/GameSession.h"
 #include "engine/base/Content.h"
 #include "engine/base/Log.h"
+#include "engine/social/Social.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot, "run headless and save the last frame, 480 x 800, as this PNG file");
     cli.add_option("--race", options.race, "race another player: \"quick\" for any opponent, or a room name");
     cli.add_option("--room-server", options.roomServer, "the room server of races, HOST:PORT (default 127.0.0.1:5420)");
+    cli.add_option("--social-server", options.socialServer,
+                   "the social server, http://HOST:PORT (default " SKYLINE_SOCIAL_SERVICE ")");
     cli.add_option("--race-picture", options.racePicture, "the picture sent to the opponent (JPEG, at most 256 x 256)")
         ->check(CLI::ExistingFile);
     CLI11_PARSE(cli, argc, argv);

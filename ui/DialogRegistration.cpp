@@ -11,6 +11,7 @@
 #include "ui/MessageSetting.h"
 #include "ui/PageHighScore.h"
 #include "ui/QuickMessage.h"
+#include "ui/SocialDialogs.h"
 
 void RegisterDialogComponents() {
     engine::AddAnimatorController(engine::DialogOpenClose());
@@ -25,4 +26,5 @@ void RegisterDialogComponents() {
     registry.Register<MessageSetting>("MessageSetting");
     registry.Register<PageHighScore>("PageHighScore");
     registry.Register<QuickMessage>("QuickMessage");
+    RegisterSocialDialogComponents();
 }

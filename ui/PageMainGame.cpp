@@ -89,6 +89,7 @@ constexpr std::pair<const char*, Field> kObjectFields[] = {
     {"rateBox", &PageMainGame::rateBox},
     {"shareFBBox", &PageMainGame::shareFBBox},
     {"inviteFBBox", &PageMainGame::inviteFBBox},
+    {"loginFBBox", &PageMainGame::loginFBBox},
     {"networkBox", &PageMainGame::networkBox},
     {"roomBox", &PageMainGame::roomBox},
     {"bonusFirstBox", &PageMainGame::bonusFirstBox},
@@ -105,7 +106,7 @@ constexpr Field kMessageBoxes[] = {
     &PageMainGame::mesCountTime,     &PageMainGame::rateBox,        &PageMainGame::shareFBBox,
     &PageMainGame::inviteFBBox,      &PageMainGame::networkBox,     &PageMainGame::roomBox,
     &PageMainGame::findOpponentsBox, &PageMainGame::bonusFirstBox,  &PageMainGame::resultOnlineBox,
-    &PageMainGame::placeholderPage,
+    &PageMainGame::placeholderPage,  &PageMainGame::loginFBBox,
 };
 
 TemplateSlot* TemplateField(PageMainGame& page, std::string_view name) {
@@ -279,6 +280,8 @@ std::span<const engine::NamedMethod> PageMainGame::NamedMethods() const {
         engine::Named<&PageMainGame::ButtonMissionsClick>("ButtonMissionsClick"),
         engine::Named<&PageMainGame::ButtonChallengeClick>("ButtonChallengeClick"),
         engine::Named<&PageMainGame::ButtonRateClick>("ButtonRateClick"),
+        engine::Named<&PageMainGame::ButtonShareFacebook>("ButtonShareFacebook"),
+        engine::Named<&PageMainGame::ButtonInviteFacebook>("ButtonInviteFacebook"),
     };
     return methods;
 }

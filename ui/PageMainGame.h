@@ -112,6 +112,7 @@ public:
     engine::GameObject* rateBox = nullptr;
     engine::GameObject* shareFBBox = nullptr;
     engine::GameObject* inviteFBBox = nullptr;
+    engine::GameObject* loginFBBox = nullptr;       // our own log-in: before a share or invitation
     engine::GameObject* networkBox = nullptr;
     engine::GameObject* roomBox = nullptr;
     engine::GameObject* bonusFirstBox = nullptr;
@@ -190,6 +191,8 @@ public:
     void ButtonChallengeClick();
     void ButtonRateClick();
     void ShowRateBox();
+    void ButtonShareFacebook();
+    void ButtonInviteFacebook();
     // Opens the placeholder page for a page that is not built yet.
     void OpenPlaceholder(std::string_view titleKey);
 
@@ -200,6 +203,8 @@ private:
     void BackKey();
     // Shows a dialog after preparing it by name; the placeholder page when it is missing.
     void OpenDialog(engine::GameObject* box, std::string_view prepare, std::string_view titleKey);
+    // A share or invitation dialog, behind the log-in dialog while the player is logged out.
+    void OpenSocialDialog(engine::GameObject* box, std::string_view titleKey);
     // Shows a page in place of the main page and starts it under its child "MainCamera".
     void OpenPage(engine::GameObject* page, std::string_view titleKey);
 

@@ -4,12 +4,15 @@
 #include "core/SlotHelpers.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/sdk/ServiceCalls.h"
+#include "engine/social/Social.h"
 #include "engine/widgets/Widgets.h"
+#include "services/social/FacebookController.h"
+#include "services/social/SocialRules.h"
 #include "ui/DialogBox.h"
 #include "ui/PageMainGame.h"
 #include "ui/PageMainGameParts.h"
 #include "ui/PlaceholderPage.h"
+#include "ui/SocialDialogs.h"
 
 namespace {
 
@@ -29,6 +32,8 @@ constexpr LabelText kLabels[] = {
     {"textButHero", 'A', "menuHero"},
     {"textButShop", 'A', "menuShop"},
     {"textButOnline", 'A', "menuOnline"},
+    {"textButShare", 'A', "menuShare"},
+    {"textButInvite", 'A', "menuInvite"},
     {"textButApply", 'A', "menuApply"},
     {"textButCancel", 'A', "menuCancel"},
     {"textFindOpponents", 'A', "menuFindOpponents"},
@@ -139,9 +144,36 @@ void PageMainGame::ButtonRateClick() {
 }
 
 void PageMainGame::ShowRateBox() {
-    // The rating prompt stays off until the social network's part is built: it is only counted.
     if (Modules::statusGame != StatusGame::menu || !containMainGame || !containMainGame->activeInHierarchy() ||
-        !containUIMenu || !containUIMenu->activeInHierarchy() || !CheckNoMessageShow())
+        !containUIMenu || !containUIMenu->activeInHierarchy() || !CheckNoMessageShow() || Modules::clickRate != 0)
         return;
-    engine::services::Call("MessageRate", "ShowRateBox");
+    OpenDialog(rateBox, "StartShowMessage", "menuRate");
+}
+
+void PageMainGame::OpenSocialDialog(engine::GameObject* box, std::string_view titleKey) {
+    if (engine::social::IsLoggedIn() || !loginFBBox) return OpenDialog(box, "StartShowMessage", titleKey);
+    // Sharing and inviting need the player's account: the log-in comes first, then the dialog.
+    if (auto* login = loginFBBox->GetComponent<MessageLoginFB>()) login->nextDialog = box;
+    OpenDialog(loginFBBox, "StartShowMessage", "topLoginFacebook");
+}
+
+void PageMainGame::ButtonShareFacebook() {
+    page_parts::ButtonSound();
+    auto* controller = Modules::facebookController ? Modules::facebookController->GetComponent<FacebookController>() : nullptr;
+    if (controller && engine::social::IsLoggedIn() && social_rules::CheckReceivedFB()) return controller->ClickShareFB();
+    OpenSocialDialog(shareFBBox, "menuShare");
+}
+
+void PageMainGame::ButtonInviteFacebook() {
+    page_parts::ButtonSound();
+    auto* controller = Modules::facebookController ? Modules::facebookController->GetComponent<FacebookController>() : nullptr;
+    if (controller && engine::social::IsLoggedIn() && Modules::coinMaxInvite < 1) {
+        // Nothing left to pay today: the invitation goes out at once, to every friend.
+        std::vector<std::string> everyone;
+        for (const auto& person : controller->friendsList) everyone.push_back(person.id);
+        if (!everyone.empty())
+            return controller->SendAppRequest(everyone, languages::LocalText("menuMessageInvite"),
+                                              languages::LocalText("menuTitleInvite"));
+    }
+    OpenSocialDialog(inviteFBBox, "menuInvite");
 }
