@@ -80,6 +80,10 @@ protected:
         shown->SetActive(true);
         slots::CallOn(Modules::GetChildGameObject(shown, "MainCamera"), "CallStart");
     }
+    static void OpenOffer(engine::GameObject* box) {
+        slots::CallOn(box, "StartShowMessage");
+        dialogs::OpenDialog(box);
+    }
     void WalkEveryScreen(int language) {
         language_ = language;
         shown_ = ShownTexts(language);
@@ -100,6 +104,9 @@ protected:
             {"missions", [&] { page->ButtonMissionsClick(); }, page->missionsBox},
             {"challenge", [&] { page->ButtonChallengeClick(); }, page->challengeBox},
             {"rate", [&] { page->ButtonRateClick(); }, page->rateBox},
+            {"log-in", [&] { page->ButtonShareFacebook(); }, page->loginFBBox},
+            {"share", [&] { OpenOffer(page->shareFBBox); }, page->shareFBBox},
+            {"invite", [&] { OpenOffer(page->inviteFBBox); }, page->inviteFBBox},
             {"online", [&] { page->ButtonOnlineClick(); }, page->findOpponentsBox},
             {"heroes", [&] { page->ButtonHeroClick(); }, page->containHeroConstruct},
             {"shop", [&] { page->ButtonShopClick(); }, page->containShopItem},
