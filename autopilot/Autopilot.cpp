@@ -239,6 +239,7 @@ void Autopilot::AnswerScreens(double now) {
     const Screen screens[] = {
         {Modules::mesNotEnoughKey, {"ButtonCancel"}},
         {Modules::bonusFirstBox, {"ButtonCloseBox"}},
+        {scene_.Find("MessageRate"), {"ButtonCloseClick"}},  // the rating prompt: not now
         {Modules::containHighScore, {"TapToContinue"}},
         {Modules::containOpenBox, {}},
         {Modules::containAchievement, {"ButtonPlayClick", "ButtonPlay", "ButtonPlayGame", "PlayGame"}},

@@ -28,7 +28,9 @@ constexpr int kFirstPlayBonus = 5000;
 // bonus was given); the high-score page's tap to continue (a tap on nothing when the run set
 // no new best); then the results page's Home and Play again from the menu, or the results
 // page's Play, which starts the next run at once.
-constexpr const char* kRunScript = R"(menu+1.0 tap 240 400
+// The menu's tap comes before the rating prompt, which opens 1 s into the menu from the
+// third launch on.
+constexpr const char* kRunScript = R"(menu+0.5 tap 240 400
 play+6.0 swipe left
 play+7.0 swipe left
 play+8.0 swipe left
