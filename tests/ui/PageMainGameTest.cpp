@@ -219,7 +219,8 @@ TEST_P(TimerPanelPlaces, BothColumnsStandWhollyInsideTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TimerPanelPlaces,
-                         ::testing::Values(glm::vec2(480, 800), glm::vec2(1024, 768)));
+                         ::testing::Values(glm::vec2(480, 800), glm::vec2(360, 800), glm::vec2(240, 800),
+                                           glm::vec2(720, 1600), glm::vec2(1024, 768), glm::vec2(1600, 600)));
 
 struct LaterPage {
     void (PageMainGame::*button)();
