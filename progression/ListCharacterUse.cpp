@@ -82,6 +82,11 @@ std::unique_ptr<CharacterCatalogue> ParseCharacterCatalogue(const json& root, st
         for (const char* key : {"codeBody", "nameBoneAdd", "localPoint", "localAngle", "localScale"}) seat[key].push_back(entry[key]);
     }
 
+    // What every board carries besides its deck: its small coin pull, its wall-ride sparks.
+    json parts = root.value("boardParts", json::object());
+    if (!parts.is_object() || !parts.value("components", json::array()).is_array() ||
+        !parts.value("children", json::array()).is_array())
+        return error = fmt::format("{}: boardParts is not an object of components and children lists", file), nullptr;
     std::vector<std::string> codes;
     for (std::size_t i = 0; i < root["boards"].size(); ++i) {
         const json& entry = root["boards"][i];
@@ -95,7 +100,9 @@ std::unique_ptr<CharacterCatalogue> ParseCharacterCatalogue(const json& root, st
         json controller = {{"type", "SkisController"}, {"idSkis", code}, {"costSkis", entry["costSkis"]},
                            {"noteSkis", entry["noteSkis"].get<int>()}, {"iconSale", entry.value("iconSale", "")}};
         json deck = {{"type", "MeshRenderer"}, {"mesh", entry["mesh"]}};
-        json board = {{"name", "Skis" + code}, {"components", json::array({controller, deck, seat})}};
+        json board = {{"name", "Skis" + code}, {"components", json::array({controller, deck, seat})},
+                      {"children", parts.value("children", json::array())}};
+        for (const json& part : parts.value("components", json::array())) board["components"].push_back(part);
         if (error = made->boards.Add(board, check.where); !error.empty()) return nullptr;
         made->boardOrder.push_back(made->boards.Find("Skis" + code));
         made->boardNames.push_back(entry["name"]);

@@ -7,9 +7,11 @@
 //     "boards": [ { "idSkis": "001", "name": "Tourister 2000", "mesh": "board_001",
 //                   "costSkis": 0, "noteSkis": 0, "iconSale": "" } ],
 //     "seats": [ { "codeBody": "N01", "nameBoneAdd": "Root", "localPoint": [0, 0.1, 0],
-//                  "localAngle": [0, 0, 0], "localScale": [1, 1, 1] } ] }
+//                  "localAngle": [0, 0, 0], "localScale": [1, 1, 1] } ],
+//     "boardParts": { "components": [ ... ], "children": [ ... ] } }
 //
-// Each board becomes the template "Skis<idSkis>". A missing or malformed field stops loading
+// Each board becomes the template "Skis<idSkis>", with the optional boardParts' components
+// and children (what every board carries besides its deck: its coin pull, its sparks). A missing or malformed field stops loading
 // with one line naming the file and the field.
 #include <filesystem>
 #include <memory>

@@ -14,6 +14,7 @@
 #include "run/CameraController.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
+#include "run/HoverboardParts.h"
 #include "run/PendingCalls.h"
 #include "track/BarrierController.h"
 
@@ -159,7 +160,7 @@ void HeroController::StartWallRide(bool left) {
     const bool magnet = Modules::useMagnet;
     if (left) PlayKind(magnet ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallLeftSkis);
     else PlayKind(magnet ? TypeAniRun::wallRightSkisMagnet : TypeAniRun::wallRightSkis);
-    slots::PlayParticles(skisNow);  // the board's sparks on the wall's side
+    if (auto* sparks = skisNow ? skisNow->GetComponent<PlaySparksSkis>() : nullptr) sparks->PlayParticle(left);
     doneMoveLeftRight = true;
     stopMoveLeftRight = true;
 }

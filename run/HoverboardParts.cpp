@@ -1,6 +1,7 @@
 #include "run/HoverboardParts.h"
 
 #include "core/Modules.h"
+#include "core/SlotHelpers.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/render/RenderComponents.h"
@@ -12,6 +13,21 @@ void SkisController::Configure(engine::Params& params) {
     params.ReadOptional("costSkis", costSkis);
     params.ReadOptional("noteSkis", noteSkis);
     params.ReadOptional("iconSale", iconSale);
+}
+
+void PlaySparksSkis::Configure(engine::Params& params) {
+    params.Read("parLeft", leftName_);
+    params.Read("parRight", rightName_);
+}
+
+void PlaySparksSkis::PlayParticle(bool leftSide) {
+    // A board's children are made after its components, so the edges are found on first use.
+    if (!parLeft) parLeft = gameObject().FindDescendant(leftName_);
+    if (!parRight) parRight = gameObject().FindDescendant(rightName_);
+    engine::GameObject* edge = leftSide ? parLeft : parRight;
+    if (!edge) engine::log::Warn("'{}': no sparks '{}' on the board", gameObject().name(), leftSide ? leftName_ : rightName_);
+    slots::PlayParticles(edge, false);
+    slots::PlayParticles(edge, true);
 }
 
 void CheckUseSkis::Configure(engine::Params& params) {

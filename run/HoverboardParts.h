@@ -1,9 +1,11 @@
 #pragma once
 // The hoverboard's small parts. SkisController is a board's catalogue entry, on each board
-// template (the board worn under the feet is a copy of it). CheckUseSkis, on the hero, shows
+// template (the board worn under the feet is a copy of it). PlaySparksSkis, on each board too,
+// throws sparks off the one edge that grinds along a wall. CheckUseSkis, on the hero, shows
 // the spare board on the hero's back exactly while none is ridden and one is in stock.
 //
 //   { "type": "SkisController", "idSkis": "003", "costSkis": 12000, "noteSkis": 2 }
+//   { "type": "PlaySparksSkis", "parLeft": "SparksLeft", "parRight": "SparksRight" }
 //   { "type": "CheckUseSkis", "boneControllSkis": "Root", "backBone": "Spine", "spareMesh": "board_001",
 //     "sparePoint": [0, 0.1, -0.42], "spareAngle": [90, 0, 0] }
 // The figure's bones are made at run time, so the spare board is made on the back bone then.
@@ -21,6 +23,20 @@ public:
     std::string iconSale;  // optional badge picture
 
     void Configure(engine::Params& params) override;
+};
+
+// parLeft and parRight name the board's children that hold the two edges' particle effects.
+class PlaySparksSkis : public engine::Component {
+public:
+    engine::GameObject* parLeft = nullptr;
+    engine::GameObject* parRight = nullptr;
+
+    void Configure(engine::Params& params) override;
+    // Restarts the sparks of one edge: the left one when `leftSide`, else the right one.
+    void PlayParticle(bool leftSide);
+
+private:
+    std::string leftName_, rightName_;
 };
 
 class CheckUseSkis : public engine::Component {

@@ -12,5 +12,6 @@ void RegisterRunComponents() {
     registry.Register<EnemyController>("EnemyController");
     registry.Register<CameraController>("CameraController");
     registry.Register<SkisController>("SkisController");
+    registry.Register<PlaySparksSkis>("PlaySparksSkis");
     registry.Register<CheckUseSkis>("CheckUseSkis");
 }

@@ -123,7 +123,12 @@ json Ground(Fields& f, const json& description, float length, const SceneLook& l
             piece["components"].push_back({{"type", "MeshRenderer"},
                                            {"mesh", "track_tile"},
                                            {"color", ColourJson(trap || (lane + i) % 2 ? look.ground : look.laneMiddle)}});
-            if (trap) piece["components"].push_back({{"type", "BonusRoadDown"}, {"parentTran", "."}});
+            if (trap) {
+                json down = look.trap;
+                down["type"] = "BonusRoadDown";
+                down["parentTran"] = ".";
+                piece["components"].push_back(std::move(down));
+            }
             parts.push_back(std::move(piece));
         }
     }

@@ -50,6 +50,8 @@ struct SceneLook {
     glm::vec4 decor{1, 1, 1, 1};
     std::string wallModel = "side_wall";
     std::vector<SceneProp> props = {{{"building_block", "building_tower", "building_house"}}};
+    // Fields given to every trap tile's BonusRoadDown in this scene (its sag and drop).
+    nlohmann::json trap = nlohmann::json::object();
 };
 
 // Lane geometry shared by the builder and the content checks.

@@ -23,6 +23,7 @@ std::string ApplyTrackTuning(TerrainController& c) {
     p.ReadOptional("timeChangeSpeed", read.timeChangeSpeed);
     p.ReadOptional("stepSpeedMove", read.stepSpeedMove);
     p.ReadOptional("destanShowMore", read.destanShowMore);
+    p.ReadOptional("hideBarriersBehind", read.hideBarriersBehind);
     p.ReadOptional("distanEffect", read.distanEffect);
     p.ReadOptional("speedEffect", read.speedEffect);
     p.ReadOptional("speedBonusStep", read.speedBonusStep);
@@ -45,6 +46,7 @@ std::string ApplyTrackTuning(TerrainController& c) {
     c.timeChangeSpeed = read.timeChangeSpeed;
     c.stepSpeedMove = read.stepSpeedMove;
     c.destanShowMore = read.destanShowMore;
+    c.hideBarriersBehind = read.hideBarriersBehind;
     c.distanEffect = read.distanEffect;
     c.speedEffect = read.speedEffect;
     c.speedBonusStep = read.speedBonusStep;

@@ -37,6 +37,7 @@ public:
     float timeChangeSpeed = 3.0f; // seconds between speed raises
     float stepSpeedMove = 0.001f; // added to speedGame per raise
     float destanShowMore = 15;    // distance behind the hero, beyond half a segment, where it drops
+    float hideBarriersBehind = 1.5f; // distance behind the hero beyond which a passed barrier is not drawn
     float distanEffect = 3.0f;    // end-of-run slide: distance, and its per-frame step
     float speedEffect = 0.25f;
     float speedBonusStep = 0.75f; // bonus scene's rush: added to speedGame every timeBonusStep
@@ -113,6 +114,7 @@ private:
 
     // Per-frame steps (TerrainScroll.cpp).
     void SlideAfterGameOver();
+    void Scroll();  // slides the segments in view, recycles and scores
     void Recycle();
     void ShowScore() const;
     void UpdateOpponentStrip();

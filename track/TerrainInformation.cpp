@@ -1,9 +1,15 @@
 #include "track/TerrainInformation.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/Modules.h"
 #include "engine/base/Log.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"
+#include "engine/scene/Physics.h"
+#include "track/BarrierInformation.h"
 #include "track/SegmentPiece.h"
 
 namespace {
@@ -72,6 +78,24 @@ void TerrainInformation::GetStart() {
     }
     for (engine::GameObject* o : listDisplays) listOriginPointDisplays.push_back(o->localPosition());
     for (engine::GameObject* o : listInsteads) listOriginPointInsteads.push_back(o->localPosition());
+    for (const auto* list : {&listDisplays, &listInsteads})
+        for (engine::GameObject* o : *list) {
+            if (!o->GetComponentInChildren<BarrierInformation>(true)) continue;
+            BarrierLook look{o, {}, o->GetComponentsInChildren<engine::render::MeshRenderer>(true)};
+            for (const engine::Collider* part : o->GetComponentsInChildren<engine::Collider>(true)) look.parts.push_back(part);
+            if (!look.parts.empty()) barrierLooks_.push_back(std::move(look));
+        }
+}
+
+void TerrainInformation::ShowPassedBarriers(float behind) {
+    for (const BarrierLook& look : barrierLooks_) {
+        if (!look.object->activeInHierarchy()) continue;
+        float front = -std::numeric_limits<float>::infinity();
+        for (const engine::Collider* part : look.parts) front = std::max(front, part->bounds().max.z);
+        const bool shown = front > behind;
+        for (engine::render::MeshRenderer* mesh : look.meshes)
+            if (mesh->enabled() != shown) mesh->SetEnabled(shown);
+    }
 }
 
 void TerrainInformation::Restart(bool handleSafe) {

@@ -13,6 +13,13 @@
 
 #include "engine/scene/Component.h"
 
+namespace engine {
+class Collider;
+namespace render {
+class MeshRenderer;
+}
+} // namespace engine
+
 class TerrainInformation : public engine::Component {
 public:
     // ---- set per segment template ----
@@ -49,8 +56,20 @@ public:
     void Restart(bool handleSafe);
     // The spread-out restore.
     void Update() override;
+    // The barriers the hero has left behind would sweep across the bottom of the picture,
+    // under the HUD: their meshes go out once a whole barrier lies further than `behind`
+    // behind the hero, and come back once it is nearer again (the bonus road's layout runs
+    // backwards into view).
+    void ShowPassedBarriers(float behind);
 
 private:
+    struct BarrierLook {
+        engine::GameObject* object = nullptr;
+        std::vector<const engine::Collider*> parts;
+        std::vector<engine::render::MeshRenderer*> meshes;
+    };
+    std::vector<BarrierLook> barrierLooks_;
+
     void HideInstead(std::size_t index);
     void ShowDisplay(std::size_t index);
 

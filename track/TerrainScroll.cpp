@@ -47,6 +47,11 @@ engine::Routine DestroyAfter(engine::Scene& scene, engine::GameObject* object, f
 
 void TerrainController::LateUpdate() {
     SlideAfterGameOver();
+    Scroll();
+    for (TerrainInformation* segment : listShowTerrain) segment->ShowPassedBarriers(-hideBarriersBehind);
+}
+
+void TerrainController::Scroll() {
     const StatusGame status = Modules::statusGame;
     if (status != StatusGame::play && status != StatusGame::bonusEffect) return;
     if (Modules::panelBGEffectBonus && Modules::panelBGEffectBonus->activeInHierarchy() && !Modules::runAffterDownBonus)

@@ -114,6 +114,10 @@ bool ReadScenes(const std::filesystem::path& file, std::vector<TrackScene>& scen
                 scene.look.props.push_back(std::move(prop));
             }
         }
+        if (s.contains("trap")) {
+            if (!s["trap"].is_object()) return error = at + ".trap is not an object", false;
+            scene.look.trap = s["trap"];
+        }
         if (!s.contains("codes") || !s["codes"].is_array())
             return error = at + ".codes is missing or not a list", false;
         for (const json& code : s["codes"]) {

@@ -4,7 +4,8 @@
 //   pieces.json       the piece library (barriers, ramps, pickups) segments are built from
 //   scenes.json       the scenes in order (their number is their position): name, colours,
 //                     the side walls' model ("wallModel"), rows of scenery beside the road
-//                     ("props", see SceneProp) and the code list the track follows there
+//                     ("props", see SceneProp), the fields of its trap tiles ("trap", see
+//                     BonusRoadDown) and the code list the track follows there
 //   segments/*.json   {"scene": name, "segments": [descriptions]} (see SegmentBuilder.h)
 // Any malformed file or field stops loading with one line that names the file and the field.
 // A code in a scene's list without a template is not a load error: the pool reports it once

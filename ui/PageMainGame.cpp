@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
 #include "engine/anim/Animator.h"
@@ -146,6 +148,7 @@ PageMainGame* MainPage() {
 void PageMainGame::Configure(engine::Params& params) {
     params.ReadOptional("pointStartEnemyLeft", pointStartEnemyLeft);
     params.ReadOptional("pointPoliceCar", pointPoliceCar);
+    params.ReadOptional("menuBoardAngle", menuBoardAngle);
     params.ReadOptional("maxTime", maxTime);
     std::vector<std::vector<std::string>> placed;
     params.ReadOptional("place", placed);
@@ -396,7 +399,9 @@ void PageMainGame::CreateCharacters() {
         carPolice = scene().Instantiate(*policeCar, under);
         carPolice->SetPosition(pointPoliceCar + glm::vec3(0, Modules::pointHeroTerrain, 0));
     }
-    if (hero) Modules::SetModelUseItem(&hero->gameObject(), hero->codeBody, hero->mySkis, "Skis", true);
+    if (hero)
+        if (engine::GameObject* board = Modules::SetModelUseItem(&hero->gameObject(), hero->codeBody, hero->mySkis, "Skis", true))
+            board->SetLocalRotation(board->localRotation() * glm::quat(glm::radians(menuBoardAngle)));
 
     DestroyObject(createEnemyLeft);
     if (enemyLeft) {

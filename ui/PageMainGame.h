@@ -126,6 +126,9 @@ public:
     TemplateSlot panelShowBuyItems = nullptr;
     glm::vec3 pointStartEnemyLeft{0};
     glm::vec3 pointPoliceCar{0};
+    // The board stands under the menu's hero turned by these angles, broadside to the camera,
+    // so it reads as a board rather than an edge seen end on.
+    glm::vec3 menuBoardAngle{0};
     engine::GameObject* createEnemyLeft = nullptr;
     engine::GameObject* carPolice = nullptr;
 

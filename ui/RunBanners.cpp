@@ -94,3 +94,23 @@ void RunBanners::ShowMessageWinLose(TypeMessage typeMessage, const std::string& 
     }
     PlayState(*banner, "TextEffectWinLoseRun");
 }
+
+std::shared_ptr<const engine::AnimatorController> RunBannerAnimation() {
+    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+        auto key = [](float time, float scale, float opacity) {
+            return engine::AnimatorKey{time, {}, {}, glm::vec3(scale, scale, 1), opacity};
+        };
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->name = "RunBanner";
+        c->initial = "Shown";
+        c->states = {
+            {"Shown", 0, false, "", {key(0, 1, 1)}},
+            {"TextEffectBonusRoadRun", 2.2f, false, "Done",
+             {key(0, 0.3f, 0), key(0.2f, 1.15f, 1), key(0.35f, 1, 1), key(1.8f, 1, 1), key(2.2f, 1.25f, 0)}},
+            {"TextEffectWinLoseRun", 0.35f, false, "Shown", {key(0, 0.3f, 0), key(0.2f, 1.15f, 1), key(0.35f, 1, 1)}},
+            {"Done", 0, false, "", {key(0, 1.25f, 0)}},
+        };
+        return c;
+    }();
+    return controller;
+}

@@ -1,9 +1,11 @@
 #pragma once
 // The run's banners: the one-time bonus for the first declined revival, the bonus road's
 // banner and the race's win or lose banner.
+#include <memory>
 #include <string>
 
 #include "core/Modules.h"
+#include "engine/anim/Animator.h"
 
 struct RunBanners : Modules {
     // The one-time bonus for the first declined revival: coins, a board, the bonus box.
@@ -14,3 +16,7 @@ struct RunBanners : Modules {
     // language's font), with a bonus line paying valueBonus coins.
     static void ShowMessageWinLose(TypeMessage typeMessage, const std::string& textTitle, int valueBonus);
 };
+
+// The banners' animation ("RunBanner"): the bonus road's banner pops in, holds and fades out
+// ("TextEffectBonusRoadRun", then "Done"); the race's pops in and stays ("TextEffectWinLoseRun").
+std::shared_ptr<const engine::AnimatorController> RunBannerAnimation();

@@ -97,5 +97,6 @@ void RegisterUiComponents() {
     registry.Register<CallAniRandom>("CallAniRandom");
     engine::AddAnimatorController(PlayTransition());
     engine::AddAnimatorController(MenuNudge());
+    engine::AddAnimatorController(RunBannerAnimation());
     engine::SetLayoutDirectionSource(LanguageDirection);
 }

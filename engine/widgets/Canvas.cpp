@@ -156,6 +156,11 @@ void Canvas::Visit(GameObject& o, const Rect& parentRect, const Affine2& parentT
     Affine2 local = Affine2::Translation(pivotAt + offset);
     local.x = q == glm::quat(1, 0, 0, 0) ? glm::vec2(scale.x, 0) : glm::vec2(q * glm::vec3(scale.x, 0, 0));
     local.y = q == glm::quat(1, 0, 0, 0) ? glm::vec2(0, scale.y) : glm::vec2(q * glm::vec3(0, scale.y, 0));
+    if (rt && rt->shrinkToFit) {
+        const glm::vec2 room = parentRect.size() / glm::max(rect.size(), glm::vec2(1e-6f));
+        const float fit = std::min({1.0f, room.x, room.y});
+        if (fit < 1) local = local * Affine2::Scale(glm::vec2(fit));
+    }
     if (selectable) {
         selectable->Sync();
         tint *= selectable->LookTint();

@@ -35,6 +35,7 @@ void RectTransform::Configure(Params& p) {
     p.ReadOptional("anchoredPosition", anchoredPosition);
     p.ReadOptional("sizeDelta", sizeDelta);
     p.ReadOptional("keepDirection", keepDirection);
+    p.ReadOptional("shrinkToFit", shrinkToFit);
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 //
 //   { "type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
 //     "anchoredPosition": [0, -20], "sizeDelta": [-40, 120] }
+//   { "type": "RectTransform", "sizeDelta": [510, 240], "shrinkToFit": true }
 //
 // Objects under a canvas without one fill their parent. The canvas writes the computed
 // rectangle back every layout; game code and tests read it.
@@ -22,6 +23,9 @@ public:
     glm::vec2 anchoredPosition{0};
     glm::vec2 sizeDelta{100, 100};
     bool keepDirection = false;  // laid out left to right in a right-to-left interface too
+    // A rectangle larger than its parent's is drawn smaller, about its pivot, until it fits:
+    // for a group laid out at a fixed size that must stay whole on narrow screens.
+    bool shrinkToFit = false;
 
     // Anchors at the parent's corners and these insets (left/bottom, right/top; positive inwards).
     void Stretch(glm::vec2 insetMin = glm::vec2(0), glm::vec2 insetMax = glm::vec2(0));

@@ -13,6 +13,7 @@
 
 #include "support/GameProcess.h"
 #include "support/TempPath.h"
+#include "support/TraceRows.h"
 
 namespace {
 
@@ -69,12 +70,7 @@ std::vector<int> States(const std::vector<nlohmann::json>& trace, std::size_t fr
     return states;
 }
 
-// The first row at or after `from` that satisfies the condition; the trace's size when none does.
-template <typename Condition>
-std::size_t FirstRow(const std::vector<nlohmann::json>& trace, std::size_t from, Condition condition) {
-    while (from < trace.size() && !condition(trace[from])) ++from;
-    return from;
-}
+using testsupport::FirstRow;
 
 // What one loop through the script did, read from its trace.
 struct Loop {

@@ -12,13 +12,14 @@
 
 #include "support/GameProcess.h"
 #include "support/TempPath.h"
+#include "support/TraceRows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr int kStatusPlay = 2;  // statusGame `play`
+using testsupport::kStatusPlay;
 // The head-start button, bottom of the item-button column at the left edge (reference pixels).
 const std::string kHeadStartTap = "tap 64 72";
 

@@ -5,7 +5,10 @@
 #include "core/LocalTexts.h"
 #include "progression/ChangeImageClick.h"
 #include "progression/PageConstructHero.h"
+#include "engine/render/Particles.h"
 #include "run/HeroController.h"
+#include "run/HoverboardParts.h"
+#include "run/MagnetController.h"
 #include "tests/progression/PagesFixture.h"
 
 namespace pagestest {
@@ -122,6 +125,26 @@ TEST_F(CharactersPageTest, BoardsAreBoughtAndRiddenInThePreview) {
     EXPECT_EQ(Modules::listSkisUnlock, (StringList{"001", "002"}));
 }
 
+// The boards the game rides are the catalogue's: each carries its small coin pull and the
+// sparks of both edges for wall rides, not only its deck.
+TEST_F(CharactersPageTest, EveryCatalogueBoardCarriesItsPullAndBothEdgesSparks) {
+    ASSERT_EQ(Modules::listSkisUse.size(), 10u);
+    for (TemplateSlot source : Modules::listSkisUse) {
+        engine::GameObject* board = scene.Instantiate(*source);
+        SCOPED_TRACE(board->name());
+        EXPECT_NE(board->GetComponent<MagnetController>(), nullptr);
+        auto* sparks = board->GetComponent<PlaySparksSkis>();
+        ASSERT_NE(sparks, nullptr);
+        for (const bool left : {true, false}) {
+            sparks->PlayParticle(left);
+            const auto* edge = board->FindDescendant(left ? "SparksLeft" : "SparksRight");
+            ASSERT_NE(edge, nullptr);
+            EXPECT_TRUE(edge->GetComponent<engine::render::ParticleSystem>()->isPlaying());
+        }
+        scene.Destroy(board);
+    }
+}
+
 TEST_F(CharactersPageTest, AHeroPastTheDescriptionTableShowsAnEmptyCard) {
     engine::ObjectTemplate extra = *Modules::listHeroUse.back();
     for (engine::ComponentSpec& component : extra.components)
@@ -155,6 +178,8 @@ TEST(CharacterCatalogueTest, AMalformedEntryNamesTheFileAndTheField) {
         {"/boards/0/mesh", nullptr, "cat.json: boards[0].mesh is not a text"},
         {"/seats/0/localScale", nlohmann::json::array({1, 2}), "cat.json: seats[0].localScale is not three numbers"},
         {"/boards", nlohmann::json::array(), "cat.json: boards is not a list of entries"},
+        {"/boardParts", 5, "cat.json: boardParts is not an object of components and children lists"},
+        {"/boardParts/children", "sparks", "cat.json: boardParts is not an object of components and children lists"},
     };
     std::string error;
     ASSERT_TRUE(ParseCharacterCatalogue(good, "cat.json", {"001"}, error)) << error;

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "RunFixture.h"
+#include "support/ScreenBox.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Time.h"
 
@@ -173,31 +174,11 @@ TEST_F(CameraTest, ParkedItFollowsNothingUntilItsTimeIsUp) {
     EXPECT_LT(camera->gameObject().position().y, 19.0f);
 }
 
-// Where the run camera shows things: boxes projected into the picture (x and y from -1 to 1)
-// by the camera's pose, its 60-degree field of view and the 480 x 800 portrait picture.
+// Where the run camera shows things (see ScreenBox.h).
 class CameraFramingTest : public RunTest {
 protected:
-    struct ScreenBox {
-        glm::vec2 min{1e9f}, max{-1e9f};
-        bool Overlaps(const ScreenBox& o) const {
-            return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
-        }
-    };
-    ScreenBox Project(glm::vec3 low, glm::vec3 high) const {
-        const engine::GameObject& eye = camera->gameObject();
-        const glm::mat4 view =
-            glm::inverse(glm::translate(glm::mat4(1), eye.position()) * glm::mat4_cast(eye.rotation()));
-        const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(60.0f), 480.0f / 800.0f, 0.3f, 400.0f);
-        ScreenBox box;
-        for (int corner = 0; corner < 8; ++corner) {
-            const glm::vec3 p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
-            const glm::vec4 clip = projection * view * glm::vec4(p, 1);
-            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-            box.min = glm::min(box.min, ndc);
-            box.max = glm::max(box.max, ndc);
-        }
-        return box;
-    }
+    using ScreenBox = testsupport::ScreenBox;
+    ScreenBox Project(glm::vec3 low, glm::vec3 high) const { return testsupport::Project(camera->gameObject(), low, high); }
     // The hero's figure: its collider, about a metre wide and two high.
     ScreenBox Hero() const {
         const glm::vec3 p = HeroPosition();

@@ -101,6 +101,34 @@ TEST_F(PowerUpRun, TheBoardRidesUnderTheFeetAndTheSpareOneShowsOnTheBackOnlyWhil
     EXPECT_TRUE(spare->activeSelf()) << "one left in stock";
 }
 
+// Riding along a side wall on the board throws sparks off the edge that grinds the wall only.
+TEST_F(PowerUpRun, AWallRideSparksOnlyOnTheWallsSide) {
+    hero->mySkis = Characters().boards.front();
+    for (const bool left : {true, false}) {
+        SCOPED_TRACE(left ? "left wall" : "right wall");
+        hero->UseSkis();
+        RunFrames(3);
+        engine::GameObject* board = heroObject->FindDescendant("Skis");
+        ASSERT_NE(board, nullptr);
+        const auto sparks = [&](const char* edge) {
+            engine::GameObject* holder = board->FindDescendant(edge);
+            return holder && holder->GetComponent<engine::render::ParticleSystem>()->isPlaying();
+        };
+        EXPECT_FALSE(sparks("SparksLeft") || sparks("SparksRight"));
+        // Lane by lane towards the wall, and on into it out of the outer lane.
+        const auto riding = [&] { return hero->handleJumpSkisWall != WallRide::none; };
+        for (int swipe = 0; swipe < 4 && !riding(); ++swipe) {
+            left ? hero->MoveLeft(false) : hero->MoveRight(false);
+            RunUntil([&] { return riding() || hero->doneMoveLeftRight; }, 1.5);
+        }
+        ASSERT_TRUE(riding());
+        EXPECT_EQ(sparks("SparksLeft"), left);
+        EXPECT_EQ(sparks("SparksRight"), !left);
+        EndPanel(TypeItems::hoverboard);
+        RunSeconds(1.5);  // back in the lane, off the board
+    }
+}
+
 // A board hidden for a jetpack flight and then taken away (its timer ran out in the air)
 // must not be shown again when the hero lands: it no longer exists.
 TEST_F(PowerUpRun, ABoardRemovedWhileHiddenInAFlightIsNotShownOnLanding) {

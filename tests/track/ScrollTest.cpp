@@ -6,8 +6,11 @@
 #include "TrackFixture.h"
 #include "core/Modules.h"
 #include "engine/base/Time.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Physics.h"
 #include "engine/widgets/Widgets.h"
+#include "track/BarrierInformation.h"
 #include "track/TerrainInformation.h"
 
 namespace tracktest {
@@ -75,6 +78,33 @@ TEST_F(ScrollTest, TenMinutesAtRisingSpeedStayContiguousAndDropEachSegmentBehind
         previous = raises[i].second;
     }
     EXPECT_EQ(Modules::speedGame, Modules::maxSpeedGame);
+}
+
+// A barrier the hero has passed would sweep across the bottom of the picture, under the HUD:
+// it is drawn while any of it is nearer than hideBarriersBehind behind the hero, never after.
+TEST_F(ScrollTest, PassedBarriersAreNotDrawnOnceWhollyBehindTheHero) {
+    BuildRealTrack();
+    Play();
+    controller->ResetTerrain();
+    int hidden = 0, shown = 0;
+    for (int frame = 0; frame < 40 * 60; ++frame) {
+        RunFrames(1);
+        const float slack = FrameTravel();  // the colliders' bounds are a physics step old
+        for (const TerrainInformation* segment : controller->listShowTerrain)
+            for (const engine::GameObject* piece : segment->listDisplays) {
+                if (!piece->activeInHierarchy() || !piece->GetComponentInChildren<BarrierInformation>()) continue;
+                float front = -1e9f;
+                for (const auto* part : piece->GetComponentsInChildren<engine::Collider>()) front = std::max(front, part->bounds().max.z);
+                for (const auto* mesh : piece->GetComponentsInChildren<engine::render::MeshRenderer>()) {
+                    if (std::abs(front + controller->hideBarriersBehind) <= slack) continue;
+                    const bool behind = front < -controller->hideBarriersBehind;
+                    ASSERT_EQ(mesh->enabled(), !behind) << piece->name() << " front at " << front;
+                    (behind ? hidden : shown) += 1;
+                }
+            }
+    }
+    EXPECT_GT(hidden, 0);
+    EXPECT_GT(shown, 0);
 }
 
 TEST_F(ScrollTest, FourShortSegmentsRecycleTheFirstWhenItsCentreReachesMinus17Point5) {

@@ -85,6 +85,7 @@ protected:
     // has run (the page has reset the game to the menu).
     void Open(const std::string& gameGuide = "NO") {
         Modules::listHeroUse.assign(Content().characters->heroes.begin(), Content().characters->heroes.end());
+        Modules::listSkisUse.assign(Content().characters->boards.begin(), Content().characters->boards.end());
         scene.Instantiate(*Content().screens->Find("MainGame"));
         Modules::gameGuide = gameGuide;
         page = MainPage();

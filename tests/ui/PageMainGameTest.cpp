@@ -7,6 +7,7 @@
 #include <set>
 
 #include "PageMainGameFixture.h"
+#include "support/ScreenBox.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
@@ -154,6 +155,22 @@ TEST_F(PageTest, TheBackKeyWaitsForOpenDialogsAndNeverPausesARace) {
     EXPECT_TRUE(Shown(pause)) << "with no dialog open the back key pauses the run";
 }
 
+// The tap-to-play caption leaves the menu's hero, standing on its board, clear.
+TEST_F(PageTest, TheMenusCaptionLeavesTheHeroClear) {
+    Open();
+    ASSERT_NE(Modules::mainCharacter, nullptr);
+    const engine::GameObject* eye = scene.FindWithTag("MainCamera");
+    ASSERT_NE(eye, nullptr);
+    const glm::vec3 feet = Modules::mainCharacter->position();
+    const testsupport::ScreenBox hero =
+        testsupport::Project(*eye, feet + glm::vec3(-0.7f, -0.1f, -0.7f), feet + glm::vec3(0.7f, 2.2f, 0.7f)).InReferencePixels();
+    engine::GameObject* caption = Modules::GetChildGameObject(page->containUIMenu, "textTapToPlay");
+    ASSERT_NE(caption, nullptr);
+    const engine::Rect r = caption->GetComponent<engine::RectTransform>()->CanvasBounds();
+    EXPECT_FALSE(hero.Overlaps({r.min, r.max})) << "caption " << r.min.y << ".." << r.max.y << ", hero " << hero.min.y
+                                                << ".." << hero.max.y;
+}
+
 TEST_F(PageTest, ThePoliceCarOfTheMenuIsHiddenFiveSecondsIntoTheIntro) {
     Open();
     ASSERT_NE(page->carPolice, nullptr);
@@ -219,7 +236,8 @@ TEST_P(TimerPanelPlaces, BothColumnsStandWhollyInsideTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TimerPanelPlaces,
-                         ::testing::Values(glm::vec2(480, 800), glm::vec2(1024, 768)));
+                         ::testing::Values(glm::vec2(480, 800), glm::vec2(360, 800), glm::vec2(240, 800),
+                                           glm::vec2(720, 1600), glm::vec2(1024, 768), glm::vec2(1600, 600)));
 
 struct LaterPage {
     void (PageMainGame::*button)();
