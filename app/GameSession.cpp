@@ -19,6 +19,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "flow/SceneFlow.h"
 #include "race/RaceMatch.h"
+#include "race/RaceStream.h"
 
 namespace app {
 namespace {
@@ -77,6 +78,7 @@ int RunSession(const SessionOptions& options) {
         RaceMatch* match = StartRaceMatch(scene, {options.roomServer, options.race == "quick" ? "" : options.race,
                                                   options.racePicture});
         run.realClock = true;
+        RaceStream::frameFolder = options.raceFrames;
         game.reportFields = [match, fields = game.reportFields](nlohmann::json& report) {
             if (fields) fields(report);
             match->WriteReport(report);
@@ -95,7 +97,10 @@ int RunSession(const SessionOptions& options) {
     engine::SetFixedStart(kHeadlessStartDate);
     if (!options.screenshot.empty())
         return RunScreenshot(scene, store.get(), options.screenshot, run, game);
-    const engine::HeadlessResult result = engine::RunHeadless(scene, store.get(), run, game);
+    // A race streams pictures of its view, drawn off screen even when nothing else is.
+    const engine::HeadlessResult result =
+        options.race.empty() ? engine::RunHeadless(scene, store.get(), run, game)
+                             : RunHeadlessWithCaptures(scene, store.get(), run, game, RaceStream::kWidth, RaceStream::kHeight);
     if (!result.error.empty()) {
         engine::log::Error("{}", result.error);
         return 2;

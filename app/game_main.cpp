@@ -84,6 +84,9 @@ int main(int argc, char** argv) {
     cli.add_option("--room-server", options.roomServer, "the room server of races, HOST:PORT (default 127.0.0.1:5420)");
     cli.add_option("--race-picture", options.racePicture, "the picture sent to the opponent (JPEG, at most 256 x 256)")
         ->check(CLI::ExistingFile);
+    cli.add_option("--race-frames", options.raceFrames,
+                   "write every live-view picture sent and received into this folder (raw 60 x 80 RGBA)")
+        ->check(CLI::ExistingDirectory);
     CLI11_PARSE(cli, argc, argv);
 
     options.seedGiven = seed->count() > 0;

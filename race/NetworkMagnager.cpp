@@ -212,7 +212,7 @@ void NetworkMagnager::CancelRoom() {
 
 void NetworkMagnager::ResetRoom() {
     for (engine::GameObject* stream : streams_) {
-        framesFromEnded_ += stream->GetComponent<RaceStream>()->framesReceived;
+        CountEnded(*stream->GetComponent<RaceStream>());
         scene().Destroy(stream);
     }
     streams_.clear();
@@ -244,7 +244,7 @@ void NetworkMagnager::OnObjectDestroyed(int id) {
     if (!stream) return;
     if (stream == syncRead) syncRead = nullptr;
     if (stream == syncWrite) syncWrite = nullptr;
-    framesFromEnded_ += stream->framesReceived;
+    CountEnded(*stream);
     std::erase(streams_, &stream->gameObject());
     scene().Destroy(&stream->gameObject());
 }
@@ -264,6 +264,17 @@ RaceStream* NetworkMagnager::FindStream(const std::string& name) const {
     for (engine::GameObject* object : streams_)
         if (object->name() == name) return object->GetComponent<RaceStream>();
     return nullptr;
+}
+
+void NetworkMagnager::CountEnded(const RaceStream& stream) {
+    framesFromEnded_ += stream.framesReceived;
+    framesSentFromEnded_ += stream.framesSent;
+}
+
+int NetworkMagnager::FramesSent() const {
+    int frames = framesSentFromEnded_;
+    for (engine::GameObject* object : streams_) frames += object->GetComponent<RaceStream>()->framesSent;
+    return frames;
 }
 
 int NetworkMagnager::FramesReceived() const {

@@ -60,6 +60,7 @@ public:
     bool raceStarted() const { return raceStarted_; }
     bool wasMaster() const { return wasMaster_; }
     int FramesReceived() const;
+    int FramesSent() const;
     // The stream object of this id, or nullptr.
     RaceStream* StreamOf(int objectId) const;
 
@@ -86,12 +87,14 @@ private:
     void OnSendStartGame();
     RaceStream* FindStream(const std::string& templateName) const;
     void CreateWriter(const char* templateName);
+    void CountEnded(const RaceStream& stream);
 
     engine::net::RoomClient room_;
     std::vector<engine::GameObject*> streams_;  // stream objects as created on this device
     bool raceStarted_ = false;
     bool wasMaster_ = false;
-    int framesFromEnded_ = 0;  // frames of stream objects already destroyed
+    int framesFromEnded_ = 0;  // frames received by stream objects already destroyed
+    int framesSentFromEnded_ = 0;
 };
 
 // The lobby's message for a refused create, join by name or random join.

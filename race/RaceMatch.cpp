@@ -100,6 +100,7 @@ void RaceMatch::WriteReport(nlohmann::json& report) const {
         {"opponent", manager_ && !manager_->opponentName.empty() ? nlohmann::json(manager_->opponentName) : nlohmann::json()},
         {"result", RaceResultName(CurrentRaceResult())},
         {"frames_received", manager_ ? manager_->FramesReceived() : 0},
+        {"frames_sent", manager_ ? manager_->FramesSent() : 0},
         {"opponent_picture", manager_ && !manager_->enemyPicture.empty() ? "received" : "placeholder"},
         {"started", manager_ && manager_->raceStarted()},
         {"players", manager_ ? manager_->playersAtStart : std::vector<std::string>{}},
