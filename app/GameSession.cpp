@@ -83,7 +83,8 @@ int RunSession(const SessionOptions& options) {
             if (fields) fields(report);
             match->WriteReport(report);
         };
-        game.finished = [match, resultAt = -1.0]() mutable {
+        // A screenshot runs its whole length, to show the result dialog.
+        if (options.screenshot.empty()) game.finished = [match, resultAt = -1.0]() mutable {
             if (!match->Finished()) return false;
             const double now = engine::Time().unscaledTime;
             if (resultAt < 0) resultAt = now;

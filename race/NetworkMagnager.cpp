@@ -10,7 +10,6 @@
 #include "race/RaceLists.h"
 #include "race/RaceResult.h"
 #include "race/RaceStream.h"
-#include "server/room/wire/RoomWire.h"
 
 using engine::net::CallTarget;
 using engine::net::CallValue;
@@ -28,6 +27,10 @@ std::string RefusalMessage(bool create, bool random) {
     if (create) return "Room name already exists, please enter another name!";
     if (random) return "No room is found at this time, please create a new room!";
     return "The race was started in this room, please choose another room!";
+}
+
+NetworkMagnager* RoomManager() {
+    return Modules::networkManager ? Modules::networkManager->GetComponent<NetworkMagnager>() : nullptr;
 }
 
 void NetworkMagnager::Awake() { Modules::networkManager = &gameObject(); }
@@ -120,7 +123,7 @@ void NetworkMagnager::OnCall(const std::string& name, std::span<const CallValue>
     }
     if (name == "SendSyncAvatar") {
         const auto* jpeg = parameters.empty() ? nullptr : std::get_if<std::vector<std::uint8_t>>(&parameters.front());
-        if (jpeg && room_wire::JpegSize(*jpeg)) enemyPicture = *jpeg;
+        if (jpeg && ShowOpponentPicture(*jpeg)) enemyPicture = *jpeg;
         return;
     }
     if (name == "SendNullAvatar") {

@@ -97,5 +97,8 @@ private:
     int framesSentFromEnded_ = 0;
 };
 
+// The room manager registered in the game state, when there is one.
+NetworkMagnager* RoomManager();
+
 // The lobby's message for a refused create, join by name or random join.
 std::string RefusalMessage(bool create, bool random);

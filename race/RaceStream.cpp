@@ -34,6 +34,12 @@ void Show(const engine::render::Image& picture) {
     ++shownFrames;
 }
 
+std::shared_ptr<engine::Bitmap> BitmapOf(const engine::render::Image& picture) {
+    auto bitmap = std::make_shared<engine::Bitmap>(picture.width, picture.height, engine::Bitmap::Format::Rgba8);
+    bitmap->pixels = picture.rgba;
+    return bitmap;
+}
+
 std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
     std::uint32_t hash = 2166136261u;  // FNV-1a
     for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 16777619u;
@@ -47,6 +53,13 @@ void KeepFrame(const char* side, std::span<const std::uint8_t> jpeg, const engin
 }
 
 } // namespace
+
+bool ShowOpponentPicture(std::span<const std::uint8_t> jpeg) {
+    const std::optional<engine::render::Image> picture = engine::render::DecodeJpeg(jpeg, 256);
+    if (!picture) return false;
+    engine::Sprites().Add(kOpponentPictureSprite, {BitmapOf(*picture)});
+    return true;
+}
 
 std::uint64_t OpponentViewFrames() { return shownFrames; }
 

@@ -39,6 +39,11 @@ public:
 
 // The sprite the opponent strip shows the received pictures with.
 inline constexpr const char* kOpponentViewSprite = "race/opponent-view";
+// The sprite of the opponent's own picture (sent before the race).
+inline constexpr const char* kOpponentPictureSprite = "race/opponent-picture";
+// Shows a received picture (JPEG, at most 256 x 256) on that sprite; false when it is none.
+bool ShowOpponentPicture(std::span<const std::uint8_t> jpeg);
+
 // Pictures shown on that sprite since the process started (the strip shows the placeholder
 // until the count moves on from what it was when the race began).
 std::uint64_t OpponentViewFrames();
