@@ -18,6 +18,7 @@
 #include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
 #include "flow/SceneFlow.h"
+#include "race/NetworkMagnager.h"
 #include "race/RaceMatch.h"
 #include "race/RaceStream.h"
 
@@ -74,9 +75,9 @@ int RunSession(const SessionOptions& options) {
     // A race: its peer lives in real time, so a headless race is paced by the real clock, and
     // it ends a second after its result.
     engine::HeadlessOptions run = options.headlessRun;
+    NetworkMagnager* rooms = StartRoomManager(scene, options.roomServer, options.racePicture);
     if (!options.race.empty()) {
-        RaceMatch* match = StartRaceMatch(scene, {options.roomServer, options.race == "quick" ? "" : options.race,
-                                                  options.racePicture});
+        RaceMatch* match = StartRaceMatch(*rooms, {options.race == "quick" ? "" : options.race});
         run.realClock = true;
         RaceStream::frameFolder = options.raceFrames;
         game.reportFields = [match, fields = game.reportFields](nlohmann::json& report) {

@@ -41,8 +41,8 @@ void NetworkMagnager::OnDestroy() {
 
 void NetworkMagnager::Update() { room_.Service(*this); }
 
-bool NetworkMagnager::Connect(const std::string& address) {
-    return room_.connected() || room_.Connect(address, kVersion);
+bool NetworkMagnager::Connect() {
+    return room_.connected() || room_.Connect(serverAddress, kVersion);
 }
 bool NetworkMagnager::CreateRoom(const std::string& name) { return room_.CreateRoom(name); }
 bool NetworkMagnager::JoinRoom(const std::string& name) { return room_.JoinRoom(name); }
@@ -124,10 +124,12 @@ void NetworkMagnager::OnCall(const std::string& name, std::span<const CallValue>
     if (name == "SendSyncAvatar") {
         const auto* jpeg = parameters.empty() ? nullptr : std::get_if<std::vector<std::uint8_t>>(&parameters.front());
         if (jpeg && ShowOpponentPicture(*jpeg)) enemyPicture = *jpeg;
+        if (pictureArrived) pictureArrived();
         return;
     }
     if (name == "SendNullAvatar") {
         enemyPicture.clear();
+        if (pictureArrived) pictureArrived();
         return;
     }
     if (name == "SendSyncServer" && !master) return OnSendSyncServer();

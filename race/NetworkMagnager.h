@@ -31,18 +31,21 @@ public:
     std::function<void(const std::string&)> showQuickMessage;
     // The dialog that waits for the race closes (the start was given up, or the race began).
     std::function<void()> closeFindBox;
+    // The opponent's picture (or its absence) has arrived.
+    std::function<void()> pictureArrived;
     // A lobby's own answer to a refusal (a quick match creates a room when none is open).
     std::function<void(RoomRequest, engine::net::RoomRefusal)> refused;
     bool isClose = false;  // the find-opponent dialog was closed meanwhile
     std::string opponentName;  // the other player's race name, once known
     std::vector<std::string> playersAtStart;  // the room's names when the race began
+    std::string serverAddress;  // the room server, HOST:PORT
 
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
 
     // Room requests, each answering whether it could be sent.
-    bool Connect(const std::string& address);
+    bool Connect();
     bool CreateRoom(const std::string& name);
     bool JoinRoom(const std::string& name);
     bool JoinRandomRoom();

@@ -4,6 +4,7 @@
 #include "core/Modules.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "race/MessageFindOpponent.h"
 #include "race/MessageResultOnline.h"
 #include "race/NetworkMagnager.h"
 #include "race/RunEffectViewEnemy.h"
@@ -12,6 +13,7 @@ void RegisterRaceComponents() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     registry.Register<RunEffectViewEnemy>("RunEffectViewEnemy");
     registry.Register<MessageResultOnline>("MessageResultOnline");
+    registry.Register<MessageFindOpponent>("MessageFindOpponent");
     Hooks().cancelRoom.Fill([] {
         if (NetworkMagnager* manager = RoomManager()) manager->CancelRoom();
     });
