@@ -38,6 +38,10 @@ void MessageFindOpponent::CallStart() {
         versus->text = languages::LocalText("raceVersus");
         versus->font = languages::LocalFont('A');
     }
+    if (engine::Label* rooms = slots::ChildLabel(&gameObject(), "textRooms")) {
+        rooms->text = languages::LocalText("raceRooms");
+        rooms->font = languages::LocalFont('A');
+    }
     if (engine::Label* searching = slots::ChildLabel(&gameObject(), "iconLoading")) {
         searching->text = languages::LocalText("raceSearching");
         searching->font = languages::LocalFont('B');
@@ -118,10 +122,21 @@ void MessageFindOpponent::ButtonCloseBox() {
     Modules::PlayAudioClipFree(Modules::audioButton, false);
 }
 
+void MessageFindOpponent::ButtonRooms() {
+    CancelInvoke();
+    isClose = true;
+    if (manager_) {
+        manager_->isClose = true;
+        manager_->CancelRoom();
+    }
+    slots::CallOn(Modules::GetChildGameObject(&gameObject(), "panelNetwork"), "CallStart");
+}
+
 std::span<const engine::NamedMethod> MessageFindOpponent::NamedMethods() const {
     static const std::array methods{engine::Named<&MessageFindOpponent::CallStart>("CallStart"),
                                     engine::Named<&MessageFindOpponent::CheckRooms>("CheckRooms"),
                                     engine::Named<&MessageFindOpponent::RunCountTime>("RunCountTime"),
-                                    engine::Named<&MessageFindOpponent::ButtonCloseBox>("ButtonCloseBox")};
+                                    engine::Named<&MessageFindOpponent::ButtonCloseBox>("ButtonCloseBox"),
+                                    engine::Named<&MessageFindOpponent::ButtonRooms>("ButtonRooms")};
     return methods;
 }

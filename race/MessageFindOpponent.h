@@ -18,6 +18,8 @@ public:
     void RunCountTime();
     void UpdateAvatarEnemy();
     void ButtonCloseBox();
+    // Leaves the quick match for the named-room lobby.
+    void ButtonRooms();
     // A countdown is running or has ended: both players were in the room.
     bool Counting() const { return counting_; }
     std::span<const engine::NamedMethod> NamedMethods() const override;

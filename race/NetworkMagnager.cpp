@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/GameHooks.h"
+#include "core/LocalTexts.h"
 #include "core/Modules.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -24,9 +25,7 @@ const std::string* TextParameter(std::span<const CallValue> parameters) {
 } // namespace
 
 std::string RefusalMessage(bool create, bool random) {
-    if (create) return "Room name already exists, please enter another name!";
-    if (random) return "No room is found at this time, please create a new room!";
-    return "The race was started in this room, please choose another room!";
+    return languages::LocalText(create ? "raceRoomExists" : random ? "raceNoRoom" : "raceRoomStarted");
 }
 
 NetworkMagnager* RoomManager() {

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "race/MessageFindOpponent.h"
+#include "race/MessageNetwork.h"
 #include "race/MessageResultOnline.h"
 #include "race/NetworkMagnager.h"
 #include "race/RunEffectViewEnemy.h"
@@ -14,6 +15,9 @@ void RegisterRaceComponents() {
     registry.Register<RunEffectViewEnemy>("RunEffectViewEnemy");
     registry.Register<MessageResultOnline>("MessageResultOnline");
     registry.Register<MessageFindOpponent>("MessageFindOpponent");
+    registry.Register<MessageNetwork>("MessageNetwork");
+    registry.Register<MessageRoom>("MessageRoom");
+    registry.Register<ButtonRoom>("ButtonRoom");
     Hooks().cancelRoom.Fill([] {
         if (NetworkMagnager* manager = RoomManager()) manager->CancelRoom();
     });
