@@ -1,12 +1,17 @@
-// The quick-match dialog in the game scene against a real room-server process: alone it waits
+// The lobby in the game scene against a real room-server process. Quick match: alone it waits
 // in its own room and re-checks; a second player starts the countdown, after which the master
 // starts the race and gives up when the guest never answers; closing leaves the room; a
-// server that vanishes is noticed.
+// server that vanishes is noticed. Named rooms: twelve open rooms list as ten, the name
+// checks, a room that fills shows 1/2 then 2/2, the master's kick.
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "race/MessageFindOpponent.h"
+#include "race/MessageNetwork.h"
+#include "core/SlotHelpers.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/Selectables.h"
 #include "race/NetworkMagnager.h"
 #include "race/RaceMatch.h"
 #include "tests/server/room/RoomPeer.h"
@@ -127,6 +132,86 @@ TEST_F(QuickMatchTest, AServerThatVanishesIsNoticedAndTheRoomStateCleared) {
     EXPECT_TRUE(RunRealUntil([&] { return !manager->room().connected(); }, 15s)) << "the lost connection is noticed";
     EXPECT_FALSE(manager->room().inRoom());
     EXPECT_TRUE(Modules::listNamePlayer.empty());
+}
+
+class NamedRoomTest : public QuickMatchTest {
+protected:
+    MessageNetwork* OpenLobby() {
+        page->ButtonOnlineClick();
+        dialog->ButtonRooms();
+        auto* lobby = Modules::GetChildGameObject(&dialog->gameObject(), "panelNetwork")->GetComponent<MessageNetwork>();
+        EXPECT_TRUE(lobby->gameObject().activeSelf());
+        return lobby;
+    }
+    std::string RoomTitle() { return testsupport::TextOf(Modules::GetChildGameObject(&dialog->gameObject(), "textTitleMessage")); }
+    bool Usable(const char* button) {
+        engine::GameObject* object = Modules::GetChildGameObject(&dialog->gameObject(), button);
+        return object && object->GetComponent<engine::Button>()->interactable;
+    }
+};
+
+TEST_F(NamedRoomTest, TwelveOpenRoomsAreListedAsTen) {
+    std::vector<std::unique_ptr<room_test::RoomPeer>> hosts;
+    for (int i = 0; i < 12; ++i) {
+        hosts.push_back(std::make_unique<room_test::RoomPeer>(server.port()));
+        hosts.back()->Hello();
+        hosts.back()->Send({Kind::createRoom, {"Open" + std::to_string(i)}});
+        ASSERT_TRUE(hosts.back()->Next(Kind::roomCreated));
+    }
+    MessageNetwork* lobby = OpenLobby();
+    const auto keepHostsAlive = [&] {
+        for (auto& host : hosts) host->Next(Kind::keepAlive, 0ms);
+    };
+    ASSERT_TRUE(RunRealUntil([&] { keepHostsAlive(); return !lobby->ListedRooms().empty(); }, 8s));
+    RunReal(200ms);
+    const std::vector<std::string> listed = lobby->ListedRooms();
+    EXPECT_EQ(listed.size(), 10u);
+    for (const std::string& entry : listed) EXPECT_TRUE(entry.starts_with("Open") && entry.ends_with(" 1/2")) << entry;
+}
+
+TEST_F(NamedRoomTest, ANamedRoomShowsOneThenTwoPlayersAndTheMasterCanKick) {
+    MessageNetwork* lobby = OpenLobby();
+    ASSERT_TRUE(RunRealUntil([&] { return manager->room().connected(); }, 5s));
+    engine::InputField* roomField = Modules::GetChildGameObject(&lobby->gameObject(), "inputNameRoom")->GetComponent<engine::InputField>();
+    engine::InputField* nameField = Modules::GetChildGameObject(&lobby->gameObject(), "inputNamePlay")->GetComponent<engine::InputField>();
+    // A race name of spaces only is refused and nothing is sent.
+    nameField->text = "   ";
+    roomField->text = "Duel";
+    lobby->ButtonCreateRoom();
+    RunReal(500ms);
+    EXPECT_FALSE(manager->room().inRoom());
+    const engine::Label* hint = slots::ChildLabel(Modules::GetChildGameObject(&lobby->gameObject(), "inputNamePlay"), "Placeholder");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->color, glm::vec4(1, 0, 0, 1)) << "the placeholder flashes red";
+
+    nameField->text = "  Ada ";
+    lobby->ButtonCreateRoom();
+    ASSERT_TRUE(RunRealUntil([&] { return manager->room().inRoom(); }, 3s));
+    EXPECT_EQ(Modules::namePlayOnline, "Ada") << "trimmed and kept";
+    EXPECT_EQ(Modules::nameRoomOnline, "Duel");
+    RunReal(100ms);
+    EXPECT_EQ(RoomTitle(), "Duel (1/2)");
+    EXPECT_FALSE(Usable("butKick"));
+    EXPECT_FALSE(Usable("butStart"));
+
+    room_test::RoomPeer guest(server.port());
+    guest.Hello();
+    guest.Send({Kind::joinRoom, {std::string("Duel")}});
+    ASSERT_TRUE(guest.Next(Kind::roomJoined));
+    guest.Call("AskJoinRoom", room_wire::Target::master, {std::string("Bea")});
+    ASSERT_TRUE(RunRealUntil([&] { guest.Next(Kind::keepAlive, 0ms); return RoomTitle() == "Duel (2/2)"; }, 3s));
+    EXPECT_EQ(testsupport::TextOf(Modules::GetChildGameObject(&dialog->gameObject(), "nameCompetitor")), "Bea");
+    EXPECT_TRUE(Usable("butKick"));
+    EXPECT_TRUE(Usable("butStart"));
+
+    Modules::GetChildGameObject(&dialog->gameObject(), "RoomDialog")->GetComponent<MessageRoom>()->ButtonKick();
+    bool kicked = false;
+    for (auto end = std::chrono::steady_clock::now() + 3s; !kicked && std::chrono::steady_clock::now() < end;) {
+        RunReal(20ms);
+        if (auto call = guest.Next(Kind::callDelivered, 1ms))
+            kicked = *room_wire::TextAt(*call, 0) == "SendKickPlayer" && *room_wire::TextAt(*call, 1) == "Bea";
+    }
+    EXPECT_TRUE(kicked) << "the guest is asked to leave, by name";
 }
 
 } // namespace
