@@ -7,6 +7,7 @@
 #include "core/SlotHelpers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Widgets.h"
+#include "race/LobbyLabels.h"
 #include "race/NetworkMagnager.h"
 #include "race/RaceStream.h"
 
@@ -30,22 +31,10 @@ void MessageFindOpponent::CallStart() {
     if (engine::Image* mine = slots::ChildImage(&gameObject(), "myAvatar"))
         mine->sprite = Modules::fbMyAvatar.empty() ? Modules::iconAvatarNull : Modules::fbMyAvatar;
     UpdateAvatarEnemy();
-    if (engine::Label* title = slots::ChildLabel(&gameObject(), "TextTitle")) {
-        title->text = languages::LocalText("menuFindOpponents");
-        title->font = languages::LocalFont('A');
-    }
-    if (engine::Label* versus = slots::ChildLabel(&gameObject(), "textVersus")) {
-        versus->text = languages::LocalText("raceVersus");
-        versus->font = languages::LocalFont('A');
-    }
-    if (engine::Label* rooms = slots::ChildLabel(&gameObject(), "textRooms")) {
-        rooms->text = languages::LocalText("raceRooms");
-        rooms->font = languages::LocalFont('A');
-    }
-    if (engine::Label* searching = slots::ChildLabel(&gameObject(), "iconLoading")) {
-        searching->text = languages::LocalText("raceSearching");
-        searching->font = languages::LocalFont('B');
-    }
+    SetLabel(gameObject(), "TextTitle", languages::LocalText("menuFindOpponents"));
+    SetLabel(gameObject(), "textVersus", languages::LocalText("raceVersus"));
+    SetLabel(gameObject(), "textRooms", languages::LocalText("raceRooms"));
+    SetLabel(gameObject(), "iconLoading", languages::LocalText("raceSearching"), 'B');
     ShowNames();
     slots::SetShown(Modules::GetChildGameObject(&gameObject(), "iconLoading"), true);
     slots::SetShown(Modules::GetChildGameObject(&gameObject(), "numLoading"), false);
@@ -57,15 +46,9 @@ void MessageFindOpponent::CallStart() {
 }
 
 void MessageFindOpponent::ShowNames() {
-    if (engine::Label* mine = slots::ChildLabel(&gameObject(), "textMyName")) {
-        mine->text = Modules::namePlayOnline;
-        mine->font = languages::LocalFont('A');
-    }
-    if (engine::Label* enemy = slots::ChildLabel(&gameObject(), "textEnemyName")) {
-        const bool known = manager_ && !manager_->opponentName.empty() && Modules::listNamePlayer.size() >= 2;
-        enemy->text = known ? manager_->opponentName : languages::LocalText("raceCompetitor");
-        enemy->font = languages::LocalFont('A');
-    }
+    SetLabel(gameObject(), "textMyName", Modules::namePlayOnline);
+    const bool known = manager_ && !manager_->opponentName.empty() && Modules::listNamePlayer.size() >= 2;
+    SetLabel(gameObject(), "textEnemyName", known ? manager_->opponentName : languages::LocalText("raceCompetitor"));
 }
 
 void MessageFindOpponent::CheckRooms() {

@@ -11,6 +11,7 @@
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Selectables.h"
 #include "engine/widgets/Widgets.h"
+#include "race/LobbyLabels.h"
 #include "race/NetworkMagnager.h"
 
 namespace {
@@ -33,13 +34,6 @@ engine::InputField* Field(engine::GameObject& root, std::string_view name) {
 void PaintPlaceholder(engine::GameObject& root, std::string_view field, const glm::vec4& colour) {
     engine::GameObject* object = root.FindDescendant(field);
     if (engine::Label* hint = slots::ChildLabel(object, "Placeholder")) hint->color = colour;
-}
-
-void SetText(engine::GameObject& root, std::string_view name, const std::string& text, char fontList = 'A') {
-    if (engine::Label* label = slots::ChildLabel(&root, name)) {
-        label->text = text;
-        label->font = languages::LocalFont(fontList);
-    }
 }
 
 } // namespace
@@ -72,10 +66,10 @@ void MessageNetwork::CallStart() {
 }
 
 void MessageNetwork::ShowTexts() {
-    SetText(gameObject(), "TextTitle", languages::LocalText("raceRooms"));
-    SetText(gameObject(), "loadingTextA", languages::LocalText("raceLoadingRooms"), 'B');
-    SetText(gameObject(), "textCreate", languages::LocalText("raceCreateRoom"));
-    SetText(gameObject(), "textRandom", languages::LocalText("raceJoinRandom"));
+    SetLabel(gameObject(), "TextTitle", languages::LocalText("raceRooms"));
+    SetLabel(gameObject(), "loadingTextA", languages::LocalText("raceLoadingRooms"), 'B');
+    SetLabel(gameObject(), "textCreate", languages::LocalText("raceCreateRoom"));
+    SetLabel(gameObject(), "textRandom", languages::LocalText("raceJoinRandom"));
     for (const char* field : {"inputNamePlay", "inputNameRoom"}) {
         engine::GameObject* object = gameObject().FindDescendant(field);
         if (engine::Label* hint = slots::ChildLabel(object, "Placeholder")) {
@@ -102,8 +96,8 @@ void MessageNetwork::UpdateRooms() {
         entry->SetActive(listed);
         if (!listed) continue;
         const engine::net::RoomInfo& room = rooms[static_cast<std::size_t>(i)];
-        SetText(*entry, "Member", fmt::format("{}/{}", room.players, room.maxPlayers));
-        SetText(*entry, "Name", room.name);
+        SetLabel(*entry, "Member", fmt::format("{}/{}", room.players, room.maxPlayers));
+        SetLabel(*entry, "Name", room.name);
         if (auto* button = entry->GetComponent<ButtonRoom>()) button->nameRoom = room.name;
     }
 }
@@ -120,30 +114,26 @@ std::vector<std::string> MessageNetwork::ListedRooms() {
     return listed;
 }
 
-bool MessageNetwork::CheckAndSavePlay() {
-    engine::InputField* field = Field(gameObject(), "inputNamePlay");
+bool MessageNetwork::CheckAndSave(std::string_view fieldName, std::string& kept, void (*save)(),
+                                  std::string_view restore) {
+    engine::InputField* field = Field(gameObject(), fieldName);
     const std::string name = field ? Trimmed(field->text) : std::string();
     if (name.empty()) {
-        PaintPlaceholder(gameObject(), "inputNamePlay", kFlashColour);
-        Invoke("ReturnColorPlay", 1.0f);
+        PaintPlaceholder(gameObject(), fieldName, kFlashColour);
+        Invoke(restore, 1.0f);
         return false;
     }
-    Modules::namePlayOnline = name;
-    Modules::SaveNetworkNamePlay();
+    kept = name;
+    save();
     return true;
 }
 
+bool MessageNetwork::CheckAndSavePlay() {
+    return CheckAndSave("inputNamePlay", Modules::namePlayOnline, &Modules::SaveNetworkNamePlay, "ReturnColorPlay");
+}
+
 bool MessageNetwork::CheckAndSaveRoom() {
-    engine::InputField* field = Field(gameObject(), "inputNameRoom");
-    const std::string name = field ? Trimmed(field->text) : std::string();
-    if (name.empty()) {
-        PaintPlaceholder(gameObject(), "inputNameRoom", kFlashColour);
-        Invoke("ReturnColorRoom", 1.0f);
-        return false;
-    }
-    Modules::nameRoomOnline = name;
-    Modules::SaveNetworkNameRoom();
-    return true;
+    return CheckAndSave("inputNameRoom", Modules::nameRoomOnline, &Modules::SaveNetworkNameRoom, "ReturnColorRoom");
 }
 
 void MessageNetwork::ReturnColorPlay() { PaintPlaceholder(gameObject(), "inputNamePlay", kPlaceholderColour); }
@@ -173,7 +163,7 @@ void MessageNetwork::ShowQuickMessage(const std::string& text) {
     CancelInvoke("HideQuickMessage");
     engine::GameObject* box = Modules::GetChildGameObject(&gameObject(), "quickMessageBox");
     slots::SetShown(box, true);
-    if (box) SetText(*box, "textContentMessage", text, 'B');
+    if (box) SetLabel(*box, "textContentMessage", text, 'B');
     Invoke("HideQuickMessage", 1.0f);
 }
 
@@ -226,13 +216,13 @@ void MessageRoom::UpdateStatus() {
     const std::vector<std::string>& names = Modules::listNamePlayer;
     const bool both = names.size() >= 2;
     const bool master = manager->room().isMaster();
-    SetText(gameObject(), "myName", Modules::namePlayOnline);
-    SetText(gameObject(), "textVersus", languages::LocalText("raceVersus"));
-    SetText(gameObject(), "textTitleMessage", manager->room().roomName() + (both ? " (2/2)" : " (1/2)"));
-    SetText(gameObject(), "nameCompetitor",
+    SetLabel(gameObject(), "myName", Modules::namePlayOnline);
+    SetLabel(gameObject(), "textVersus", languages::LocalText("raceVersus"));
+    SetLabel(gameObject(), "textTitleMessage", manager->room().roomName() + (both ? " (2/2)" : " (1/2)"));
+    SetLabel(gameObject(), "nameCompetitor",
             !both ? languages::LocalText("raceCompetitor") : master ? names[1] : names[0]);
-    SetText(gameObject(), "textKick", languages::LocalText("raceKick"));
-    SetText(gameObject(), "textStart", languages::LocalText("raceStart"));
+    SetLabel(gameObject(), "textKick", languages::LocalText("raceKick"));
+    SetLabel(gameObject(), "textStart", languages::LocalText("raceStart"));
     for (const char* button : {"butKick", "butStart"}) {
         engine::GameObject* object = Modules::GetChildGameObject(&gameObject(), button);
         if (auto* control = object ? object->GetComponent<engine::Button>() : nullptr) control->interactable = both && master;

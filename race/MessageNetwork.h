@@ -27,6 +27,8 @@ public:
     std::span<const engine::NamedMethod> NamedMethods() const override;
 
 private:
+    // The trimmed field goes to `kept` and is saved; a blank one flashes its placeholder.
+    bool CheckAndSave(std::string_view field, std::string& kept, void (*save)(), std::string_view restore);
     bool CheckAndSavePlay();
     bool CheckAndSaveRoom();
     void ShowQuickMessage(const std::string& text);
