@@ -63,6 +63,7 @@ void RunEffectViewEnemy::StartView(bool gameWin, StreakBonus paid) {
 
 void RunEffectViewEnemy::HideEffect() {
     gameObject().SetActive(false);
+    slots::SetShown(Modules::containUIPlay, false);
     if (mesWin) {
         if (auto* hero = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr)
             hero->SetStopGame();
