@@ -15,6 +15,7 @@
 #include "engine/widgets/UiRenderer.h"
 #include "engine/window/GameArea.h"
 #include "engine/window/OffscreenTarget.h"
+#include "engine/window/ViewCapture.h"
 #include "engine/window/Window.h"
 
 namespace app {
@@ -53,6 +54,7 @@ int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const Desktop
     }
     FrameDrawer drawer;
     if (!drawer.world) return kNoDesktop;  // its one line says why
+    engine::window::ViewCapturer capturer;
 
     engine::GameLoop loop(scene, store);
     engine::LoopHooks& hooks = loop.hooks();
@@ -62,6 +64,7 @@ int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const Desktop
         window->BeginFrame();
         scene.ShowBetweenSteps(engine::GameLoop::StepFraction());
         drawer.Draw(scene, window->drawArea());
+        capturer.Serve(scene, *drawer.world);
         scene.RestoreStepPoses();
     };
     scene.SetInterpolation(true);
@@ -95,7 +98,10 @@ int RunScreenshot(engine::Scene& scene, engine::KeyValueStore* store, const std:
 
     engine::HeadlessOptions drawn = options;
     drawn.drawsLastFrame = true;
-    const engine::HeadlessResult result = engine::RunHeadless(scene, store, drawn, game);
+    engine::window::ViewCapturer capturer;
+    engine::HeadlessGame served = game;
+    served.render = [&] { capturer.Serve(scene, *drawer.world); };
+    const engine::HeadlessResult result = engine::RunHeadless(scene, store, drawn, served);
     if (!result.error.empty()) {
         engine::log::Error("{}", result.error);
         return 2;
@@ -105,6 +111,23 @@ int RunScreenshot(engine::Scene& scene, engine::KeyValueStore* store, const std:
     engine::log::Info("screenshot of {} s written to {} ({}, {} draw calls)", options.seconds, file.string(),
                       target->backend(), drawer.world->lastFrame().drawCalls);
     return 0;
+}
+
+engine::HeadlessResult RunHeadlessWithCaptures(engine::Scene& scene, engine::KeyValueStore* store,
+                                               const engine::HeadlessOptions& options, const engine::HeadlessGame& game,
+                                               int width, int height) {
+    auto target = engine::window::OffscreenTarget::Open(width, height, 0);
+    std::unique_ptr<engine::render::Renderer> renderer = target ? engine::render::MakeGlRenderer() : nullptr;
+    if (!renderer) {
+        engine::log::Warn("no off-screen GL: the headless run sends no pictures of its view");
+        return engine::RunHeadless(scene, store, options, game);
+    }
+    engine::HeadlessOptions drawn = options;
+    drawn.drawsLastFrame = true;  // the pictures show the frames as they would be drawn
+    engine::window::ViewCapturer capturer;
+    engine::HeadlessGame served = game;
+    served.render = [&] { capturer.Serve(scene, *renderer); };
+    return engine::RunHeadless(scene, store, drawn, served);
 }
 
 } // namespace app

@@ -30,4 +30,10 @@ int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const Desktop
 int RunScreenshot(engine::Scene& scene, engine::KeyValueStore* store, const std::filesystem::path& file,
                   const engine::HeadlessOptions& options, const engine::HeadlessGame& game);
 
+// A headless run whose requests for pictures of the view (engine/window/ViewCapture.h) are
+// drawn off screen in a context of width x height; without GL it runs with none served.
+engine::HeadlessResult RunHeadlessWithCaptures(engine::Scene& scene, engine::KeyValueStore* store,
+                                               const engine::HeadlessOptions& options, const engine::HeadlessGame& game,
+                                               int width, int height);
+
 } // namespace app

@@ -19,7 +19,9 @@
 #include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
 #include "flow/SceneFlow.h"
+#include "race/NetworkMagnager.h"
 #include "race/RaceMatch.h"
+#include "race/RaceStream.h"
 
 namespace app {
 namespace {
@@ -75,15 +77,17 @@ int RunSession(const SessionOptions& options) {
     // A race: its peer lives in real time, so a headless race is paced by the real clock, and
     // it ends a second after its result.
     engine::HeadlessOptions run = options.headlessRun;
+    NetworkMagnager* rooms = StartRoomManager(scene, options.roomServer, options.racePicture);
     if (!options.race.empty()) {
-        RaceMatch* match = StartRaceMatch(scene, {options.roomServer, options.race == "quick" ? "" : options.race,
-                                                  options.racePicture});
+        RaceMatch* match = StartRaceMatch(*rooms, {options.race == "quick" ? "" : options.race});
         run.realClock = true;
+        RaceStream::frameFolder = options.raceFrames;
         game.reportFields = [match, fields = game.reportFields](nlohmann::json& report) {
             if (fields) fields(report);
             match->WriteReport(report);
         };
-        game.finished = [match, resultAt = -1.0]() mutable {
+        // A screenshot runs its whole length, to show the result dialog.
+        if (options.screenshot.empty()) game.finished = [match, resultAt = -1.0]() mutable {
             if (!match->Finished()) return false;
             const double now = engine::Time().unscaledTime;
             if (resultAt < 0) resultAt = now;
@@ -97,7 +101,10 @@ int RunSession(const SessionOptions& options) {
     engine::SetFixedStart(kHeadlessStartDate);
     if (!options.screenshot.empty())
         return RunScreenshot(scene, store.get(), options.screenshot, run, game);
-    const engine::HeadlessResult result = engine::RunHeadless(scene, store.get(), run, game);
+    // A race streams pictures of its view, drawn off screen even when nothing else is.
+    const engine::HeadlessResult result =
+        options.race.empty() ? engine::RunHeadless(scene, store.get(), run, game)
+                             : RunHeadlessWithCaptures(scene, store.get(), run, game, RaceStream::kWidth, RaceStream::kHeight);
     if (!result.error.empty()) {
         engine::log::Error("{}", result.error);
         return 2;

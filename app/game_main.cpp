@@ -87,6 +87,9 @@ int main(int argc, char** argv) {
                    "the social server, http://HOST:PORT (default " SKYLINE_SOCIAL_SERVICE ")");
     cli.add_option("--race-picture", options.racePicture, "the picture sent to the opponent (JPEG, at most 256 x 256)")
         ->check(CLI::ExistingFile);
+    cli.add_option("--race-frames", options.raceFrames,
+                   "write every live-view picture sent and received into this folder (raw 60 x 80 RGBA)")
+        ->check(CLI::ExistingDirectory);
     CLI11_PARSE(cli, argc, argv);
 
     options.seedGiven = seed->count() > 0;

@@ -51,6 +51,7 @@ private:
     HOOK(void(engine::GameObject&), takeRunOver) /* intro over: the page shows the run */   \
     HOOK(void(), showMessageBonusRoad)    /* the bonus road's banner */                       \
     HOOK(void(bool), clickPlayGame)       /* a run starts from the menu (sound or not) */     \
+    HOOK(void(TypeMessage, const std::string&, int), showMessageWinLose) /* race banner */   \
     /* filled by race/ */                                                                     \
     HOOK(void(), cancelRoom)              /* leave the race room (in a race: this one lost) */ \
     HOOK(void(), resetRoom)               /* end the race view and clear the room state */

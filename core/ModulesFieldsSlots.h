@@ -52,6 +52,7 @@
     FIELD(TemplateSlot, panelEffectAddPoint, nullptr)    /* the floating "+N" figure */            \
     FIELD(ObjectSlot, panelHighScoreNow, nullptr)                                                  \
     FIELD(ObjectSlot, panelViewEnemy, nullptr)                                                     \
+    FIELD(ObjectSlot, containUIPlay, nullptr)     /* the main page's in-run layer */               \
     FIELD(ObjectSlot, panelGameGuide, nullptr)                                                     \
     FIELD(ObjectSlot, panelMissions, nullptr)                                                      \
     FIELD(ObjectSlot, panelChallenge, nullptr)                                                     \

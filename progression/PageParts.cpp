@@ -33,16 +33,10 @@ void CountUp(engine::Label* label, long long value) {
 
 void ButtonSound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
 
-namespace {
-
-// The object tagged "MainCamera" of the main page (pages carry their own "MainCamera" child,
-// which is not tagged).
 engine::GameObject* MainPageCamera() {
     engine::Scene* scene = slots::GameScene();
     return scene ? scene->FindWithTag("MainCamera") : nullptr;
 }
-
-} // namespace
 
 void ReturnToMainPage(engine::GameObject* page, bool play) {
     if (!play) ButtonSound();  // Play sounds the tap that starts the run instead

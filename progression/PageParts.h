@@ -24,6 +24,9 @@ void ButtonSound();
 // main page rebuilds its menu scene first; with `play` the next run starts at once (with the
 // tap-to-play sound), without it the button sound plays.
 void ReturnToMainPage(engine::GameObject* page, bool play);
+// The object tagged "MainCamera" of the main page (pages carry their own "MainCamera" child,
+// which is not tagged): the page's named calls ("ResetGame", "ClickPlayGame") go to it.
+engine::GameObject* MainPageCamera();
 // Leaves `page` for the results page and starts it, after the button sound.
 void OpenRanking(engine::GameObject* page);
 // Shows a page root and starts the page on its child "MainCamera".

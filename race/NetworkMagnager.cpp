@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/GameHooks.h"
+#include "core/LocalTexts.h"
 #include "core/Modules.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -10,7 +11,6 @@
 #include "race/RaceLists.h"
 #include "race/RaceResult.h"
 #include "race/RaceStream.h"
-#include "server/room/wire/RoomWire.h"
 
 using engine::net::CallTarget;
 using engine::net::CallValue;
@@ -25,9 +25,11 @@ const std::string* TextParameter(std::span<const CallValue> parameters) {
 } // namespace
 
 std::string RefusalMessage(bool create, bool random) {
-    if (create) return "Room name already exists, please enter another name!";
-    if (random) return "No room is found at this time, please create a new room!";
-    return "The race was started in this room, please choose another room!";
+    return languages::LocalText(create ? "raceRoomExists" : random ? "raceNoRoom" : "raceRoomStarted");
+}
+
+NetworkMagnager* RoomManager() {
+    return Modules::networkManager ? Modules::networkManager->GetComponent<NetworkMagnager>() : nullptr;
 }
 
 void NetworkMagnager::Awake() { Modules::networkManager = &gameObject(); }
@@ -38,8 +40,8 @@ void NetworkMagnager::OnDestroy() {
 
 void NetworkMagnager::Update() { room_.Service(*this); }
 
-bool NetworkMagnager::Connect(const std::string& address) {
-    return room_.connected() || room_.Connect(address, kVersion);
+bool NetworkMagnager::Connect() {
+    return room_.connected() || room_.Connect(serverAddress, kVersion);
 }
 bool NetworkMagnager::CreateRoom(const std::string& name) { return room_.CreateRoom(name); }
 bool NetworkMagnager::JoinRoom(const std::string& name) { return room_.JoinRoom(name); }
@@ -120,11 +122,13 @@ void NetworkMagnager::OnCall(const std::string& name, std::span<const CallValue>
     }
     if (name == "SendSyncAvatar") {
         const auto* jpeg = parameters.empty() ? nullptr : std::get_if<std::vector<std::uint8_t>>(&parameters.front());
-        if (jpeg && room_wire::JpegSize(*jpeg)) enemyPicture = *jpeg;
+        if (jpeg && ShowOpponentPicture(*jpeg)) enemyPicture = *jpeg;
+        if (pictureArrived) pictureArrived();
         return;
     }
     if (name == "SendNullAvatar") {
         enemyPicture.clear();
+        if (pictureArrived) pictureArrived();
         return;
     }
     if (name == "SendSyncServer" && !master) return OnSendSyncServer();
@@ -212,7 +216,7 @@ void NetworkMagnager::CancelRoom() {
 
 void NetworkMagnager::ResetRoom() {
     for (engine::GameObject* stream : streams_) {
-        framesFromEnded_ += stream->GetComponent<RaceStream>()->framesReceived;
+        CountEnded(*stream->GetComponent<RaceStream>());
         scene().Destroy(stream);
     }
     streams_.clear();
@@ -244,7 +248,7 @@ void NetworkMagnager::OnObjectDestroyed(int id) {
     if (!stream) return;
     if (stream == syncRead) syncRead = nullptr;
     if (stream == syncWrite) syncWrite = nullptr;
-    framesFromEnded_ += stream->framesReceived;
+    CountEnded(*stream);
     std::erase(streams_, &stream->gameObject());
     scene().Destroy(&stream->gameObject());
 }
@@ -264,6 +268,17 @@ RaceStream* NetworkMagnager::FindStream(const std::string& name) const {
     for (engine::GameObject* object : streams_)
         if (object->name() == name) return object->GetComponent<RaceStream>();
     return nullptr;
+}
+
+void NetworkMagnager::CountEnded(const RaceStream& stream) {
+    framesFromEnded_ += stream.framesReceived;
+    framesSentFromEnded_ += stream.framesSent;
+}
+
+int NetworkMagnager::FramesSent() const {
+    int frames = framesSentFromEnded_;
+    for (engine::GameObject* object : streams_) frames += object->GetComponent<RaceStream>()->framesSent;
+    return frames;
 }
 
 int NetworkMagnager::FramesReceived() const {

@@ -31,18 +31,21 @@ public:
     std::function<void(const std::string&)> showQuickMessage;
     // The dialog that waits for the race closes (the start was given up, or the race began).
     std::function<void()> closeFindBox;
+    // The opponent's picture (or its absence) has arrived.
+    std::function<void()> pictureArrived;
     // A lobby's own answer to a refusal (a quick match creates a room when none is open).
     std::function<void(RoomRequest, engine::net::RoomRefusal)> refused;
     bool isClose = false;  // the find-opponent dialog was closed meanwhile
     std::string opponentName;  // the other player's race name, once known
     std::vector<std::string> playersAtStart;  // the room's names when the race began
+    std::string serverAddress;  // the room server, HOST:PORT
 
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
 
     // Room requests, each answering whether it could be sent.
-    bool Connect(const std::string& address);
+    bool Connect();
     bool CreateRoom(const std::string& name);
     bool JoinRoom(const std::string& name);
     bool JoinRandomRoom();
@@ -60,6 +63,7 @@ public:
     bool raceStarted() const { return raceStarted_; }
     bool wasMaster() const { return wasMaster_; }
     int FramesReceived() const;
+    int FramesSent() const;
     // The stream object of this id, or nullptr.
     RaceStream* StreamOf(int objectId) const;
 
@@ -86,13 +90,18 @@ private:
     void OnSendStartGame();
     RaceStream* FindStream(const std::string& templateName) const;
     void CreateWriter(const char* templateName);
+    void CountEnded(const RaceStream& stream);
 
     engine::net::RoomClient room_;
     std::vector<engine::GameObject*> streams_;  // stream objects as created on this device
     bool raceStarted_ = false;
     bool wasMaster_ = false;
-    int framesFromEnded_ = 0;  // frames of stream objects already destroyed
+    int framesFromEnded_ = 0;  // frames received by stream objects already destroyed
+    int framesSentFromEnded_ = 0;
 };
+
+// The room manager registered in the game state, when there is one.
+NetworkMagnager* RoomManager();
 
 // The lobby's message for a refused create, join by name or random join.
 std::string RefusalMessage(bool create, bool random);

@@ -16,12 +16,13 @@
 
 using engine::net::RoomRefusal;
 
-RaceMatch* StartRaceMatch(engine::Scene& scene, RaceRequest request) {
+NetworkMagnager* StartRoomManager(engine::Scene& scene, const std::string& address, const std::filesystem::path& picture) {
     engine::GameObject* object = scene.CreateObject("NetworkManager");
     scene.KeepAcrossScenes(object);
     auto* manager = object->AddComponent<NetworkMagnager>();
-    if (!request.picture.empty()) {
-        std::ifstream in(request.picture, std::ios::binary);
+    manager->serverAddress = address;
+    if (!picture.empty()) {
+        std::ifstream in(picture, std::ios::binary);
         std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const auto size = room_wire::JpegSize(bytes);
         if (size && bytes.size() <= room_wire::kMaxPicture && size->width <= room_wire::kMaxPictureSide &&
@@ -29,9 +30,13 @@ RaceMatch* StartRaceMatch(engine::Scene& scene, RaceRequest request) {
             manager->myPicture = std::move(bytes);
         else
             engine::log::Warn("race picture {} is not a JPEG of at most 64 KiB and 256 x 256: none sent",
-                              request.picture.string());
+                              picture.string());
     }
-    auto* match = object->AddComponent<RaceMatch>();
+    return manager;
+}
+
+RaceMatch* StartRaceMatch(NetworkMagnager& manager, RaceRequest request) {
+    auto* match = manager.gameObject().AddComponent<RaceMatch>();
     match->request = std::move(request);
     return match;
 }
@@ -53,7 +58,7 @@ void RaceMatch::CheckRooms() {
     if (scene_flow::ActiveScene() != "MainGame" || Modules::statusGame != StatusGame::menu) return;
     engine::net::RoomClient& room = manager_->room();
     if (!room.connected()) {
-        if (!connectRequested_ && !manager_->Connect(request.address)) failed_ = true;
+        if (!connectRequested_ && !manager_->Connect()) failed_ = true;
         connectRequested_ = true;  // one attempt: a server that does not answer leaves the menu as it is
         return;
     }
@@ -100,6 +105,7 @@ void RaceMatch::WriteReport(nlohmann::json& report) const {
         {"opponent", manager_ && !manager_->opponentName.empty() ? nlohmann::json(manager_->opponentName) : nlohmann::json()},
         {"result", RaceResultName(CurrentRaceResult())},
         {"frames_received", manager_ ? manager_->FramesReceived() : 0},
+        {"frames_sent", manager_ ? manager_->FramesSent() : 0},
         {"opponent_picture", manager_ && !manager_->enemyPicture.empty() ? "received" : "placeholder"},
         {"started", manager_ && manager_->raceStarted()},
         {"players", manager_ ? manager_->playersAtStart : std::vector<std::string>{}},

@@ -12,9 +12,7 @@
 class NetworkMagnager;
 
 struct RaceRequest {
-    std::string address;          // the room server, HOST:PORT
     std::string roomName;         // empty: quick match
-    std::filesystem::path picture;  // the player's picture (JPEG); empty: none
 };
 
 class RaceMatch : public engine::Component {
@@ -39,5 +37,8 @@ private:
     bool connectRequested_ = false, joinSent_ = false, counting_ = false, failed_ = false;
 };
 
-// Makes the race's object (kept across scenes) with its room manager and match.
-RaceMatch* StartRaceMatch(engine::Scene& scene, RaceRequest request);
+// Makes the room manager's object (kept across scenes) for the room server at `address`,
+// HOST:PORT, sending `picture` (a JPEG file; empty: none) as the player's picture.
+NetworkMagnager* StartRoomManager(engine::Scene& scene, const std::string& address, const std::filesystem::path& picture);
+// Adds a race asked for on the command line to the room manager's object.
+RaceMatch* StartRaceMatch(NetworkMagnager& manager, RaceRequest request);

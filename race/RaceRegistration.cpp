@@ -3,21 +3,25 @@
 #include "core/GameHooks.h"
 #include "core/Modules.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "race/MessageFindOpponent.h"
+#include "race/MessageNetwork.h"
+#include "race/MessageResultOnline.h"
 #include "race/NetworkMagnager.h"
-
-namespace {
-
-NetworkMagnager* Manager() {
-    return Modules::networkManager ? Modules::networkManager->GetComponent<NetworkMagnager>() : nullptr;
-}
-
-} // namespace
+#include "race/RunEffectViewEnemy.h"
 
 void RegisterRaceComponents() {
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+    registry.Register<RunEffectViewEnemy>("RunEffectViewEnemy");
+    registry.Register<MessageResultOnline>("MessageResultOnline");
+    registry.Register<MessageFindOpponent>("MessageFindOpponent");
+    registry.Register<MessageNetwork>("MessageNetwork");
+    registry.Register<MessageRoom>("MessageRoom");
+    registry.Register<ButtonRoom>("ButtonRoom");
     Hooks().cancelRoom.Fill([] {
-        if (NetworkMagnager* manager = Manager()) manager->CancelRoom();
+        if (NetworkMagnager* manager = RoomManager()) manager->CancelRoom();
     });
     Hooks().resetRoom.Fill([] {
-        if (NetworkMagnager* manager = Manager()) manager->ResetRoom();
+        if (NetworkMagnager* manager = RoomManager()) manager->ResetRoom();
     });
 }

@@ -2,6 +2,8 @@
 
 #include "core/Modules.h"
 #include "engine/base/Log.h"
+#include "race/RunEffectViewEnemy.h"
+#include "race/WinStreak.h"
 
 namespace {
 
@@ -22,9 +24,16 @@ std::string_view RaceResultName(RaceResult result) {
 void StartView(RaceResult result) {
     if (current != RaceResult::none || result == RaceResult::none) return;
     current = result;
-    if (result == RaceResult::won) ++Modules::winNow;
-    else ++Modules::loseNow;
-    engine::log::Info("race result: {}", RaceResultName(result));
+    StreakBonus paid;
+    if (result == RaceResult::won) {
+        ++Modules::winNow;
+        paid = CountStreakWin();
+    } else {
+        ++Modules::loseNow;
+    }
+    engine::log::Info("race result: {}{}", RaceResultName(result),
+                      paid.coins > 0 ? fmt::format(" (streak of {}: {} coins)", paid.wins, paid.coins) : "");
+    if (RunEffectViewEnemy* strip = OpponentStrip()) strip->StartView(result == RaceResult::won, paid);
 }
 
 RaceResult CurrentRaceResult() { return current; }

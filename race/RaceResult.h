@@ -7,8 +7,9 @@ enum class RaceResult { none, won, lost, abandoned };
 
 std::string_view RaceResultName(RaceResult result);
 
-// Shows the result unless this race already has one: a win adds to winNow, a loss (or an
-// abandonment, which has already been added to failNow) to loseNow.
+// Shows the result unless this race already has one: a win adds to winNow and to the win
+// streak (paying its bonus), a loss (or an abandonment, which has already been added to
+// failNow) to loseNow; the opponent strip plays the effect.
 void StartView(RaceResult result);
 RaceResult CurrentRaceResult();
 // A new race begins: no result yet.

@@ -227,6 +227,7 @@ void PageMainGame::Publish() const {
     Modules::containEffectAddPoint = containEffectAddPoint;
     Modules::panelHighScoreNow = panelHighScoreNow;
     Modules::panelViewEnemy = panelViewEnemy;
+    Modules::containUIPlay = containUIPlay;
     Modules::panelGameGuide = panelGameGuide;
     Modules::panelMissions = panelMissions;
     Modules::panelChallenge = panelChallenge;

@@ -92,7 +92,7 @@ void PageMainGame::CheckAvatarEnemy() {
 void PageMainGame::UpdateAvatarEnemy() {
     if (Modules::startViewOnline) {
         slots::SetShown(panelViewEnemy, true);
-        engine::services::Call("RunEffectViewEnemy", "ResetView");
+        slots::CallOn(panelViewEnemy, "ResetView");
     } else {
         slots::SetShown(panelHighScoreNow, true);
     }

@@ -89,8 +89,6 @@ void RunBanners::ShowMessageWinLose(TypeMessage typeMessage, const std::string& 
     if (paid) {
         SetLine(*banner, 1, textTitle);
         SetLine(*banner, 2, "+" + std::to_string(valueBonus) + " " + languages::LocalText("playCoins"));
-        totalCoin = SaturatingAdd(totalCoin, valueBonus);
-        SaveCoin();
     }
     PlayState(*banner, "TextEffectWinLoseRun");
 }

@@ -13,7 +13,8 @@ struct RunBanners : Modules {
     // The bonus-road banner, unless a race's banner is showing.
     static void ShowMessageBonusRoad(TypeMessage typeMessage);
     // The race's win or lose banner (or, for another kind, the title line in the current
-    // language's font), with a bonus line paying valueBonus coins.
+    // language's font), with the lines of a bonus of valueBonus coins. The bonus was paid and
+    // saved with the streak that earned it, so leaving before the banner loses nothing.
     static void ShowMessageWinLose(TypeMessage typeMessage, const std::string& textTitle, int valueBonus);
 };
 

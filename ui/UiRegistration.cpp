@@ -78,6 +78,7 @@ void FillInterfaceHooks(GameHooks& hooks) {
         page->Invoke("CheckAvatarEnemy", 1.0f);
     });
     hooks.showMessageBonusRoad.Fill([] { RunBanners::ShowMessageBonusRoad(TypeMessage::bonusRoad); });
+    hooks.showMessageWinLose.Fill(&RunBanners::ShowMessageWinLose);
     hooks.clickPlayGame.Fill([](bool playAudio) {
         if (PageMainGame* page = MainPage()) page->ClickPlayGame(playAudio);
     });

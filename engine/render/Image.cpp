@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -35,6 +36,17 @@ bool Encode(FILE* out, const png_bytep* rows, int width, int height) {
 }
 
 } // namespace
+
+Image FromBottomUp(const std::uint8_t* rows, int width, int height) {
+    Image image{width, height, {}};
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    image.rgba.resize(rowBytes * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rows + static_cast<std::size_t>(height - 1 - y) * rowBytes, rowBytes,
+                    image.rgba.data() + static_cast<std::size_t>(y) * rowBytes);
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
 
 bool WritePng(const std::filesystem::path& file, const Image& image) {
     if (image.width <= 0 || image.height <= 0 ||

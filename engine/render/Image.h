@@ -17,6 +17,9 @@ struct Image {
 // Writes a PNG; false with one log line when the file cannot be written.
 bool WritePng(const std::filesystem::path& file, const Image& image);
 
+// A picture from GL's row order (bottom row first), made upright and opaque.
+Image FromBottomUp(const std::uint8_t* rows, int width, int height);
+
 // Reads back a rectangle of the current GL framebuffer (top row first).
 Image ReadPixels(const Viewport& area);
 

@@ -156,7 +156,8 @@ TEST(LanguageTable, TranslationsDifferFromEnglishExceptTheWordsThatAreTheSame) {
         {"notifiTitle", "*"},          {"menuMissions", "FR"},   {"menuShop", "DE"},
         {"menuOnline", "DE"},          {"menuOnline", "PT"},     {"playBonus", "DE"},
         {"shopJetpack", "FR"},         {"shopJetpack", "DE"},    {"shopHoverboard", "DE"},
-        {"otherNameItemBonus[2]", "DE"}, {"menuNo", "ES"}};
+        {"otherNameItemBonus[2]", "DE"}, {"menuNo", "ES"},     {"raceVersus", "*"},
+        {"raceStart", "DE"}};
     for (const auto& [name, row] : RawRows())
         for (std::size_t l = 1; l < kCount; ++l) {
             const std::string code(languages::listLangShort[l]);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -45,6 +46,22 @@ protected:
         return script;
     }
 
+    // The live-view pictures a game kept with --race-frames, by file name.
+    std::map<std::string, std::vector<std::uint8_t>> Frames(const std::string& name, const std::string& side) {
+        std::map<std::string, std::vector<std::uint8_t>> frames;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path() / name / "frames")) {
+            const std::string file = entry.path().filename().string();
+            if (!file.starts_with(side + "-")) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            frames[file.substr(side.size() + 1)] = {std::istreambuf_iterator<char>(in), {}};
+        }
+        return frames;
+    }
+    std::vector<std::string> FramesFlag(const std::string& name) {
+        std::filesystem::create_directories(folder_.path() / name / "frames");
+        return {"--race-frames", (folder_.path() / name / "frames").string()};
+    }
+
     testsupport::TempFolder folder_{"race"};
     room_test::ServerProcess server_{folder_.path() / "server.log"};
 };
@@ -71,6 +88,38 @@ TEST_F(RaceProcessTest, QuickMatchPairsBothStartTogetherAndTheOneThatCrashesLose
     EXPECT_EQ(raceB["result"], "won");
     EXPECT_GT(raceA["frames_received"], 0);
     EXPECT_GT(raceB["frames_received"], 0);
+}
+
+TEST_F(RaceProcessTest, EachSideSeesTheOthersViewTenTimesASecond) {
+    // A crashes some time after five seconds of racing.
+    const std::filesystem::path script = folder_.path() / "late-crash.input";
+    std::ofstream(script) << "play+5.5 swipe left\nplay+6.0 swipe left\nplay+6.5 swipe left\nplay+7.0 swipe left\n";
+    std::vector<std::string> flagsA{"--race", "quick", "--input", script.string()}, flagsB{"--race", "quick", "--autopilot"};
+    for (auto [flags, name] : {std::pair{&flagsA, "a"}, std::pair{&flagsB, "b"}})
+        for (const std::string& flag : FramesFlag(name)) flags->push_back(flag);
+    auto a = StartGame("a", 1, flagsA);
+    std::this_thread::sleep_for(500ms);
+    auto b = StartGame("b", 2, flagsB);
+    ASSERT_EQ(a->Wait(90s), 0) << Log("a");
+    ASSERT_EQ(b->Wait(90s), 0) << Log("b");
+    for (const auto& [sender, receiver] : {std::pair{"a", "b"}, std::pair{"b", "a"}}) {
+        SCOPED_TRACE(std::string(sender) + " to " + receiver);
+        EXPECT_GE(Race(receiver)["frames_received"], 40);
+        const auto sent = Frames(sender, "sent");
+        const auto received = Frames(receiver, "received");
+        ASSERT_GE(received.size(), 40u);
+        // Every picture shown is one the sender captured, as close as JPEG allows (the
+        // capture itself is checked upright in the engine's tests).
+        for (const auto& [frame, picture] : received) {
+            ASSERT_TRUE(sent.contains(frame)) << frame;
+            const std::vector<std::uint8_t>& original = sent.at(frame);
+            ASSERT_EQ(picture.size(), 60u * 80u * 4u);
+            ASSERT_EQ(original.size(), picture.size());
+            double difference = 0;
+            for (std::size_t i = 0; i < picture.size(); ++i) difference += std::abs(picture[i] - original[i]);
+            EXPECT_LT(difference / static_cast<double>(picture.size()), 12.0) << frame;
+        }
+    }
 }
 
 TEST_F(RaceProcessTest, AKilledConnectionMidRaceIsTheOthersWinAndTheRoomGoes) {

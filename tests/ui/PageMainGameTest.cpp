@@ -258,8 +258,7 @@ TEST_P(LaterPages, OpenThePlaceholderPageWithABackButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, LaterPages,
-                         ::testing::Values(LaterPage{&PageMainGame::ButtonOnlineClick, "ONLINE"},
-                                           LaterPage{&PageMainGame::ButtonMissionsClick, "MISSIONS"},
+                         ::testing::Values(LaterPage{&PageMainGame::ButtonMissionsClick, "MISSIONS"},
                                            LaterPage{&PageMainGame::ButtonChallengeClick, "CHALLENGE"},
                                            LaterPage{&PageMainGame::ButtonSkisMenuClick, "FREE HOVERBOARD"},
                                            LaterPage{&PageMainGame::ButtonKeyMenuClick, "FREE KEYS"}));

@@ -227,12 +227,11 @@ struct WinLoseCase {
     int bonus;
     std::string heading;  // the title line afterwards
     bool bonusLines;
-    int coinsAfter;
 };
 
 class WinLoseBanner : public Banners, public ::testing::WithParamInterface<WinLoseCase> {};
 
-TEST_P(WinLoseBanner, ShowsTheOutcomeAndPaysOnlyANamedBonus) {
+TEST_P(WinLoseBanner, ShowsTheOutcomeAndANamedBonusWithoutPayingItAgain) {
     engine::GameObject* banner = Modules::panelTextEffectWinLose = Banner("TextEffectWinLose", 3);
     Line(banner, 0)->text = "unchanged";
     Modules::totalCoin = 100;
@@ -244,16 +243,14 @@ TEST_P(WinLoseBanner, ShowsTheOutcomeAndPaysOnlyANamedBonus) {
         EXPECT_EQ(Line(banner, 1)->text, GetParam().title);
         EXPECT_EQ(Line(banner, 2)->text, "+" + std::to_string(GetParam().bonus) + " coins");
     }
-    EXPECT_EQ(Modules::totalCoin, GetParam().coinsAfter);
-    Restart();
-    EXPECT_EQ(Modules::totalCoin, GetParam().bonusLines ? GetParam().coinsAfter : 0) << "a paid bonus is saved";
+    EXPECT_EQ(Modules::totalCoin, 100) << "the streak paid the bonus when it was earned";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WinLoseBanner,
-                         ::testing::Values(WinLoseCase{TypeMessage::win, "", 100, "YOU WIN", false, 100},
-                                           WinLoseCase{TypeMessage::lose, "Race bonus", 50, "YOU LOSE", true, 150},
-                                           WinLoseCase{TypeMessage::win, "Race bonus", 0, "YOU WIN", false, 100},
-                                           WinLoseCase{TypeMessage::bonusRoad, "Race bonus", 20, "unchanged", true, 120}));
+                         ::testing::Values(WinLoseCase{TypeMessage::win, "", 100, "YOU WIN", false},
+                                           WinLoseCase{TypeMessage::lose, "Race bonus", 50, "YOU LOSE", true},
+                                           WinLoseCase{TypeMessage::win, "Race bonus", 0, "YOU WIN", false},
+                                           WinLoseCase{TypeMessage::bonusRoad, "Race bonus", 20, "unchanged", true}));
 
 TEST_F(Banners, TheTitleColourTellsWinFromLose) {
     engine::GameObject* banner = Modules::panelTextEffectWinLose = Banner("TextEffectWinLose", 3);

@@ -344,19 +344,10 @@ std::unique_ptr<Renderer> MakeGlRenderer() {
 }
 
 Image ReadPixels(const Viewport& area) {
-    Image image;
-    image.width = area.width;
-    image.height = area.height;
-    const std::size_t rowBytes = static_cast<std::size_t>(area.width) * 4;
-    std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(area.height));
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    image.rgba.resize(bottomUp.size());
-    for (int y = 0; y < area.height; ++y)
-        std::copy_n(bottomUp.data() + static_cast<std::size_t>(area.height - 1 - y) * rowBytes, rowBytes,
-                    image.rgba.data() + static_cast<std::size_t>(y) * rowBytes);
-    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
-    return image;
+    return FromBottomUp(bottomUp.data(), area.width, area.height);
 }
 
 } // namespace engine::render

@@ -1,0 +1,252 @@
+#include "race/MessageNetwork.h"
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "core/LocalTexts.h"
+#include "core/Modules.h"
+#include "core/SlotHelpers.h"
+#include "engine/scene/GameObject.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/Selectables.h"
+#include "engine/widgets/Widgets.h"
+#include "race/LobbyLabels.h"
+#include "race/NetworkMagnager.h"
+
+namespace {
+
+constexpr glm::vec4 kFlashColour{1, 0, 0, 1};
+// The placeholders' colour between flashes.
+constexpr glm::vec4 kPlaceholderColour{0.55f, 0.6f, 0.7f, 1};
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+engine::InputField* Field(engine::GameObject& root, std::string_view name) {
+    engine::GameObject* object = root.FindDescendant(name);
+    return object ? object->GetComponent<engine::InputField>() : nullptr;
+}
+
+void PaintPlaceholder(engine::GameObject& root, std::string_view field, const glm::vec4& colour) {
+    engine::GameObject* object = root.FindDescendant(field);
+    if (engine::Label* hint = slots::ChildLabel(object, "Placeholder")) hint->color = colour;
+}
+
+} // namespace
+
+// ---- the lobby ----
+
+void MessageNetwork::CallStart() {
+    CancelInvoke();
+    manager_ = RoomManager();
+    if (manager_) {
+        manager_->Connect();
+        manager_->showQuickMessage = [this](const std::string& text) { ShowQuickMessage(text); };
+        manager_->refused = nullptr;
+        // Leaving a room returns to the list; only the race's start closes the dialogs.
+        engine::GameObject* dialogs = gameObject().parent() ? gameObject().parent() : &gameObject();
+        manager_->closeFindBox = [this, dialogs] {
+            if (manager_->raceStarted()) dialogs->SetActive(false);
+        };
+    }
+    if (engine::InputField* play = Field(gameObject(), "inputNamePlay")) play->text = Modules::namePlayOnline;
+    if (engine::InputField* room = Field(gameObject(), "inputNameRoom")) room->text = Modules::nameRoomOnline;
+    ReturnColorPlay();
+    ReturnColorRoom();
+    ShowTexts();
+    slots::SetShown(Modules::GetChildGameObject(&gameObject(), "contentFullA"), false);
+    slots::SetShown(Modules::GetChildGameObject(&gameObject(), "loadingTextA"), true);
+    slots::SetShown(Modules::GetChildGameObject(&gameObject(), "quickMessageBox"), false);
+    gameObject().SetActive(true);
+    InvokeRepeating("UpdateRooms", 0, kRefreshSeconds);
+}
+
+void MessageNetwork::ShowTexts() {
+    SetLabel(gameObject(), "TextTitle", languages::LocalText("raceRooms"));
+    SetLabel(gameObject(), "loadingTextA", languages::LocalText("raceLoadingRooms"), 'B');
+    SetLabel(gameObject(), "textCreate", languages::LocalText("raceCreateRoom"));
+    SetLabel(gameObject(), "textRandom", languages::LocalText("raceJoinRandom"));
+    for (const char* field : {"inputNamePlay", "inputNameRoom"}) {
+        engine::GameObject* object = gameObject().FindDescendant(field);
+        if (engine::Label* hint = slots::ChildLabel(object, "Placeholder")) {
+            hint->text = languages::LocalText(std::string_view(field) == "inputNamePlay" ? "raceNameHint" : "raceRoomHint");
+            hint->font = languages::LocalFont('B');
+        }
+    }
+}
+
+void MessageNetwork::UpdateRooms() {
+    if (!manager_ || !manager_->room().connected()) return;
+    engine::GameObject* full = Modules::GetChildGameObject(&gameObject(), "contentFullA");
+    engine::GameObject* loading = Modules::GetChildGameObject(&gameObject(), "loadingTextA");
+    if (loading && loading->activeSelf()) {
+        slots::SetShown(full, true);
+        loading->SetActive(false);
+    }
+    if (manager_->room().inRoom()) return;
+    const std::vector<engine::net::RoomInfo>& rooms = manager_->room().rooms();
+    for (int i = 0; i < kListedRooms; ++i) {
+        engine::GameObject* entry = Modules::GetChildGameObject(&gameObject(), fmt::format("Item{}", i));
+        if (!entry) continue;
+        const bool listed = static_cast<std::size_t>(i) < rooms.size();
+        entry->SetActive(listed);
+        if (!listed) continue;
+        const engine::net::RoomInfo& room = rooms[static_cast<std::size_t>(i)];
+        SetLabel(*entry, "Member", fmt::format("{}/{}", room.players, room.maxPlayers));
+        SetLabel(*entry, "Name", room.name);
+        if (auto* button = entry->GetComponent<ButtonRoom>()) button->nameRoom = room.name;
+    }
+}
+
+std::vector<std::string> MessageNetwork::ListedRooms() {
+    std::vector<std::string> listed;
+    for (int i = 0; i < kListedRooms; ++i) {
+        engine::GameObject* entry = Modules::GetChildGameObject(&gameObject(), fmt::format("Item{}", i));
+        if (!entry || !entry->activeSelf()) continue;
+        const engine::Label* name = slots::ChildLabel(entry, "Name");
+        const engine::Label* members = slots::ChildLabel(entry, "Member");
+        listed.push_back((name ? name->text : "") + " " + (members ? members->text : ""));
+    }
+    return listed;
+}
+
+bool MessageNetwork::CheckAndSave(std::string_view fieldName, std::string& kept, void (*save)(),
+                                  std::string_view restore) {
+    engine::InputField* field = Field(gameObject(), fieldName);
+    const std::string name = field ? Trimmed(field->text) : std::string();
+    if (name.empty()) {
+        PaintPlaceholder(gameObject(), fieldName, kFlashColour);
+        Invoke(restore, 1.0f);
+        return false;
+    }
+    kept = name;
+    save();
+    return true;
+}
+
+bool MessageNetwork::CheckAndSavePlay() {
+    return CheckAndSave("inputNamePlay", Modules::namePlayOnline, &Modules::SaveNetworkNamePlay, "ReturnColorPlay");
+}
+
+bool MessageNetwork::CheckAndSaveRoom() {
+    return CheckAndSave("inputNameRoom", Modules::nameRoomOnline, &Modules::SaveNetworkNameRoom, "ReturnColorRoom");
+}
+
+void MessageNetwork::ReturnColorPlay() { PaintPlaceholder(gameObject(), "inputNamePlay", kPlaceholderColour); }
+void MessageNetwork::ReturnColorRoom() { PaintPlaceholder(gameObject(), "inputNameRoom", kPlaceholderColour); }
+
+void MessageNetwork::ButtonCreateRoom() {
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    const bool play = CheckAndSavePlay();
+    const bool room = CheckAndSaveRoom();
+    if (!play || !room || !manager_) return;
+    if (!manager_->CreateRoom(Modules::nameRoomOnline)) ShowQuickMessage(RefusalMessage(true, false));
+}
+
+void MessageNetwork::ButtonJoinRandom() {
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    if (!CheckAndSavePlay() || !manager_) return;
+    if (!manager_->JoinRandomRoom()) ShowQuickMessage(RefusalMessage(false, true));
+}
+
+void MessageNetwork::ButtonJoinSelect(const std::string& nameRoom) {
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    if (!CheckAndSavePlay() || !manager_) return;
+    if (!manager_->JoinRoom(nameRoom)) ShowQuickMessage(RefusalMessage(false, false));
+}
+
+void MessageNetwork::ShowQuickMessage(const std::string& text) {
+    CancelInvoke("HideQuickMessage");
+    engine::GameObject* box = Modules::GetChildGameObject(&gameObject(), "quickMessageBox");
+    slots::SetShown(box, true);
+    if (box) SetLabel(*box, "textContentMessage", text, 'B');
+    Invoke("HideQuickMessage", 1.0f);
+}
+
+void MessageNetwork::HideQuickMessage() {
+    slots::SetShown(Modules::GetChildGameObject(&gameObject(), "quickMessageBox"), false);
+}
+
+void MessageNetwork::ButtonCloseBox() {
+    CancelInvoke("UpdateRooms");
+    CancelInvoke("HideQuickMessage");
+    HideQuickMessage();
+    if (manager_) manager_->showQuickMessage = nullptr;
+    gameObject().SetActive(false);
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
+
+std::span<const engine::NamedMethod> MessageNetwork::NamedMethods() const {
+    static const std::array methods{engine::Named<&MessageNetwork::CallStart>("CallStart"),
+                                    engine::Named<&MessageNetwork::UpdateRooms>("UpdateRooms"),
+                                    engine::Named<&MessageNetwork::ButtonCreateRoom>("ButtonCreateRoom"),
+                                    engine::Named<&MessageNetwork::ButtonJoinRandom>("ButtonJoinRandom"),
+                                    engine::Named<&MessageNetwork::ButtonCloseBox>("ButtonCloseBox"),
+                                    engine::Named<&MessageNetwork::HideQuickMessage>("HideQuickMessage"),
+                                    engine::Named<&MessageNetwork::ReturnColorPlay>("ReturnColorPlay"),
+                                    engine::Named<&MessageNetwork::ReturnColorRoom>("ReturnColorRoom")};
+    return methods;
+}
+
+// ---- one room of the list ----
+
+void ButtonRoom::ClickButton() {
+    for (engine::GameObject* up = gameObject().parent(); up; up = up->parent())
+        if (auto* lobby = up->GetComponent<MessageNetwork>()) return lobby->ButtonJoinSelect(nameRoom);
+}
+
+std::span<const engine::NamedMethod> ButtonRoom::NamedMethods() const {
+    static const std::array methods{engine::Named<&ButtonRoom::ClickButton>("ClickButton")};
+    return methods;
+}
+
+// ---- the room dialog ----
+
+void MessageRoom::Update() { UpdateStatus(); }
+
+void MessageRoom::UpdateStatus() {
+    NetworkMagnager* manager = RoomManager();
+    const bool inRoom = manager && manager->room().inRoom();
+    slots::SetShown(Modules::GetChildGameObject(&gameObject(), "Box"), inRoom);
+    if (!inRoom) return;
+    const std::vector<std::string>& names = Modules::listNamePlayer;
+    const bool both = names.size() >= 2;
+    const bool master = manager->room().isMaster();
+    SetLabel(gameObject(), "myName", Modules::namePlayOnline);
+    SetLabel(gameObject(), "textVersus", languages::LocalText("raceVersus"));
+    SetLabel(gameObject(), "textTitleMessage", manager->room().roomName() + (both ? " (2/2)" : " (1/2)"));
+    SetLabel(gameObject(), "nameCompetitor",
+            !both ? languages::LocalText("raceCompetitor") : master ? names[1] : names[0]);
+    SetLabel(gameObject(), "textKick", languages::LocalText("raceKick"));
+    SetLabel(gameObject(), "textStart", languages::LocalText("raceStart"));
+    for (const char* button : {"butKick", "butStart"}) {
+        engine::GameObject* object = Modules::GetChildGameObject(&gameObject(), button);
+        if (auto* control = object ? object->GetComponent<engine::Button>() : nullptr) control->interactable = both && master;
+        if (auto* image = object ? object->GetComponent<engine::Image>() : nullptr) image->color.a = both && master ? 1.0f : 0.4f;
+    }
+}
+
+void MessageRoom::ButtonKick() {
+    if (NetworkMagnager* manager = RoomManager()) manager->KickPlayer();
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
+
+void MessageRoom::ButtonStart() {
+    if (NetworkMagnager* manager = RoomManager()) manager->StartGame();
+}
+
+void MessageRoom::ButtonClose() {
+    if (NetworkMagnager* manager = RoomManager()) manager->CancelRoom();
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
+
+std::span<const engine::NamedMethod> MessageRoom::NamedMethods() const {
+    static const std::array methods{engine::Named<&MessageRoom::ButtonKick>("ButtonKick"),
+                                    engine::Named<&MessageRoom::ButtonStart>("ButtonStart"),
+                                    engine::Named<&MessageRoom::ButtonClose>("ButtonClose")};
+    return methods;
+}
