@@ -25,4 +25,6 @@ pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 # Web requests.
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+# The geocoding service's XML replies.
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(TEXT REQUIRED IMPORTED_TARGET freetype2 harfbuzz fribidi fontconfig icu-uc)

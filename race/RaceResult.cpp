@@ -2,6 +2,7 @@
 
 #include "core/Modules.h"
 #include "engine/base/Log.h"
+#include "online/ScoreExchanges.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ std::string_view RaceResultName(RaceResult result) {
 void StartView(RaceResult result) {
     if (current != RaceResult::none || result == RaceResult::none) return;
     current = result;
-    if (result == RaceResult::won) ++Modules::winNow;
-    else ++Modules::loseNow;
+    online::CountRace(result == RaceResult::won ? online::RaceCount::win : online::RaceCount::lose);
     engine::log::Info("race result: {}", RaceResultName(result));
 }
 
