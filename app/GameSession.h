@@ -24,6 +24,7 @@ struct SessionOptions {
     std::string race;                  // --race: "quick" or a room name; empty: no race
     std::string roomServer = "127.0.0.1:5420";  // --room-server HOST:PORT
     std::filesystem::path racePicture; // --race-picture: the player's picture (JPEG)
+    std::string scoreServer;           // --score-server URL; empty: the saved one, or the build's
 };
 
 // The exit code of a second copy of the game started on a data folder already in use.

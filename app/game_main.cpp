@@ -46,6 +46,9 @@ std::string CheckSeed(const std::string& text) {
 }
 
 std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "must not be empty" : ""; }
+std::string CheckWebAddress(const std::string& url) {
+    return url.starts_with("http://") || url.starts_with("https://") ? "" : "not an http(s) address";
+}
 
 } // namespace
 
@@ -84,6 +87,9 @@ int main(int argc, char** argv) {
     cli.add_option("--room-server", options.roomServer, "the room server of races, HOST:PORT (default 127.0.0.1:5420)");
     cli.add_option("--race-picture", options.racePicture, "the picture sent to the opponent (JPEG, at most 256 x 256)")
         ->check(CLI::ExistingFile);
+    cli.add_option("--score-server", options.scoreServer,
+                   "the score service's base address, http(s)://HOST:PORT; saved for later starts")
+        ->check(CLI::Validator(CheckWebAddress, "URL"));
     CLI11_PARSE(cli, argc, argv);
 
     options.seedGiven = seed->count() > 0;
