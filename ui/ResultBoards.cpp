@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Widgets.h"
 #include "online/ScoreForms.h"
+#include "online/WebPicture.h"
 #include "ui/DialogBox.h"
 
 namespace {
@@ -22,22 +23,6 @@ constexpr std::array<std::string_view, ResultBoards::tabCount> kBoardNames = {"B
 constexpr std::array<std::string_view, ResultBoards::tabCount> kTabKeys = {"topTopFriend", "topTopCountry",
                                                                            "topTopWorld", "topTopMultiplayer"};
 constexpr std::string_view kItem = "Item";
-
-// The template an object was made from, found by the names on the way down from `root`,
-// the nearest ancestor that remembers its template.
-const engine::ObjectTemplate* TemplateOf(const engine::GameObject& object) {
-    std::vector<const engine::GameObject*> path;
-    const engine::GameObject* root = &object;
-    for (; root && !root->sourceTemplate(); root = root->parent()) path.push_back(root);
-    const engine::ObjectTemplate* at = root ? root->sourceTemplate() : nullptr;
-    for (auto step = path.rbegin(); at && step != path.rend(); ++step) {
-        const engine::ObjectTemplate* next = nullptr;
-        for (const engine::ObjectTemplate& child : at->children)
-            if (child.name == (*step)->name()) next = &child;
-        at = next;
-    }
-    return at;
-}
 
 void SetLabel(engine::GameObject& row, std::string_view name, const std::string& text) {
     if (engine::Label* label = dialogs::LabelOf(row, name)) label->text = text;
@@ -53,7 +38,7 @@ void ResultBoards::Awake() {
         if (!board.root) continue;
         board.content = board.root->FindDescendant("Content");
         board.item = board.content ? board.content->Find(kItem) : nullptr;
-        board.itemTemplate = board.item ? TemplateOf(*board.item) : nullptr;
+        board.itemTemplate = board.item ? engine::TemplateOf(*board.item) : nullptr;
         board.loading = board.root->Find("Loading");
         if (board.item) board.item->SetActive(false);
     }
@@ -149,6 +134,7 @@ void ResultBoards::BuildRows(Board& board, const std::vector<online::BoardRow>& 
         SetLabel(*entry, "Index", std::to_string(row.rank));
         SetLabel(*entry, "Name", row.name);
         SetLabel(*entry, "Score", std::to_string(row.value));
+        LoadPictureOn(entry->FindDescendant("Avatar"), row.avatar);
         // Every second row on the alternate colour.
         if (engine::Image* back = slots::ChildImage(entry, "Back"); back && board.rows % 2 == 1)
             back->color = Modules::colorListLine;
