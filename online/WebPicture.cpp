@@ -1,9 +1,28 @@
 #include "online/WebPicture.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
 #include "engine/widgets/Widgets.h"
+
+namespace {
+
+// Whether a picture may be decoded in this frame; counts it when it may.
+bool TakeDecodeTurn() {
+    static std::int64_t frame = -1;
+    static int used = 0;
+    const std::int64_t now = engine::Time().frameCount;
+    if (now != frame) {
+        frame = now;
+        used = 0;
+    }
+    if (used >= WebPicture::kDecodesPerFrame) return false;
+    ++used;
+    return true;
+}
+
+} // namespace
 
 bool IsPictureAddress(std::string_view address) {
     return address.starts_with("http://") || address.starts_with("https://");
@@ -38,6 +57,7 @@ engine::Routine WebPicture::Download() {
     co_await engine::Await(request_);
     const engine::web::Reply& reply = request_.reply();
     if (!reply.ok()) co_return;
+    while (!TakeDecodeTurn()) co_await engine::NextFrame{};
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(reply.body.data());
     std::optional<engine::Bitmap> picture = engine::DecodePicture({bytes, reply.body.size()}, kMaxDecodedSide);
     if (!picture) {

@@ -16,6 +16,9 @@ class WebPicture : public engine::Component {
 public:
     static constexpr int kSide = 128;
     static constexpr int kMaxDecodedSide = 2048;
+    // Pictures decoded in one frame at most: when a board's thirty arrive together the
+    // decoding is spread over frames instead of stalling one.
+    static constexpr int kDecodesPerFrame = 1;
 
     // Starts loading `address` into the object's Image; false when it is not http(s).
     bool Load(const std::string& address);
