@@ -38,8 +38,12 @@ bool WebPicture::Load(const std::string& address) {
     StopAllRoutines();
     request_.Cancel();
     if (auto* image = gameObject().GetComponent<engine::Image>()) {
-        if (!placeholder_) placeholder_ = image->sprite;
+        if (!placeholder_) {
+            placeholder_ = image->sprite;
+            placeholderTint_ = image->color;
+        }
         image->sprite = *placeholder_;
+        image->color = placeholderTint_;
     }
     sprite_ = {};
     if (!IsPictureAddress(address)) return false;
@@ -49,15 +53,20 @@ bool WebPicture::Load(const std::string& address) {
     limits.maxReplyBytes = 1024 * 1024;
     limits.maxRedirects = 3;
     request_ = engine::web::Get(address, limits);
-    StartRoutine(Download());
+    if (gameObject().activeInHierarchy()) StartRoutine(Download());
     return true;
+}
+
+void WebPicture::OnEnable() {
+    if (request_.valid()) StartRoutine(Download());
 }
 
 engine::Routine WebPicture::Download() {
     co_await engine::Await(request_);
-    const engine::web::Reply& reply = request_.reply();
-    if (!reply.ok()) co_return;
     while (!TakeDecodeTurn()) co_await engine::NextFrame{};
+    const engine::web::Request done = std::move(request_);
+    const engine::web::Reply& reply = done.reply();
+    if (!reply.ok()) co_return;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(reply.body.data());
     std::optional<engine::Bitmap> picture = engine::DecodePicture({bytes, reply.body.size()}, kMaxDecodedSide);
     if (!picture) {
@@ -69,4 +78,6 @@ engine::Routine WebPicture::Download() {
     if (!image) co_return;
     sprite_ = engine::PictureSprite(engine::SquareThumbnail(*picture, kSide));
     image->sprite = sprite_.name();
+    image->color = glm::vec4(1);
+    engine::log::Debug("picture: {} shown as {}", engine::web::LoggableAddress(address_), sprite_.name());
 }

@@ -4,7 +4,10 @@
 // checked before it is decoded (at most 2048 x 2048) and it is cut to a centred square of at
 // most 128 x 128. Every Load first puts back the picture the image had before the first one
 // (its placeholder), which any failure leaves in place. A new Load replaces the one on its
-// way; the download ends with the object.
+// way; the download ends with the object. The download goes on while the object is hidden
+// (a board on another tab); the picture is put in place once it shows.
+#include <glm/vec4.hpp>
+
 #include <optional>
 #include <string>
 
@@ -22,6 +25,8 @@ public:
 
     // Starts loading `address` into the object's Image; false when it is not http(s).
     bool Load(const std::string& address);
+    // A picture that arrived while the object was hidden is shown when it is shown again.
+    void OnEnable() override;
 
 private:
     engine::Routine Download();
@@ -29,6 +34,7 @@ private:
     engine::PictureSprite sprite_;
     std::string address_;  // the one on its way or shown
     std::optional<std::string> placeholder_;
+    glm::vec4 placeholderTint_{1};  // the placeholder's colour; a picture is drawn untinted
 };
 
 // Loads `address` with the object's WebPicture, adding one when it has none.

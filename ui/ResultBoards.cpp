@@ -9,6 +9,7 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
+#include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
 #include "online/ScoreForms.h"
 #include "online/WebPicture.h"
@@ -57,6 +58,7 @@ std::span<const engine::NamedMethod> ResultBoards::NamedMethods() const {
         engine::Named<&ResultBoards::ButtonTopCountryClick>("ButtonTopCountryClick"),
         engine::Named<&ResultBoards::ButtonTopWorldClick>("ButtonTopWorldClick"),
         engine::Named<&ResultBoards::ButtonTopMultiplayerClick>("ButtonTopMultiplayerClick"),
+        engine::Named<&ResultBoards::ButtonLoginFacebook>("ButtonLoginFacebook"),
     };
     return methods;
 }
@@ -182,6 +184,11 @@ void ResultBoards::ButtonTopWorldClick() {
 void ResultBoards::ButtonTopMultiplayerClick() {
     dialogs::PlayButtonSound();
     ShowTab(multiplayer);
+}
+
+void ResultBoards::ButtonLoginFacebook() {
+    dialogs::PlayButtonSound();
+    engine::services::Call("SocialNetwork", "FBlogin");
 }
 
 int ResultBoards::RowCount(Tab tab) const { return boards_[tab].rows; }

@@ -43,6 +43,8 @@ public:
     void ButtonTopCountryClick();
     void ButtonTopWorldClick();
     void ButtonTopMultiplayerClick();
+    // The friends tab's invitation: the social network's log-in.
+    void ButtonLoginFacebook();
 
     // Rows built on a board (the template's own row counts when it shows a player).
     int RowCount(Tab tab) const;

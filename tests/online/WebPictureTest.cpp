@@ -75,4 +75,21 @@ TEST(WebPicture, OnlyWebAddressesAreAskedForWithThePictureLimitsAndFailuresKeepT
     engine::web::UseBackend(nullptr);
 }
 
+TEST(WebPicture, APictureForAHiddenRowIsShownWhenTheRowShows) {
+    engine::web::UseScripted([](const engine::web::Outgoing&) { return std::optional(Reply::Ok(PngText(64, 64))); });
+    engine::Scene scene;
+    engine::GameLoop loop{scene};
+    engine::GameObject* tab = scene.CreateObject("Tab");
+    engine::GameObject* avatar = scene.CreateObject("Avatar", tab);
+    avatar->AddComponent<engine::Image>()->sprite = "icon/player";
+    tab->SetActive(false);
+    LoadPictureOn(avatar, "http://p/a.png");
+    for (int i = 0; i < 3; ++i) loop.Frame(engine::GameLoop::kVirtualFrame);
+    EXPECT_EQ(avatar->GetComponent<engine::Image>()->sprite, "icon/player");
+    tab->SetActive(true);
+    for (int i = 0; i < 3; ++i) loop.Frame(engine::GameLoop::kVirtualFrame);
+    EXPECT_NE(avatar->GetComponent<engine::Image>()->sprite, "icon/player");
+    engine::web::UseBackend(nullptr);
+}
+
 } // namespace

@@ -73,6 +73,9 @@ TEST_F(ResultBoardsTest, RowsComeFromTheTemplateWithTheAlternateColourAndNoNullP
     EXPECT_TRUE(Board("BoardFriend")->Find("Login")->activeInHierarchy());
     EXPECT_FALSE(Board("BoardCountry")->activeInHierarchy());
     EXPECT_EQ(Text(Board("BoardFriend"), "Caption"), "LOG IN");
+    Frame();  // the invitation is laid out
+    Tap(results, "Login");
+    EXPECT_EQ(Calls("SocialNetwork", "FBlogin"), 1);
 }
 
 TEST_F(ResultBoardsTest, AStoreThatFailsSaysOfflineAndTheNextHealthyOpeningFillsTheBoards) {
