@@ -5,6 +5,7 @@
 #include "engine/scene/Registration.h"
 #include "engine/scene/GameObject.h"
 #include "flow/StartUpRegistration.h"
+#include "online/OnlineRegistration.h"
 #include "progression/ProgressionRegistration.h"
 #include "race/RaceRegistration.h"
 #include "run/PickupRegistration.h"
@@ -22,6 +23,7 @@ void RegisterGameComponents() {
     engine::RegisterEngineComponents();
     RegisterCoreComponents();
     RegisterStartUpComponents();
+    RegisterOnlineComponents();
     RegisterTrackComponents();
     RegisterRunComponents();
     RegisterPickupComponents();

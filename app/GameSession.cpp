@@ -18,6 +18,9 @@
 #include "engine/social/Social.h"
 #include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/web/WebBackend.h"
+#include "core/Modules.h"
+#include "core/ServiceAddresses.h"
 #include "flow/SceneFlow.h"
 #include "race/NetworkMagnager.h"
 #include "race/RaceMatch.h"
@@ -28,6 +31,29 @@ namespace {
 
 // Headless runs start on a fixed local date, so reward timers replay exactly.
 constexpr engine::LocalDateTime kHeadlessStartDate{2026, 6, 1, 12, 0, 0};
+
+// The score service's base address: --score-server (then saved for the next start), else the
+// one saved by an earlier --score-server, else the build's. A headless run with neither asks
+// no server: every request fails at once as offline, so the run replays exactly. Returns
+// whether a server was named: a headless run then keeps pace with the real clock, as the
+// server's replies do.
+bool ChooseScoreServer(const std::string& flag, engine::KeyValueStore& store, bool headless) {
+    constexpr std::string_view kKey = "SettingScoreServer";
+    if (!flag.empty()) {
+        store.SetString(kKey, flag);
+        store.Flush();
+    }
+    const std::string chosen = store.GetString(kKey);
+    Modules::SetServiceAddresses(chosen.empty() ? SKYLINE_SCORE_SERVICE : chosen, SKYLINE_LINK_SERVER);
+    if (headless && chosen.empty()) {
+        engine::web::UseScripted([](const engine::web::Outgoing&) {
+            return std::optional(engine::web::Reply::Failure(engine::web::Status::failed, "offline: no score server named"));
+        });
+    } else {
+        engine::web::UseBackend(nullptr);
+    }
+    return !chosen.empty();
+}
 
 } // namespace
 
@@ -54,6 +80,7 @@ int RunSession(const SessionOptions& options) {
     if (!lock) engine::log::Warn("the data folder cannot be locked ({}); another copy of the game would not be noticed", why);
     std::unique_ptr<engine::KeyValueStore> store = engine::OpenSqliteStore(options.dataDir / "save.db");
     if (!options.socialServer.empty()) engine::social::SetBaseAddress(options.socialServer);
+    const bool scoreServerNamed = ChooseScoreServer(options.scoreServer, *store, !desktop);
     engine::Sounds().SetCacheFolder(options.dataDir / "sound-cache");
     std::string contentError;
     const std::unique_ptr<GameWorld> world =
@@ -78,6 +105,7 @@ int RunSession(const SessionOptions& options) {
     // it ends a second after its result.
     engine::HeadlessOptions run = options.headlessRun;
     NetworkMagnager* rooms = StartRoomManager(scene, options.roomServer, options.racePicture);
+    if (scoreServerNamed) run.realClock = true;
     if (!options.race.empty()) {
         RaceMatch* match = StartRaceMatch(*rooms, {options.race == "quick" ? "" : options.race});
         run.realClock = true;

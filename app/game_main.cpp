@@ -47,6 +47,9 @@ std::string CheckSeed(const std::string& text) {
 }
 
 std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "must not be empty" : ""; }
+std::string CheckWebAddress(const std::string& url) {
+    return url.starts_with("http://") || url.starts_with("https://") ? "" : "not an http(s) address";
+}
 
 } // namespace
 
@@ -90,6 +93,9 @@ int main(int argc, char** argv) {
     cli.add_option("--race-frames", options.raceFrames,
                    "write every live-view picture sent and received into this folder (raw 60 x 80 RGBA)")
         ->check(CLI::ExistingDirectory);
+    cli.add_option("--score-server", options.scoreServer,
+                   "the score service's base address, http(s)://HOST:PORT; saved for later starts")
+        ->check(CLI::Validator(CheckWebAddress, "URL"));
     CLI11_PARSE(cli, argc, argv);
 
     options.seedGiven = seed->count() > 0;

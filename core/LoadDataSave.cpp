@@ -139,4 +139,9 @@ void Modules::LoadDataSave() {
     bonusFirst = winRecord[0];
     bonusWin = winRecord[1];
     totalWin = winRecord[2];
+
+    const std::array<int, 3> raceCounts = LoadThreeParts("SaveRaceCountsNow", "0;0;0");
+    winNow = raceCounts[0];
+    loseNow = raceCounts[1];
+    failNow = raceCounts[2];
 }

@@ -79,6 +79,9 @@ struct Modules {
     static void SaveNetworkNamePlay();
     static void SaveNetworkNameRoom();
     static void SaveBonusWinFirst();
+    // The race results not yet delivered to the score service (winNow, loseNow, failNow):
+    // kept until a store exchange delivers them, so a quit does not lose them.
+    static void SaveRaceCountsNow();
     // The eight setting keys, committed together.
     static void SaveSettingValue();
     // Keys, hoverboards, head starts and score boosters, committed together: pickups raise

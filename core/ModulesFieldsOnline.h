@@ -19,6 +19,7 @@
     FIELD(std::string, bonusFacebook, "No")                                                        \
     FIELD(int, coinBonusInvite, 300)                                                               \
     FIELD(int, coinMaxInvite, 5000)       /* invite coins still payable today */                   \
+    FIELD(int, allowLocation, 0)          /* 1: the player lets the game ask for the position */   \
     /* two-player race */                                                                          \
     FIELD(std::string, namePlayOnline, "")                                                         \
     FIELD(std::string, nameRoomOnline, "")                                                         \
@@ -43,6 +44,7 @@
     FIELD(std::string, linkGetDataMultiplayer, ScoreServiceLink(service_paths::kGetDataMultiplayer)) \
     FIELD(std::string, linkGetMissions, ScoreServiceLink(service_paths::kGetMissions))             \
     FIELD(std::string, linkGetChallenge, ScoreServiceLink(service_paths::kGetChallenge))           \
+    FIELD(std::string, linkGeocode, std::string(SKYLINE_GEOCODER) + std::string(service_paths::kGeocode)) \
     FIELD(std::string, linkChange, LinkServerLink(service_paths::kChangeLink))                     \
     FIELD(std::string, linkStoreGame, "?index=0") /* query appended to linkChange */               \
     FIELD(std::string, linkIconGame, LinkServerLink(service_paths::kIconGame))                     \

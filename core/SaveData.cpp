@@ -104,6 +104,11 @@ void Modules::SaveBonusWinFirst() {
          std::to_string(bonusFirst) + ";" + std::to_string(bonusWin) + ";" + std::to_string(totalWin));
 }
 
+void Modules::SaveRaceCountsNow() {
+    Save("SaveRaceCountsNow",
+         std::to_string(winNow) + ";" + std::to_string(loseNow) + ";" + std::to_string(failNow));
+}
+
 void Modules::SaveSettingValue() {
     SaveLoadData::WriteData("SaveSetLanguage", ShortCodeOfLanguage(indexLanguage));
     for (const int* field : {&volumeBackground, &volumeAction, &reducedEffect, &skyEffect, &valueSensitivity,

@@ -44,6 +44,7 @@ inline const SavedInt kInts[] = {
     {"SaveSkyEffect", "0", &Modules::skyEffect, false},
     {"SaveSensitivity", "60", &Modules::valueSensitivity},
     {"SaveCountryEnemy", "1", &Modules::countryEnemy},
+    {"SaveAllowLocation", "0", &Modules::allowLocation},
     {"SaveCurvedWorld", "1", &Modules::curvedWorld},
     {"SaveReducedMotion", "-1", &Modules::reducedMotion},
     {"SaveSafeColours", "0", &Modules::safeColours},

@@ -9,6 +9,9 @@
 #ifndef SKYLINE_SCORE_SERVICE
 #define SKYLINE_SCORE_SERVICE "http://127.0.0.1:8080"
 #endif
+#ifndef SKYLINE_GEOCODER
+#define SKYLINE_GEOCODER "http://127.0.0.1:8082"
+#endif
 #ifndef SKYLINE_LINK_SERVER
 #define SKYLINE_LINK_SERVER "http://127.0.0.1:8081"
 #endif
@@ -21,6 +24,8 @@ inline constexpr std::string_view kGetScoreCountry = "/GetScoreCountryQV.php";
 inline constexpr std::string_view kGetDataMultiplayer = "/GetDataMultiplayerQV.php";
 inline constexpr std::string_view kGetMissions = "/GetMissions.php";
 inline constexpr std::string_view kGetChallenge = "/GetChallenge.php";
+// On the geocoding service.
+inline constexpr std::string_view kGeocode = "/maps/api/geocode/xml";
 // On the link server.
 inline constexpr std::string_view kChangeLink = "/Others/ChangeLink.php";
 inline constexpr std::string_view kIconGame = "/Others/Icons/IconVellumbra.png";

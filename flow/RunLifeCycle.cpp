@@ -66,7 +66,7 @@ void RunLifeCycle::ResetGame() {
     engine::services::Call("Missions", "ResetMissions");
     engine::services::Call("Missions", "ResetChallenge");
     slots::SetShown(panelCrackGlass, false);
-    engine::services::Call("Opponents", "LoadOpponents");
+    if (engine::Scene* scene = slots::GameScene()) slots::CallOn(scene->FindWithTag("MainCamera"), "LoadOpponents");
     for (engine::GameObject* panel : {panelHighScoreNow, panelViewEnemy, panelBonus, panelBGEffectBonus,
                                       panelTextEffectBonus, panelTextEffectWinLose, parentResultOnline})
         slots::SetShown(panel, false);

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "online/ScoreExchanges.h"
 #include "race/RaceLists.h"
 #include "race/RaceResult.h"
 #include "race/RaceStream.h"
@@ -59,7 +60,7 @@ void NetworkMagnager::OnConnectFailed() { engine::log::Warn("the room server doe
 void NetworkMagnager::OnConnectionLost() {
     engine::log::Warn("the connection to the room server is lost");
     if (Modules::startViewOnline) {
-        ++Modules::failNow;
+        online::CountRace(online::RaceCount::fail);
         StartView(RaceResult::abandoned);
     }
     ResetRoom();

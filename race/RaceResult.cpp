@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "race/RunEffectViewEnemy.h"
 #include "race/WinStreak.h"
+#include "online/ScoreExchanges.h"
 
 namespace {
 
@@ -25,12 +26,8 @@ void StartView(RaceResult result) {
     if (current != RaceResult::none || result == RaceResult::none) return;
     current = result;
     StreakBonus paid;
-    if (result == RaceResult::won) {
-        ++Modules::winNow;
-        paid = CountStreakWin();
-    } else {
-        ++Modules::loseNow;
-    }
+    online::CountRace(result == RaceResult::won ? online::RaceCount::win : online::RaceCount::lose);
+    if (result == RaceResult::won) paid = CountStreakWin();
     engine::log::Info("race result: {}{}", RaceResultName(result),
                       paid.coins > 0 ? fmt::format(" (streak of {}: {} coins)", paid.wins, paid.coins) : "");
     if (RunEffectViewEnemy* strip = OpponentStrip()) strip->StartView(result == RaceResult::won, paid);

@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
+#include "online/WebPicture.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
 
@@ -156,11 +157,11 @@ void TerrainController::CreateEffectAvatar(const std::string& picture, const std
     StartRoutine(DestroyAfter(scene(), effect, 1.0f));
 }
 
-// Opponent pictures come from the web; until the picture service is part of the build the
-// request is only counted and the strip keeps the empty-avatar picture.
+// The next opponent's picture from the web, on the strip's avatar; until it arrives (or when
+// it cannot be had) the strip keeps the empty-avatar picture.
 void TerrainController::LoadImage(const std::string& url) {
     const float now = static_cast<float>(engine::Time().time);
     if (now - oldTimeLoad < 0.2f) return;
     oldTimeLoad = now;
-    if (url != "Null") engine::services::Call("Opponents", "LoadImage");
+    LoadPictureOn(Modules::panelHighScoreNow ? Modules::panelHighScoreNow->FindDescendant("Avatar") : nullptr, url);
 }

@@ -46,21 +46,6 @@ std::span<const engine::NamedMethod> MessageListLanguage::NamedMethods() const {
     return methods;
 }
 
-const engine::ObjectTemplate* MessageListLanguage::FindItemTemplate(const engine::GameObject& item) const {
-    // Only a template's root remembers its template: walk down from the dialog's by the names
-    // on the way to the entry.
-    std::vector<const engine::GameObject*> path;
-    for (const engine::GameObject* o = &item; o && o != &gameObject(); o = o->parent()) path.push_back(o);
-    const engine::ObjectTemplate* at = gameObject().sourceTemplate();
-    for (auto step = path.rbegin(); at && step != path.rend(); ++step) {
-        const engine::ObjectTemplate* next = nullptr;
-        for (const engine::ObjectTemplate& child : at->children)
-            if (child.name == (*step)->name()) next = &child;
-        at = next;
-    }
-    return at;
-}
-
 void MessageListLanguage::StartShowMessage() {
     if (!contentList) FindParts();  // shown for the first time: its Awake may not have run yet
     if (textTitle) {
@@ -73,7 +58,7 @@ void MessageListLanguage::StartShowMessage() {
     for (engine::GameObject* child : previous)
         if (child->name() != kItem) scene().Destroy(child);
 
-    const engine::ObjectTemplate* itemTemplate = FindItemTemplate(*item);
+    const engine::ObjectTemplate* itemTemplate = engine::TemplateOf(*item);
     if (!itemTemplate) engine::log::Warn("language list '{}': the entry has no template; one entry shown", gameObject().name());
     for (int i = 0; i < static_cast<int>(languages::kCount); ++i) {
         if (!languages::listSupport[static_cast<std::size_t>(i)]) continue;

@@ -22,7 +22,6 @@
 
 namespace engine {
 class Label;
-struct ObjectTemplate;
 } // namespace engine
 
 class MessageListLanguage : public engine::Component {
@@ -46,7 +45,6 @@ public:
 private:
     void FindParts();
     // The template the entry "Item" was built from, for more copies of it.
-    const engine::ObjectTemplate* FindItemTemplate(const engine::GameObject& item) const;
 };
 
 // One entry of the language list.

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
+#include "online/WebPicture.h"
 #include "run/HeroController.h"
 #include "ui/ButtonItemBuy.h"
 #include "ui/PageMainGame.h"
@@ -104,8 +105,10 @@ void PageMainGame::UpdateAvatarEnemy() {
         if (avatar) avatar->sprite = ownAvatar ? Modules::fbMyAvatar : Modules::iconAvatarNull;
         if (caption) caption->text = ownAvatar ? UpperCase(Modules::fbName) : languages::LocalText("playHighScore");
     } else {
-        // The pictures of score-board opponents arrive with the opponents' service.
-        if (!Modules::fbAvatarEnemy.empty()) engine::services::Call("Opponents", "LoadImage");
+        if (avatar && !Modules::fbAvatarEnemy.empty()) {
+            avatar->sprite = Modules::iconAvatarNull;
+            LoadPictureOn(&avatar->gameObject(), Modules::fbAvatarEnemy.back());
+        }
         if (caption && !Modules::fbNameEnemy.empty()) caption->text = UpperCase(Modules::fbNameEnemy.back());
         Modules::totalScoreNow = Modules::fbHighScore.back();
     }

@@ -13,6 +13,7 @@
 #include "ui/DialogBox.h"
 #include "ui/EffectUpScore.h"
 #include "ui/PageMainGame.h"
+#include "ui/ResultBoards.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ void PageResults::Awake() {
     textScore = slots::ChildLabel(page, "ScoreCaption");
     textPlay = slots::ChildLabel(page, "PlayCaption");
     textGoHome = slots::ChildLabel(page, "HomeCaption");
+    if (engine::GameObject* found = Modules::GetChildGameObject(page, "Boards")) boards = found->GetComponent<ResultBoards>();
     stage = Modules::GetChildGameObject(page, "Stage");
     if (!stage) stage = page;
 }
@@ -72,6 +74,7 @@ void PageResults::ChangeAllLanguage() {
     dialogs::SetCaption(textScore, "topScore", 'A');
     dialogs::SetCaption(textPlay, "menuPlay", 'A');
     dialogs::SetCaption(textGoHome, "playGoHome", 'A');
+    if (boards) boards->ChangeAllLanguage();
 }
 
 void PageResults::CallStart() {
@@ -83,6 +86,7 @@ void PageResults::CallStart() {
     CountUp(textHighCoin, afterRun ? Modules::coinPlayer : Modules::totalCoin);
     ShowHero(afterRun);
     Modules::showScorePlay = false;
+    if (boards) boards->CallStart();
 }
 
 void PageResults::ShowHero(bool afterRun) {

@@ -9,7 +9,8 @@
 // "CoinValue" (the counters, each counting up with its EffectUpScore), "ScoreCaption",
 // "PlayCaption", "HomeCaption"; buttons call ButtonPlayClick and ButtonGoHomeClick. The hero
 // stands on "Stage" below the page root, a small scene of its own with the camera that shows
-// it (on the page root itself when there is none).
+// it (on the page root itself when there is none). The boards below the totals are the
+// ResultBoards of "Boards": every opening starts them anew.
 #include <glm/vec3.hpp>
 
 #include <span>
@@ -19,6 +20,7 @@
 namespace engine {
 class Label;
 }
+class ResultBoards;
 
 class PageResults : public engine::Component {
 public:
@@ -33,6 +35,7 @@ public:
     glm::vec3 scaleShowHero{1, 1, 1};
     engine::GameObject* stage = nullptr;
     engine::GameObject* mainCharacter = nullptr;
+    ResultBoards* boards = nullptr;  // the page's "Boards"
 
     void Configure(engine::Params& params) override;
     void Awake() override;

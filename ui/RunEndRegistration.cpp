@@ -10,6 +10,7 @@
 #include "ui/MessageSaveMe.h"
 #include "ui/PageOpenBox.h"
 #include "ui/PageResults.h"
+#include "ui/ResultBoards.h"
 
 void RegisterRunEndComponents() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
@@ -17,5 +18,6 @@ void RegisterRunEndComponents() {
     registry.Register<MessageBuyKeys>("MessageBuyKeys");
     registry.Register<MessageBonusFirst>("MessageBonusFirst");
     registry.Register<PageResults>("PageResults");
+    registry.Register<ResultBoards>("ResultBoards");
     registry.Register<PageOpenBox>("PageOpenBox");
 }

@@ -181,4 +181,18 @@ GameObject* Scene::Instantiate(const ObjectTemplate& source, GameObject* parent)
     return root;
 }
 
+const ObjectTemplate* TemplateOf(const GameObject& object) {
+    std::vector<const GameObject*> path;
+    const GameObject* root = &object;
+    for (; root && !root->sourceTemplate(); root = root->parent()) path.push_back(root);
+    const ObjectTemplate* at = root ? root->sourceTemplate() : nullptr;
+    for (auto step = path.rbegin(); at && step != path.rend(); ++step) {
+        const ObjectTemplate* next = nullptr;
+        for (const ObjectTemplate& child : at->children)
+            if (child.name == (*step)->name()) next = &child;
+        at = next;
+    }
+    return at;
+}
+
 } // namespace engine

@@ -72,6 +72,13 @@ private:
 std::optional<ObjectTemplate> ParseTemplate(const nlohmann::json& node, const std::string& context,
                                             std::string& error);
 
+class GameObject;
+
+// The template part an object was made from: only a copied template's root remembers its
+// template, so this walks down from the nearest ancestor that does, by the children's names.
+// Nothing for an object not made from a template.
+const ObjectTemplate* TemplateOf(const GameObject& object);
+
 // Every template of the content, by name.
 class TemplateLibrary {
 public:

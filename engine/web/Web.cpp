@@ -13,6 +13,7 @@ namespace {
 struct Tracked {
     Reply reply;
     std::string what;  // "GET http://host/path", for the log
+    std::function<void(const Reply&)> onDone;
 };
 
 struct Client {
@@ -51,9 +52,16 @@ void Deliver(std::uint64_t id, Reply reply) {
     const Status status = reply.status;
     const int httpCode = reply.httpCode;
     const std::string error = reply.error;
-    if (End(client, id, std::move(reply)) && status != Status::ok) {
-        log::Info("web: {} ended {} ({}){}", client.requests[id].what, StatusName(status), httpCode,
+    if (!End(client, id, std::move(reply))) return;
+    Tracked& tracked = client.requests[id];
+    if (status != Status::ok) {
+        log::Info("web: {} ended {} ({}){}", tracked.what, StatusName(status), httpCode,
                   error.empty() ? "" : ": " + error);
+    }
+    // The callback may send or drop requests: it runs on its own copy of what it needs.
+    if (const auto done = std::exchange(tracked.onDone, {})) {
+        const Reply finished = tracked.reply;
+        done(finished);
     }
 }
 
@@ -147,6 +155,13 @@ const Reply& Request::reply() const {
     const Client& client = TheClient();
     const auto found = client.requests.find(id_);
     return found == client.requests.end() ? NoReply() : found->second.reply;
+}
+
+void Request::OnDone(std::function<void(const Reply&)> done) {
+    const auto found = TheClient().requests.find(id_);
+    if (found != TheClient().requests.end() && found->second.reply.status == Status::pending) {
+        found->second.onDone = std::move(done);
+    }
 }
 
 void Request::Cancel() {

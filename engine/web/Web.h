@@ -9,6 +9,7 @@
 // text() is empty, as is a reply with no body.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,9 @@ public:
     bool IsDone() const;
     const Reply& reply() const;
     void Cancel();
+    // Runs `done` once, on the main thread inside the Poll that ends the request; never for
+    // a cancelled one. For what must follow a reply even when no routine waits any more.
+    void OnDone(std::function<void(const Reply&)> done);
 
 private:
     friend Request Send(Outgoing outgoing);

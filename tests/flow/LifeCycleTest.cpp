@@ -311,7 +311,6 @@ TEST_F(LifeCycleTest, ResetGameClearsTheRunAndItsPanelsButNotTheTotals) {
     EXPECT_EQ(TextOf(Modules::textXPointPlay), "x1");
     EXPECT_EQ(Calls("Missions", "ResetMissions"), 1);
     EXPECT_EQ(Calls("Missions", "ResetChallenge"), 1);
-    EXPECT_EQ(Calls("Opponents", "LoadOpponents"), 1);
     EXPECT_NE(Modules::poolOthers->GetComponent<HighItemsController>(), nullptr) << "the pickup pool was put back";
 
     Restart();

@@ -4,6 +4,7 @@
 #include "core/Modules.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sdk/ServiceCalls.h"
+#include "engine/web/WebBackend.h"
 #include "engine/widgets/Widgets.h"
 
 namespace tracktest {
@@ -24,6 +25,7 @@ protected:
 
 TEST_F(OpponentStripTest, PassingEachOpponentBringsUpTheNextUntilNoneIsLeft) {
     BuildTrack({SegmentJson("A", 30)}, {{"A", "A", "A", "A", "A", "A"}});
+    engine::web::ScriptedBackend& web = engine::web::UseScripted();
     engine::GameObject* strip = scene.CreateObject("PanelHighScoreNow");
     scene.CreateObject("Avatar", strip)->AddComponent<engine::Image>()->sprite = "avatar-bea";
     engine::GameObject* name = Labelled("TextHighScore", strip);
@@ -58,7 +60,8 @@ TEST_F(OpponentStripTest, PassingEachOpponentBringsUpTheNextUntilNoneIsLeft) {
     EXPECT_EQ(Text(container->children()[0]->Find("TextHighScore")), "BEA");
     EXPECT_EQ(Text(name), "ZOE");
     EXPECT_EQ(strip->Find("Avatar")->GetComponent<engine::Image>()->sprite, "avatar-none");
-    EXPECT_EQ(engine::services::CallCount("Opponents", "LoadImage"), 1);
+    ASSERT_EQ(web.sent().size(), 1u) << "the next opponent's picture is asked for";
+    EXPECT_EQ(web.sent()[0].url, "http://pictures/zoe.jpg");
     EXPECT_EQ(Modules::totalScoreNow, 60.0f);
     EXPECT_EQ(Modules::fbHighScore, (FloatList{60}));
     EXPECT_EQ(Modules::fbNameEnemy, (StringList{"zoe"}));
@@ -68,6 +71,7 @@ TEST_F(OpponentStripTest, PassingEachOpponentBringsUpTheNextUntilNoneIsLeft) {
     RunUntilScore(60);
     EXPECT_FALSE(strip->activeSelf());
     EXPECT_TRUE(Modules::fbHighScore.empty());
+    engine::web::UseBackend(nullptr);
     ASSERT_EQ(container->children().size(), 1u);
     EXPECT_EQ(Text(container->children()[0]->Find("TextHighScore")), "ZOE");
 }

@@ -2,33 +2,33 @@
 // Small HTTP servers on loopback for the web client's tests: one that answers (texts, an
 // echo of the request, an error status, bodies of any size, redirect chains), one that
 // accepts connections and never answers, and a port where nothing listens.
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
+
+#include "tests/support/HttpTestServer.h"
 
 namespace webtest {
 
 class AnsweringServer {
 public:
     AnsweringServer() {
-        server_.Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
-        server_.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        httplib::Server& server = http_.server();
+        server.Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        server.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("GET " + req.target, "text/plain");
         });
-        server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
         });
-        server_.Get("/status500", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/status500", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("Done", "text/plain");
         });
         // /sized?bytes=N sends N bytes with a length; add &chunked=1 to send them without one.
-        server_.Get("/sized", [](const httplib::Request& req, httplib::Response& res) {
+        server.Get("/sized", [](const httplib::Request& req, httplib::Response& res) {
             const std::size_t bytes = std::stoul(req.get_param_value("bytes"));
             if (req.has_param("chunked")) {
                 res.set_chunked_content_provider("text/plain", [bytes, sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
@@ -43,7 +43,7 @@ public:
             }
         });
         // /hop/N redirects to /hop/N-1; /hop/0 answers.
-        server_.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        server.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             const int left = std::stoi(req.matches[1]);
             if (left == 0) {
                 res.set_content("arrived", "text/plain");
@@ -51,23 +51,13 @@ public:
                 res.set_redirect("/hop/" + std::to_string(left - 1));
             }
         });
-        server_.set_keep_alive_max_count(1);  // no idle connection holds the teardown up
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        http_.Start();
     }
-    ~AnsweringServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const { return http_.Url(path); }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    testsupport::HttpTestServer http_;
 };
-
 // A listening socket that nobody accepts from: connections complete, nothing is answered.
 class SilentServer {
 public:

@@ -165,6 +165,23 @@ TEST(ScriptedWeb, RepliesArriveAtThePollAfterTheyAreGiven) {
     EXPECT_TRUE(web.Held().empty());
 }
 
+TEST(ScriptedWeb, TheDoneCallbackRunsOnceInThePollThatEndsTheRequest) {
+    auto& web = engine::web::UseScripted();
+    std::vector<std::string> seen;
+    auto first = engine::web::Get("http://scripted/a");
+    auto second = engine::web::Get("http://scripted/b");
+    first.OnDone([&](const Reply& reply) {
+        seen.push_back(std::string(reply.text()));
+        second = engine::web::Get("http://scripted/c");  // replacing a handle from inside is safe
+    });
+    second.OnDone([&](const Reply&) { seen.push_back("never: cancelled"); });
+    web.Answer(0, Reply::Ok("one"));
+    engine::web::Poll();
+    engine::web::Poll();
+    EXPECT_EQ(seen, std::vector<std::string>{"one"});
+    EXPECT_EQ(web.Held(), std::vector<std::size_t>{2});
+}
+
 TEST(ScriptedWeb, ChangingTheBackendCancelsWhatIsInFlight) {
     engine::web::UseScripted();
     const auto held = engine::web::Get("http://scripted/x");

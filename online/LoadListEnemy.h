@@ -1,0 +1,32 @@
+#pragma once
+// The score-board opponents of a single-player run: before each run the players ahead of
+// the player's best, from the country board, highest first, into the game state's
+// fbNameEnemy, fbAvatarEnemy and fbHighScore (the last entry is the next target). With the
+// competitor setting on friends the lists come from the social network instead.
+//
+// Sits on the main page's "MainCamera"; the run's reset calls its "LoadOpponents".
+#include <span>
+
+#include "engine/scene/Component.h"
+#include "engine/web/Web.h"
+#include "online/ScoreExchanges.h"
+
+class LoadListEnemy : public engine::Component {
+public:
+    bool statusPost = false;
+
+    std::span<const engine::NamedMethod> NamedMethods() const override;
+    void OnDisable() override;
+
+    // Rebuilds the candidate lists (empties them, then fills them when the board arrives).
+    void CallStart();
+    void PostScoreWorld();
+
+private:
+    engine::Routine GetScoreCountry();
+    online::StoreTicket store_;
+    engine::web::Request board_;
+};
+
+// The players of a board reply whose value is at least the player's best, in board order.
+void FillOpponents(std::string_view boardReply, float best);
