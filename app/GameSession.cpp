@@ -14,6 +14,7 @@
 #include "engine/device/MotionPreference.h"
 #include "engine/base/Time.h"
 #include "engine/loop/GameLoop.h"
+#include "engine/notify/Notifications.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
@@ -38,6 +39,9 @@ int RunSession(const SessionOptions& options) {
     if (desktop) engine::device::UseMachineIdentity("/etc/machine-id", "skyline-sprint");
     // The desktop's wish for less motion, which a first start follows.
     if (desktop) engine::device::SetPrefersReducedMotion(engine::device::AskDesktopForReducedMotion());
+    // Reminders on the desktop are timers of the user's service manager; headless runs keep
+    // them in memory.
+    if (desktop) engine::notify::UseBackend(engine::notify::MakeSystemdBackend({}));
 
     scene_flow::SetAcceptForPlayer(options.acceptPrivacy);
     // One copy of the game per data folder: two would each save over the other's progress.
