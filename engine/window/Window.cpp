@@ -15,7 +15,7 @@
 #include "engine/render/Image.h"
 #include "engine/widgets/TextInput.h"
 #include "engine/window/GameArea.h"
-#include "engine/window/Pictures.h"
+#include "engine/device/UserFolders.h"
 
 namespace engine::window {
 namespace {
@@ -240,7 +240,7 @@ void Window::Present() {
     if (samples_ > 1) picture_.ResolveInto(0, area_);
     if (screenshotRequested_) {
         screenshotRequested_ = false;
-        const std::filesystem::path file = NextScreenshotFile();
+        const std::filesystem::path file = device::NewFileIn(device::PicturesFolder(), ".png");
         if (render::WritePng(file, render::ReadPixels(area_))) log::Info("screenshot saved to {}", file.string());
     }
     SDL_GL_SwapWindow(window_);
