@@ -8,6 +8,8 @@
 #include "engine/base/Time.h"
 #include "engine/device/Device.h"
 #include "engine/loop/GameLoop.h"
+#include "engine/record/Recording.h"
+#include "engine/scene/Presentation.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
@@ -81,7 +83,37 @@ int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const Desktop
         store->SetString(kPlacementKey, engine::window::FormatPlacement(window->placement()));
         store->Flush();
     }
+    engine::record::Shutdown();  // while the window's GL is still there
     return 0;
+}
+
+engine::HeadlessGame WithRecordedFrames(engine::Scene& scene, engine::HeadlessGame game) {
+    struct OffscreenFrames {
+        std::unique_ptr<engine::window::OffscreenTarget> target;
+        std::unique_ptr<FrameDrawer> drawer;
+        bool tried = false;
+        ~OffscreenFrames() {
+            if (!target) return;
+            target->MakeCurrent();
+            engine::record::Shutdown();
+        }
+    };
+    auto frames = std::make_shared<OffscreenFrames>();
+    game.render = [&scene, frames, render = game.render] {
+        if (render) render();
+        if (!engine::record::WantsFrames()) return;
+        if (!frames->tried) {
+            frames->tried = true;
+            frames->target = engine::window::OffscreenTarget::Open(engine::window::kReferenceWidth, engine::window::kReferenceHeight);
+            if (frames->target) frames->drawer = std::make_unique<FrameDrawer>();
+        }
+        if (!frames->drawer || !frames->drawer->world) return;
+        frames->target->MakeCurrent();
+        engine::presentation::CatchUp(scene);
+        frames->drawer->Draw(scene, frames->target->viewport());
+        engine::record::FrameDrawn(frames->target->Resolve(), frames->target->viewport(), engine::Time().unscaledTime);
+    };
+    return game;
 }
 
 int RunScreenshot(engine::Scene& scene, engine::KeyValueStore* store, const std::filesystem::path& file,

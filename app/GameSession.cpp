@@ -15,6 +15,7 @@
 #include "engine/base/Time.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/notify/Notifications.h"
+#include "engine/record/Recording.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
@@ -42,6 +43,9 @@ int RunSession(const SessionOptions& options) {
     // Reminders on the desktop are timers of the user's service manager; headless runs keep
     // them in memory.
     if (desktop) engine::notify::UseBackend(engine::notify::MakeSystemdBackend({}));
+    // Videos go to the player's videos folder; a headless game outruns the encoder, so its
+    // frames wait for it rather than being dropped.
+    engine::record::UseBackend(engine::record::MakeVideoRecorder({{}, 30, !desktop}));
 
     scene_flow::SetAcceptForPlayer(options.acceptPrivacy);
     // One copy of the game per data folder: two would each save over the other's progress.
@@ -99,7 +103,7 @@ int RunSession(const SessionOptions& options) {
     engine::SetFixedStart(kHeadlessStartDate);
     if (!options.screenshot.empty())
         return RunScreenshot(scene, store.get(), options.screenshot, run, game);
-    const engine::HeadlessResult result = engine::RunHeadless(scene, store.get(), run, game);
+    const engine::HeadlessResult result = engine::RunHeadless(scene, store.get(), run, WithRecordedFrames(scene, game));
     if (!result.error.empty()) {
         engine::log::Error("{}", result.error);
         return 2;

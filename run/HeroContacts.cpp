@@ -14,7 +14,6 @@
 #include "run/CameraController.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
-#include "run/PendingCalls.h"
 #include "track/BarrierController.h"
 
 namespace {
@@ -234,7 +233,7 @@ void HeroController::ShowPanelCrack() {
 
 void HeroController::ShowBoxSaveMe() {
     if (Modules::statusGame == StatusGame::stop) return;
-    pending::StopRecording();
+    Hooks().stopRecording();
     if (Modules::startViewOnline) {
         Hooks().cancelRoom();
         return;
@@ -249,7 +248,7 @@ void HeroController::SetStopGame() {
     CallAniNew(TypeAniRun::idleMenu, true, 1.0f, 0, 1.0f);
     statusHero = StatusHero::fallB;
     Modules::statusGame = StatusGame::stop;
-    pending::StopRecording();
+    Hooks().stopRecording();
     CancelInvoke();
 }
 

@@ -26,6 +26,7 @@
 #include "track/world/WorldDressing.h"
 #include "track/world/WorldEffects.h"
 #include "ui/DialogBackKey.h"
+#include "ui/DialogBox.h"
 #include "ui/PageMainGameParts.h"
 #include "ui/SwipeInput.h"
 
@@ -76,6 +77,7 @@ constexpr std::pair<const char*, Field> kObjectFields[] = {
     {"parentKey", &PageMainGame::parentKey},
     {"butShareVideo", &PageMainGame::butShareVideo},
     {"buttonPause", &PageMainGame::buttonPause},
+    {"imgRecordIcon", &PageMainGame::imgRecordIcon},
     {"mesSaveMeBox", &PageMainGame::mesSaveMeBox},
     {"mesPauseGame", &PageMainGame::mesPauseGame},
     {"mesCountTime", &PageMainGame::mesCountTime},
@@ -95,6 +97,7 @@ constexpr std::pair<const char*, Field> kObjectFields[] = {
     {"findOpponentsBox", &PageMainGame::findOpponentsBox},
     {"resultOnlineBox", &PageMainGame::resultOnlineBox},
     {"placeholderPage", &PageMainGame::placeholderPage},
+    {"mesShareVideo", &PageMainGame::mesShareVideo},
 };
 
 // The boxes whose being shown keeps the back key and the menu's tap-to-play away.
@@ -105,7 +108,7 @@ constexpr Field kMessageBoxes[] = {
     &PageMainGame::mesCountTime,     &PageMainGame::rateBox,        &PageMainGame::shareFBBox,
     &PageMainGame::inviteFBBox,      &PageMainGame::networkBox,     &PageMainGame::roomBox,
     &PageMainGame::findOpponentsBox, &PageMainGame::bonusFirstBox,  &PageMainGame::resultOnlineBox,
-    &PageMainGame::placeholderPage,
+    &PageMainGame::placeholderPage,  &PageMainGame::mesShareVideo,
 };
 
 TemplateSlot* TemplateField(PageMainGame& page, std::string_view name) {
@@ -279,6 +282,8 @@ std::span<const engine::NamedMethod> PageMainGame::NamedMethods() const {
         engine::Named<&PageMainGame::ButtonMissionsClick>("ButtonMissionsClick"),
         engine::Named<&PageMainGame::ButtonChallengeClick>("ButtonChallengeClick"),
         engine::Named<&PageMainGame::ButtonRateClick>("ButtonRateClick"),
+        engine::Named<&PageMainGame::ButtonRecord>("ButtonRecord"),
+        engine::Named<&PageMainGame::ButtonStopRecord>("ButtonStopRecord"),
     };
     return methods;
 }
@@ -324,8 +329,8 @@ void PageMainGame::InputButtonUp() {
 void PageMainGame::ResetGame() {
     engine::services::Call("AdsController", "LoadInterstitial");
     slots::PlayParticles(parSpeedFly, false);
-    engine::services::Call("Recording", "RefreshShareVideo");
-    engine::services::Call("Recording", "Stop");
+    dialogs::ShowShareVideo(butShareVideo);
+    ButtonStopRecord();
 
     slots::SetShown(rateBox, false);
     slots::SetShown(containUIMenu, true);

@@ -35,6 +35,8 @@ void ReportUploadCompleted(const std::string& videoId) {
     if (State().events.uploadCompleted) State().events.uploadCompleted(videoId);
 }
 
+void Shutdown() { UseScripted(false); }
+
 ScriptedBackend& UseScripted(bool ready) {
     auto backend = std::make_unique<ScriptedBackend>();
     backend->ready = ready;

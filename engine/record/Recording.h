@@ -57,6 +57,9 @@ Backend& Current();
 void UseBackend(std::unique_ptr<Backend> backend);
 void Subscribe(Events events);
 void ReportUploadCompleted(const std::string& videoId);
+// Finishes a recording in progress and lets go of the backend's GL objects: called while the
+// frames' GL context is still current, before it goes. A scripted backend (not ready) follows.
+void Shutdown();
 // Whether the current recording takes frames now (the headless game draws only then).
 inline bool WantsFrames() { return Current().IsRecording(); }
 inline void FrameDrawn(unsigned framebuffer, const render::Viewport& area, double time) {

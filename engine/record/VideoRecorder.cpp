@@ -29,6 +29,8 @@ public:
         if (!ready_) log::Info("recording: unavailable (no VP8 encoder)");
     }
 
+    ~VideoRecorder() override { Finish(); }
+
     bool Ready() const override { return ready_; }
 
     void Start() override {
