@@ -87,25 +87,33 @@ int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const Desktop
     return 0;
 }
 
-engine::HeadlessGame WithRecordedFrames(engine::Scene& scene, engine::HeadlessGame game) {
-    struct OffscreenFrames {
-        std::unique_ptr<engine::window::OffscreenTarget> target;
-        std::unique_ptr<FrameDrawer> drawer;
-        bool tried = false;
-        ~OffscreenFrames() {
-            if (!target) return;
-            target->MakeCurrent();
-            engine::record::Shutdown();
-        }
-    };
-    auto frames = std::make_shared<OffscreenFrames>();
+namespace {
+
+// Where a headless recording's frames are drawn: a target of its own, opened with the
+// first frame the recorder takes, or the screenshot's.
+struct OffscreenFrames {
+    std::unique_ptr<engine::window::OffscreenTarget> ownTarget;
+    std::unique_ptr<FrameDrawer> ownDrawer;
+    engine::window::OffscreenTarget* target = nullptr;
+    FrameDrawer* drawer = nullptr;
+    bool opened = false;
+    ~OffscreenFrames() {
+        if (!target) return;
+        target->MakeCurrent();
+        engine::record::Shutdown();
+    }
+};
+
+engine::HeadlessGame DrawRecordedFrames(engine::Scene& scene, engine::HeadlessGame game, std::shared_ptr<OffscreenFrames> frames) {
     game.render = [&scene, frames, render = game.render] {
         if (render) render();
         if (!engine::record::WantsFrames()) return;
-        if (!frames->tried) {
-            frames->tried = true;
-            frames->target = engine::window::OffscreenTarget::Open(engine::window::kReferenceWidth, engine::window::kReferenceHeight);
-            if (frames->target) frames->drawer = std::make_unique<FrameDrawer>();
+        if (!frames->opened) {
+            frames->opened = true;
+            frames->ownTarget = engine::window::OffscreenTarget::Open(engine::window::kReferenceWidth, engine::window::kReferenceHeight);
+            if (frames->ownTarget) frames->ownDrawer = std::make_unique<FrameDrawer>();
+            frames->target = frames->ownTarget.get();
+            frames->drawer = frames->ownDrawer.get();
         }
         if (!frames->drawer || !frames->drawer->world) return;
         frames->target->MakeCurrent();
@@ -114,6 +122,12 @@ engine::HeadlessGame WithRecordedFrames(engine::Scene& scene, engine::HeadlessGa
         engine::record::FrameDrawn(frames->target->Resolve(), frames->target->viewport(), engine::Time().unscaledTime);
     };
     return game;
+}
+
+} // namespace
+
+engine::HeadlessGame WithRecordedFrames(engine::Scene& scene, engine::HeadlessGame game) {
+    return DrawRecordedFrames(scene, std::move(game), std::make_shared<OffscreenFrames>());
 }
 
 int RunScreenshot(engine::Scene& scene, engine::KeyValueStore* store, const std::filesystem::path& file,
@@ -127,11 +141,16 @@ int RunScreenshot(engine::Scene& scene, engine::KeyValueStore* store, const std:
 
     engine::HeadlessOptions drawn = options;
     drawn.drawsLastFrame = true;
-    const engine::HeadlessResult result = engine::RunHeadless(scene, store, drawn, game);
+    auto frames = std::make_shared<OffscreenFrames>();
+    frames->target = target.get();
+    frames->drawer = &drawer;
+    frames->opened = true;
+    const engine::HeadlessResult result = engine::RunHeadless(scene, store, drawn, DrawRecordedFrames(scene, game, frames));
     if (!result.error.empty()) {
         engine::log::Error("{}", result.error);
         return 2;
     }
+    target->MakeCurrent();
     drawer.Draw(scene, target->viewport());
     if (!engine::render::WritePng(file, target->Read())) return 2;
     engine::log::Info("screenshot of {} s written to {} ({}, {} draw calls)", options.seconds, file.string(),

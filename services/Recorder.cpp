@@ -47,6 +47,9 @@ bool Recorder::StopRecord() {
 
 bool Recorder::ShareRecord() {
     if (!isEnable) return false;
+    // A video is shared whole: one still being made is finished first.
+    engine::record::Backend& backend = engine::record::Current();
+    if (backend.IsRecording() || backend.IsPaused()) backend.Stop();
     engine::record::Current().SetMetadata("name", languages::LocalText("notifiTitle"));
     engine::record::Current().SetMetadata("score", std::to_string(static_cast<long long>(Modules::totalScore)));
     Hooks().showShareVideo();

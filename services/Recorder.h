@@ -22,7 +22,8 @@ public:
     bool PauseRecord();
     bool ResumeRecord();
     bool StopRecord();
-    // Tags the video with the game's name and the score, then opens the sharing dialog.
+    // Finishes a recording still in progress, tags the video with the game's name and the
+    // score, then opens the sharing dialog.
     bool ShareRecord();
     bool TakeThumbnail();
     bool PlayRecord();

@@ -16,11 +16,15 @@ void CaptionOf(engine::GameObject& root, const char* button, const char* key) {
         dialogs::SetCaption(slots::ChildLabel(found, "Caption"), key, 'A');
 }
 
+
+std::shared_ptr<engine::Bitmap>& Thumbnail() {
+    static std::shared_ptr<engine::Bitmap> thumbnail = std::make_shared<engine::Bitmap>(1, 1, engine::Bitmap::Format::Rgba8);
+    return thumbnail;
+}
+
 } // namespace
 
-void MessageShareVideo::Awake() {
-    thumbnail_ = std::make_shared<engine::Bitmap>(1, 1, engine::Bitmap::Format::Rgba8);
-}
+void MessageShareVideo::AddThumbnailSprite() { engine::Sprites().Add(kThumbnailSprite, {Thumbnail()}); }
 
 std::span<const engine::NamedMethod> MessageShareVideo::NamedMethods() const {
     static const engine::NamedMethod methods[] = {
@@ -35,8 +39,9 @@ void MessageShareVideo::Open() {
     engine::GameObject& root = gameObject();
     const bool haveVideo = !engine::record::Current().LastVideo().empty();
     Recorder& recorder = Recorder::Instance();
-    recorder.SetThumbnail(thumbnail_);
-    if (haveVideo && recorder.TakeThumbnail()) engine::Sprites().Add(kThumbnailSprite, {thumbnail_});
+    recorder.SetThumbnail(Thumbnail());
+    // The sprite takes the picture's new size.
+    if (haveVideo && recorder.TakeThumbnail()) AddThumbnailSprite();
     slots::SetShown(root.FindDescendant("Thumbnail"), haveVideo);
     slots::SetShown(root.FindDescendant("ButtonPlay"), haveVideo);
     slots::SetShown(root.FindDescendant("ButtonFolder"), haveVideo);

@@ -5,27 +5,20 @@
 //
 // Children by name: "Title", "Message" (labels), "Thumbnail" (an image of the sprite
 // "record/thumbnail"), "ButtonPlay", "ButtonFolder", "ButtonBack" each with a "Caption" label.
-#include <memory>
 #include <span>
 
 #include "engine/scene/Component.h"
 
-namespace engine {
-struct Bitmap;
-}
-
 class MessageShareVideo : public engine::Component {
 public:
     static constexpr const char* kThumbnailSprite = "record/thumbnail";
+    // Adds the thumbnail's sprite (the picture the recorder fills) before any screen is built.
+    static void AddThumbnailSprite();
 
-    void Awake() override;
     std::span<const engine::NamedMethod> NamedMethods() const override;
 
     void Open();
     void ButtonPlayClick();
     void ButtonFolderClick();
     void ButtonBackClick();
-
-private:
-    std::shared_ptr<engine::Bitmap> thumbnail_;
 };

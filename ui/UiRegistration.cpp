@@ -100,6 +100,7 @@ void RegisterUiComponents() {
     registry.Register<MenuTapSurface>("MenuTapSurface");
     registry.Register<PlaceholderPage>("PlaceholderPage");
     registry.Register<MessageShareVideo>("MessageShareVideo");
+    MessageShareVideo::AddThumbnailSprite();
     registry.Register<ButtonSounds>("ButtonSounds");
     registry.Register<CheckActiveMain>("CheckActiveMain");
     registry.Register<CallAniRandom>("CallAniRandom");

@@ -75,8 +75,8 @@ TEST_F(RecorderTest, SharingTagsTheVideoWithTheGamesNameAndTheScoreAndOpensTheDi
     Modules::totalScore = 4321;
     Modules::indexLanguage = 7;
     recorder.StartRecord();
-    recorder.StopRecord();
     ASSERT_TRUE(recorder.ShareRecord());
+    EXPECT_EQ(backend->state, State::Idle) << "the video is finished before it is shared";
     EXPECT_EQ(backend->metadata["name"], languages::TextIn("notifiTitle", 7));
     EXPECT_EQ(backend->metadata["score"], "4321");
     EXPECT_EQ(sharingScreens, 1);

@@ -6,6 +6,7 @@
 #include "core/LocalTexts.h"
 #include "engine/device/Device.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/notify/Notifications.h"
 #include "engine/widgets/Widgets.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/MessagePause.h"
@@ -107,6 +108,8 @@ TEST_F(DialogSettingsTest, EveryButtonPlaysTheClickAndChangesItsSetting) {
         {"ButtonCurvedWorld", &Modules::curvedWorld, 1, "ValueCurvedWorld", "menuOn"},
         {"ButtonReducedMotion", &Modules::reducedMotion, 1, "ValueReducedMotion", "menuOn"},
         {"ButtonReducedMotion", &Modules::reducedMotion, 0, "ValueReducedMotion", "menuOff"},
+        {"ButtonReminders", &Modules::remindersOn, 0, "ValueReminders", "menuOff"},
+        {"ButtonReminders", &Modules::remindersOn, 1, "ValueReminders", "menuOn"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -119,6 +122,17 @@ TEST_F(DialogSettingsTest, EveryButtonPlaysTheClickAndChangesItsSetting) {
     const auto* source = camera->GetComponent<engine::AudioSource>();
     ASSERT_NE(source, nullptr) << "the music plays on the main camera";
     EXPECT_EQ(source->volume, 1) << "and restarts at the new volume";
+}
+
+TEST_F(DialogSettingsTest, RemindersOffCancelsTheReminderAndOnSchedulesItAgain) {
+    engine::notify::ScriptedBackend& reminders = engine::notify::UseScripted();
+    OpenSettings();
+    Tap(settings, "ButtonReminders");
+    EXPECT_TRUE(reminders.scheduled.empty());
+    EXPECT_EQ(reminders.cancelled, std::vector<int>{1});
+    Tap(settings, "ButtonReminders");
+    ASSERT_EQ(reminders.scheduled.count(1), 1u);
+    EXPECT_GT(reminders.scheduled.at(1).delaySeconds, 0);
 }
 
 TEST_F(DialogSettingsTest, TheClickComesBeforeTheGameSoundsGoOff) {
@@ -156,6 +170,7 @@ TEST_F(DialogSettingsTest, SettingsSurviveARestart) {
     Tap(settings, "ButtonReducedMotion");
     settings->GetComponent<MessageSetting>()->ButtonSafeColours();  // its row is scrolled out of view
     EXPECT_TRUE(engine::render::Settings().safeColours);
+    Tap(settings, "ButtonReminders");
     settings->FindDescendant("SliderSensitivity")->GetComponent<engine::Slider>()->SetValue(0.9f);
     Restart();
     EXPECT_EQ(Modules::reducedMotion, 1);
@@ -165,6 +180,7 @@ TEST_F(DialogSettingsTest, SettingsSurviveARestart) {
     EXPECT_EQ(Modules::reducedEffect, 2);
     EXPECT_EQ(Modules::countryEnemy, 0);
     EXPECT_EQ(Modules::curvedWorld, 0);
+    EXPECT_EQ(Modules::remindersOn, 0);
     EXPECT_EQ(Modules::valueSensitivity, 90);
     OpenSettings();
     EXPECT_EQ(Value("ValueReducedEffect"), languages::LocalText("menuLow"));
