@@ -1,8 +1,18 @@
 #include "engine/record/FrameEncoder.h"
 
-#include <chrono>
+#include <time.h>
 
 namespace engine::record {
+namespace {
+
+// The worker's own processor time: what encoding costs, whatever else the machine runs.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+} // namespace
 
 std::unique_ptr<FrameEncoder> FrameEncoder::Start(const std::filesystem::path& file, const VideoFormat& format,
                                                   const Tags& tags, bool waitWhenFull, std::string& error) {
@@ -43,9 +53,9 @@ void FrameEncoder::Work() {
             waiting_.pop_front();
         }
         space_.notify_one();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         const bool written = file_->Write(picture.rgba.data(), picture.index);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = ThreadSeconds() - start;
         std::lock_guard lock(mutex_);
         figures_.encodeSeconds += seconds;
         if (written) ++figures_.framesWritten;

@@ -18,7 +18,7 @@ namespace engine::record {
 struct EncoderFigures {
     std::int64_t framesWritten = 0;
     std::int64_t framesDropped = 0;
-    double encodeSeconds = 0;  // the worker's time spent converting and encoding
+    double encodeSeconds = 0;  // the worker's processor time spent converting and encoding
     bool failed = false;       // the file could not be written or finished
 };
 

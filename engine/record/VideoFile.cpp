@@ -97,11 +97,11 @@ std::unique_ptr<VideoFile> VideoFile::Create(const std::filesystem::path& file, 
     p.codec->framerate = AVRational{format.fps, 1};
     p.codec->gop_size = format.fps * 2;
     p.codec->bit_rate = 2'000'000;
-    p.codec->thread_count = 2;
+    p.codec->thread_count = 1;  // all of it on the recorder's worker, one core at the most
     if (p.format->oformat->flags & AVFMT_GLOBALHEADER) p.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     // Encoding keeps pace with the game: the fastest real-time settings.
     av_opt_set(p.codec->priv_data, "deadline", "realtime", 0);
-    av_opt_set_int(p.codec->priv_data, "cpu-used", 8, 0);
+    av_opt_set_int(p.codec->priv_data, "cpu-used", 16, 0);
     if (const int opened = avcodec_open2(p.codec, encoder, nullptr); opened < 0) {
         error = "the VP8 encoder does not open: " + AvError(opened);
         return nullptr;
