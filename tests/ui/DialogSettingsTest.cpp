@@ -108,8 +108,6 @@ TEST_F(DialogSettingsTest, EveryButtonPlaysTheClickAndChangesItsSetting) {
         {"ButtonCurvedWorld", &Modules::curvedWorld, 1, "ValueCurvedWorld", "menuOn"},
         {"ButtonReducedMotion", &Modules::reducedMotion, 1, "ValueReducedMotion", "menuOn"},
         {"ButtonReducedMotion", &Modules::reducedMotion, 0, "ValueReducedMotion", "menuOff"},
-        {"ButtonReminders", &Modules::remindersOn, 0, "ValueReminders", "menuOff"},
-        {"ButtonReminders", &Modules::remindersOn, 1, "ValueReminders", "menuOn"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -127,10 +125,16 @@ TEST_F(DialogSettingsTest, EveryButtonPlaysTheClickAndChangesItsSetting) {
 TEST_F(DialogSettingsTest, RemindersOffCancelsTheReminderAndOnSchedulesItAgain) {
     engine::notify::ScriptedBackend& reminders = engine::notify::UseScripted();
     OpenSettings();
-    Tap(settings, "ButtonReminders");
+    auto* dialog = settings->GetComponent<MessageSetting>();  // the row is scrolled out of view
+    const std::size_t clicks = Clicks();
+    dialog->ButtonReminders();
+    EXPECT_EQ(Modules::remindersOn, 0);
+    EXPECT_EQ(Value("ValueReminders"), languages::LocalText("menuOff"));
+    EXPECT_EQ(Clicks(), clicks + 1);
     EXPECT_TRUE(reminders.scheduled.empty());
     EXPECT_EQ(reminders.cancelled, std::vector<int>{1});
-    Tap(settings, "ButtonReminders");
+    dialog->ButtonReminders();
+    EXPECT_EQ(Value("ValueReminders"), languages::LocalText("menuOn"));
     ASSERT_EQ(reminders.scheduled.count(1), 1u);
     EXPECT_GT(reminders.scheduled.at(1).delaySeconds, 0);
 }
@@ -170,7 +174,7 @@ TEST_F(DialogSettingsTest, SettingsSurviveARestart) {
     Tap(settings, "ButtonReducedMotion");
     settings->GetComponent<MessageSetting>()->ButtonSafeColours();  // its row is scrolled out of view
     EXPECT_TRUE(engine::render::Settings().safeColours);
-    Tap(settings, "ButtonReminders");
+    settings->GetComponent<MessageSetting>()->ButtonReminders();  // scrolled out of view too
     settings->FindDescendant("SliderSensitivity")->GetComponent<engine::Slider>()->SetValue(0.9f);
     Restart();
     EXPECT_EQ(Modules::reducedMotion, 1);
