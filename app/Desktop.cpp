@@ -8,6 +8,8 @@
 #include "engine/base/Time.h"
 #include "engine/device/Device.h"
 #include "engine/loop/GameLoop.h"
+#include "engine/record/Recording.h"
+#include "engine/scene/Presentation.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
@@ -84,7 +86,51 @@ int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const Desktop
         store->SetString(kPlacementKey, engine::window::FormatPlacement(window->placement()));
         store->Flush();
     }
+    engine::record::Shutdown();  // while the window's GL is still there
     return 0;
+}
+
+namespace {
+
+// Where a headless recording's frames are drawn: a target of its own, opened with the
+// first frame the recorder takes, or the screenshot's.
+struct OffscreenFrames {
+    std::unique_ptr<engine::window::OffscreenTarget> ownTarget;
+    std::unique_ptr<FrameDrawer> ownDrawer;
+    engine::window::OffscreenTarget* target = nullptr;
+    FrameDrawer* drawer = nullptr;
+    bool opened = false;
+    ~OffscreenFrames() {
+        if (!target) return;
+        target->MakeCurrent();
+        engine::record::Shutdown();
+    }
+};
+
+engine::HeadlessGame DrawRecordedFrames(engine::Scene& scene, engine::HeadlessGame game, std::shared_ptr<OffscreenFrames> frames) {
+    game.render = [&scene, frames, render = game.render] {
+        if (render) render();
+        if (!engine::record::WantsFrames()) return;
+        if (!frames->opened) {
+            frames->opened = true;
+            frames->ownTarget = engine::window::OffscreenTarget::Open(engine::window::kReferenceWidth, engine::window::kReferenceHeight);
+            if (frames->ownTarget) frames->ownDrawer = std::make_unique<FrameDrawer>();
+            frames->target = frames->ownTarget.get();
+            frames->drawer = frames->ownDrawer.get();
+        }
+        if (!frames->drawer || !frames->drawer->world) return;
+        frames->target->MakeCurrent();
+        engine::presentation::CatchUp(scene);
+        frames->drawer->Draw(scene, frames->target->viewport());
+        engine::record::FrameDrawn(frames->target->Resolve(), frames->target->viewport(), engine::Time().unscaledTime);
+    };
+    return game;
+}
+
+} // namespace
+
+engine::HeadlessGame WithRecordedFrames(engine::Scene& scene, engine::HeadlessGame game) {
+    return DrawRecordedFrames(scene, std::move(game), std::make_shared<OffscreenFrames>());
 }
 
 int RunScreenshot(engine::Scene& scene, engine::KeyValueStore* store, const std::filesystem::path& file,
@@ -100,12 +146,20 @@ int RunScreenshot(engine::Scene& scene, engine::KeyValueStore* store, const std:
     drawn.drawsLastFrame = true;
     engine::window::ViewCapturer capturer;
     engine::HeadlessGame served = game;
-    served.render = [&] { capturer.Serve(scene, *drawer.world); };
-    const engine::HeadlessResult result = engine::RunHeadless(scene, store, drawn, served);
+    served.render = [&, render = game.render] {
+        if (render) render();
+        capturer.Serve(scene, *drawer.world);
+    };
+    auto frames = std::make_shared<OffscreenFrames>();
+    frames->target = target.get();
+    frames->drawer = &drawer;
+    frames->opened = true;
+    const engine::HeadlessResult result = engine::RunHeadless(scene, store, drawn, DrawRecordedFrames(scene, served, frames));
     if (!result.error.empty()) {
         engine::log::Error("{}", result.error);
         return 2;
     }
+    target->MakeCurrent();
     drawer.Draw(scene, target->viewport());
     if (!engine::render::WritePng(file, target->Read())) return 2;
     engine::log::Info("screenshot of {} s written to {} ({}, {} draw calls)", options.seconds, file.string(),
@@ -126,7 +180,10 @@ engine::HeadlessResult RunHeadlessWithCaptures(engine::Scene& scene, engine::Key
     drawn.drawsLastFrame = true;  // the pictures show the frames as they would be drawn
     engine::window::ViewCapturer capturer;
     engine::HeadlessGame served = game;
-    served.render = [&] { capturer.Serve(scene, *renderer); };
+    served.render = [&, render = game.render] {
+        if (render) render();
+        capturer.Serve(scene, *renderer);
+    };
     return engine::RunHeadless(scene, store, drawn, served);
 }
 

@@ -27,6 +27,10 @@ int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const Desktop
 
 // Runs the headless game for the options' seconds on the virtual clock, then draws its last
 // frame off screen at 480 x 800 and writes it as PNG. Returns the exit code.
+// A headless game whose recordings get real frames: while the recorder takes frames, each
+// frame is drawn off screen and handed to it (the GL context is opened on the first).
+engine::HeadlessGame WithRecordedFrames(engine::Scene& scene, engine::HeadlessGame game);
+
 int RunScreenshot(engine::Scene& scene, engine::KeyValueStore* store, const std::filesystem::path& file,
                   const engine::HeadlessOptions& options, const engine::HeadlessGame& game);
 

@@ -14,6 +14,8 @@
 #include "engine/device/MotionPreference.h"
 #include "engine/base/Time.h"
 #include "engine/loop/GameLoop.h"
+#include "engine/notify/Notifications.h"
+#include "engine/record/Recording.h"
 #include "engine/scene/Scene.h"
 #include "engine/social/Social.h"
 #include "engine/store/FolderLock.h"
@@ -67,6 +69,12 @@ int RunSession(const SessionOptions& options) {
     if (desktop) engine::device::UseMachineIdentity("/etc/machine-id", "skyline-sprint");
     // The desktop's wish for less motion, which a first start follows.
     if (desktop) engine::device::SetPrefersReducedMotion(engine::device::AskDesktopForReducedMotion());
+    // Reminders on the desktop are timers of the user's service manager; headless runs keep
+    // them in memory.
+    if (desktop) engine::notify::UseBackend(engine::notify::MakeSystemdBackend({}));
+    // Videos go to the player's videos folder; a headless game outruns the encoder, so its
+    // frames wait for it rather than being dropped.
+    engine::record::UseBackend(engine::record::MakeVideoRecorder({{}, 30, !desktop}));
 
     scene_flow::SetAcceptForPlayer(options.acceptPrivacy);
     // One copy of the game per data folder: two would each save over the other's progress.
@@ -130,9 +138,10 @@ int RunSession(const SessionOptions& options) {
     if (!options.screenshot.empty())
         return RunScreenshot(scene, store.get(), options.screenshot, run, game);
     // A race streams pictures of its view, drawn off screen even when nothing else is.
+    const engine::HeadlessGame recorded = WithRecordedFrames(scene, game);
     const engine::HeadlessResult result =
-        options.race.empty() ? engine::RunHeadless(scene, store.get(), run, game)
-                             : RunHeadlessWithCaptures(scene, store.get(), run, game, RaceStream::kWidth, RaceStream::kHeight);
+        options.race.empty() ? engine::RunHeadless(scene, store.get(), run, recorded)
+                             : RunHeadlessWithCaptures(scene, store.get(), run, recorded, RaceStream::kWidth, RaceStream::kHeight);
     if (!result.error.empty()) {
         engine::log::Error("{}", result.error);
         return 2;

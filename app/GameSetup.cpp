@@ -40,7 +40,8 @@ constexpr std::string_view kContentFiles[] = {
     "ui/bonusfirst.json", "ui/buykeys.json", "ui/consent.json", "ui/counttime.json", "ui/gate.json",
     "ui/highscore.json", "ui/hud.json", "ui/itempanels.json", "ui/listlanguage.json", "ui/loading.json",
     "ui/maingame.json", "ui/openbox.json", "ui/pause.json", "ui/placeholder.json", "ui/quickmessage.json",
-    "ui/findopponent.json", "ui/results.json", "ui/resultonline.json", "ui/saveme.json", "ui/settings.json", "ui/withdrawn.json",
+    "ui/findopponent.json", "ui/results.json", "ui/resultonline.json", "ui/saveme.json", "ui/settings.json", "ui/sharevideo.json",
+    "ui/withdrawn.json",
 };
 
 std::string CheckContentFiles(const std::filesystem::path& folder) {

@@ -4,16 +4,22 @@
 // picture), and draw calls per frame. The busy variant adds 120 coins, 24 barriers and 4
 // trains further down the track, and a lively moment's effects around the hero; the flight
 // variant adds to that the speed lines rushing past the camera and the near chaser's siren
-// light over the picture. Also: reading
+// light over the picture. The recording variant draws the busy scene while a video is
+// recorded: each frame is read back and encoded on the worker, and the frames are paced at
+// 60 a second as in the game, so the worker competes for the CPU as it would there; it adds
+// the worker's encoding time per video frame and the frames it had to drop. Also: reading
 // and building the render content, as start-up does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Time.h"
+#include "engine/record/Recording.h"
 #include "engine/render/Particles.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenOverlay.h"
@@ -72,7 +78,8 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[std::min(index, values.size() - 1)];
 }
 
-// Arguments: multisampling (1 or 4), busy (0 calm, 1 busy, 2 busy in a flight).
+// Arguments: multisampling (1 or 4), busy (0 calm, 1 busy, 2 busy in a flight), recording
+// (0 frames back to back, 1 recording at 60 frames a second, 2 the same pace unrecorded).
 void BM_ShowcaseFrame(benchmark::State& state) {
     setenv("LP_NUM_THREADS", "2", 0);
     auto target = engine::window::OffscreenTarget::Open(480, 800, static_cast<int>(state.range(0)));
@@ -84,11 +91,19 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     if (state.range(1) == 2) AddFlight(scene, *s.camera);
     auto renderer = engine::render::MakeGlRenderer();
     if (!renderer) return state.SkipWithError("the shaders do not build");
+    const bool recording = state.range(2) == 1;
+    const bool paced = state.range(2) >= 1;
+    const std::filesystem::path videos = std::filesystem::temp_directory_path() / "bench-render-videos";
+    std::unique_ptr<engine::record::Backend> recorder = engine::record::MakeVideoRecorder({videos, 30, false});
+    if (recording) recorder->Start();
 
     std::vector<double> frameMs;
     float sky = 0;
+    auto frameStart = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        if (paced) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
         const auto start = std::chrono::steady_clock::now();
+        frameStart = start;
         // The camera sways a little so no frame is a copy of the last.
         sky += 0.5f;
         engine::render::Settings().skyRotation = sky;
@@ -96,6 +111,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
         Animate(scene, 1.0f / 60);
         engine::Time().unscaledTime += 1.0 / 60;  // the siren's light takes turns with the frames
         renderer->Render(scene, target->viewport());
+        if (recording) recorder->FrameDrawn(target->Resolve(), target->viewport(), engine::Time().unscaledTime);
         target->Finish();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         frameMs.push_back(ms);
@@ -103,18 +119,28 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     }
     state.counters["median_ms"] = Percentile(frameMs, 0.5);
     state.counters["p99_ms"] = Percentile(frameMs, 0.99);
+    if (recording) {
+        recorder->Stop();
+        const engine::record::EncoderFigures figures = engine::record::LastEncoderFigures();
+        state.counters["encode_ms_per_frame"] = figures.framesWritten ? 1000 * figures.encodeSeconds / figures.framesWritten : 0;
+        state.counters["video_frames"] = static_cast<double>(figures.framesWritten);
+        state.counters["dropped"] = static_cast<double>(figures.framesDropped);
+        std::filesystem::remove_all(videos);
+    }
     state.counters["draw_calls"] = renderer->lastFrame().drawCalls;
     state.counters["objects"] = renderer->lastFrame().visibleObjects;
     state.SetLabel(std::string(target->backend()) + ", LP_NUM_THREADS=" + std::getenv("LP_NUM_THREADS"));
     engine::render::SetOverlaySource(nullptr);
 }
 BENCHMARK(BM_ShowcaseFrame)
-    ->ArgNames({"samples", "busy"})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({1, 2})
-    ->Args({4, 0})
-    ->Args({4, 1})
+    ->ArgNames({"samples", "busy", "record"})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 2, 0})
+    ->Args({4, 0, 0})
+    ->Args({4, 1, 0})
+    ->Args({1, 1, 2})
+    ->Args({1, 1, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);

@@ -52,6 +52,8 @@ private:
     HOOK(void(), showMessageBonusRoad)    /* the bonus road's banner */                       \
     HOOK(void(bool), clickPlayGame)       /* a run starts from the menu (sound or not) */     \
     HOOK(void(TypeMessage, const std::string&, int), showMessageWinLose) /* race banner */   \
+    HOOK(void(), showShareVideo)          /* the recorded video's sharing dialog */           \
+    HOOK(void(), stopRecording)           /* the run ends: the main page stops recording */   \
     /* filled by race/ */                                                                     \
     HOOK(void(), cancelRoom)              /* leave the race room (in a race: this one lost) */ \
     HOOK(void(), resetRoom)               /* end the race view and clear the room state */

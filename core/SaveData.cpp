@@ -112,7 +112,7 @@ void Modules::SaveRaceCountsNow() {
 void Modules::SaveSettingValue() {
     SaveLoadData::WriteData("SaveSetLanguage", ShortCodeOfLanguage(indexLanguage));
     for (const int* field : {&volumeBackground, &volumeAction, &reducedEffect, &skyEffect, &valueSensitivity,
-                             &countryEnemy, &curvedWorld, &reducedMotion, &safeColours})
+                             &countryEnemy, &curvedWorld, &reducedMotion, &safeColours, &remindersOn})
         Write(*field);
     Flush();
 }

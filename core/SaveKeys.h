@@ -48,6 +48,7 @@ inline const SavedInt kInts[] = {
     {"SaveCurvedWorld", "1", &Modules::curvedWorld},
     {"SaveReducedMotion", "-1", &Modules::reducedMotion},
     {"SaveSafeColours", "0", &Modules::safeColours},
+    {"SaveReminders", "1", &Modules::remindersOn},
     {"SaveRateGame", "0", &Modules::clickRate},
     {"SaveCheckInviteFB", "5000", &Modules::coinMaxInvite},
     {"SaveIndexTypeTerrain", "0", &Modules::indexTypeTerrain},

@@ -4,6 +4,7 @@
 
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
+#include "services/CallNotifications.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/base/Log.h"
@@ -68,6 +69,8 @@ void LoadDataGame::Awake() {
         store->Flush();
     }
     Modules::LoadDataSave();
+    // The reminder is replaced at every start, in the language just loaded.
+    CallNotifications::FromTuning().Start();
     Modules::listResources = listResources ? listResources : &gameObject();
 }
 

@@ -235,7 +235,7 @@ void HeroController::ShowPanelCrack() {
 
 void HeroController::ShowBoxSaveMe() {
     if (Modules::statusGame == StatusGame::stop) return;
-    pending::StopRecording();
+    Hooks().stopRecording();
     if (Modules::startViewOnline) {
         Hooks().cancelRoom();
         return;
@@ -250,7 +250,7 @@ void HeroController::SetStopGame() {
     CallAniNew(TypeAniRun::idleMenu, true, 1.0f, 0, 1.0f);
     statusHero = StatusHero::fallB;
     Modules::statusGame = StatusGame::stop;
-    pending::StopRecording();
+    Hooks().stopRecording();
     CancelInvoke();
 }
 

@@ -14,7 +14,6 @@
 #include "engine/scene/Scene.h"
 #include "run/CameraController.h"
 #include "run/CharacterClips.h"
-#include "run/PendingCalls.h"
 
 namespace {
 

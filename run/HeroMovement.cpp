@@ -17,7 +17,6 @@
 #include "run/CameraController.h"
 #include "run/CharacterClips.h"
 #include "run/HeroController.h"
-#include "run/PendingCalls.h"
 #include "track/BonusRoadDown.h"
 
 namespace {

@@ -14,6 +14,7 @@ SKYLINE_PACKAGES=(
   xvfb xauth
   libcpp-httplib-dev libpqxx-dev postgresql clang libfuzzer-14-dev libssl-dev
   libcurl4-openssl-dev libturbojpeg0-dev libpugixml-dev libjpeg62-turbo-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libnotify-bin
 )
 
 skyline_install_missing() {

@@ -6,10 +6,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Time.h"
-#include "engine/sdk/ServiceCalls.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Widgets.h"
+#include "services/Recorder.h"
+#include "ui/ButtonStatus.h"
 
 namespace dialogs {
 
@@ -62,8 +63,10 @@ engine::Label* LabelOf(const engine::GameObject& root, std::string_view name) {
 engine::GameObject* MainCamera(const engine::Component& from) { return from.scene().FindWithTag("MainCamera"); }
 
 void ShowShareVideo(engine::GameObject* button) {
-    engine::services::Call("Recording", "SetStatusButShareVideo");
-    slots::SetShown(button, false);
+    auto* status = button ? button->GetComponent<ButtonStatus>() : nullptr;
+    if (!status) return;
+    if (Recorder::Instance().isAvailableVideo) status->Enable();
+    else status->Disable();
 }
 
 void SetPaused(const engine::Component& from, bool paused) {

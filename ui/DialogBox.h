@@ -40,8 +40,8 @@ engine::GameObject* MainCamera(const engine::Component& from);
 // main camera plays at a quarter of its level.
 void SetPaused(const engine::Component& from, bool paused);
 inline constexpr float kPausedMusicLevel = 0.25f;
-// Asks the recorder for the state of a dialog's share-video button. No recorder is built yet,
-// so there is never a video to share: the button stays out of sight rather than greyed out.
+// Enables a dialog's share-video button (its ButtonStatus) while the recorder has a video to
+// share, and greys it out otherwise.
 void ShowShareVideo(engine::GameObject* button);
 
 } // namespace dialogs

@@ -28,6 +28,7 @@ std::span<const engine::NamedMethod> MessagePauseGame::NamedMethods() const {
         engine::Named<&MessagePauseGame::ShowMessageBox>("ShowMessageBox"),
         engine::Named<&MessagePauseGame::ButtonCloseClick>("ButtonCloseClick"),
         engine::Named<&MessagePauseGame::ButtonHomeClick>("ButtonHomeClick"),
+        engine::Named<&MessagePauseGame::ButtonShareVideoClick>("ButtonShareVideoClick"),
     };
     return methods;
 }
@@ -68,4 +69,9 @@ void MessagePauseGame::ButtonHomeClick() {
     gameObject().SetActive(false);
     Modules::autoTapPlay = false;
     if (PageMainGame* page = MainPage()) page->ResetGame();
+}
+
+void MessagePauseGame::ButtonShareVideoClick() {
+    dialogs::PlayButtonSound();
+    if (PageMainGame* page = MainPage()) page->ButtonUploadVideo(butShareVideo ? &butShareVideo->gameObject() : nullptr);
 }

@@ -32,6 +32,8 @@ public:
     void ButtonCloseClick();
     // Abandon the run and return to the menu.
     void ButtonHomeClick();
+    // The share-video button: the main page shares the recorded video.
+    void ButtonShareVideoClick();
 
 private:
     // Finds the labels and the share button; the dialog may be prepared before it first shows.

@@ -9,6 +9,7 @@
 #include "flow/RunLifeCycle.h"
 #include "ui/DialogBox.h"
 #include "ui/MessageBuyKeys.h"
+#include "ui/PageMainGame.h"
 #include "ui/RunBanners.h"
 
 void GiveUpRevival() {
@@ -32,6 +33,7 @@ std::span<const engine::NamedMethod> MessageSaveMe::NamedMethods() const {
     static const engine::NamedMethod methods[] = {
         engine::Named<&MessageSaveMe::ButtonSaveMeClick>("ButtonSaveMeClick"),
         engine::Named<&MessageSaveMe::PanelOutsideClick>("PanelOutsideClick"),
+        engine::Named<&MessageSaveMe::ButtonShareVideoClick>("ButtonShareVideoClick"),
     };
     return methods;
 }
@@ -81,4 +83,9 @@ void MessageSaveMe::PanelOutsideClick() {
     mesShow = false;
     gameObject().SetActive(false);
     GiveUpRevival();
+}
+
+void MessageSaveMe::ButtonShareVideoClick() {
+    dialogs::PlayButtonSound();
+    if (PageMainGame* page = MainPage()) page->ButtonUploadVideo(butShareVideo);
 }

@@ -42,6 +42,8 @@ public:
     void ButtonSaveMeClick();
     // A tap beside the dialog gives up at once, again only while the offer counts.
     void PanelOutsideClick();
+    // The share-video button: the main page shares the recorded video.
+    void ButtonShareVideoClick();
 };
 
 // Giving a revival up: the first time on this installation it pays the first-play bonus

@@ -13,6 +13,7 @@
 #include "engine/widgets/Widgets.h"
 #include "flow/ConsentScreens.h"
 #include "flow/SceneFlow.h"
+#include "services/CallNotifications.h"
 #include "ui/DialogBox.h"
 
 int NextEffectLevel(int reducedEffect) {
@@ -67,6 +68,7 @@ void MessageSetting::Bind() {
         {&textCurvedWorld, "TextCurvedWorld"},
         {&textReducedMotion, "TextReducedMotion"},
         {&textSafeColours, "TextSafeColours"},
+        {&textReminders, "TextReminders"},
         {&textButtonPrivacyPolicy, "TextButtonPrivacyPolicy"},
         {&textButtonWithdrawConsent, "TextButtonWithdrawConsent"},
         {&textButtonQuitGame, "TextButtonQuitGame"},
@@ -82,6 +84,7 @@ void MessageSetting::Bind() {
         {&valueCurvedWorld, "ValueCurvedWorld"},
         {&valueReducedMotion, "ValueReducedMotion"},
         {&valueSafeColours, "ValueSafeColours"},
+        {&valueReminders, "ValueReminders"},
     };
     for (const auto& [field, name] : labels) {
         engine::GameObject* o = gameObject().FindDescendant(name);
@@ -107,6 +110,7 @@ std::span<const engine::NamedMethod> MessageSetting::NamedMethods() const {
         engine::Named<&MessageSetting::ButtonCurvedWorld>("ButtonCurvedWorld"),
         engine::Named<&MessageSetting::ButtonReducedMotion>("ButtonReducedMotion"),
         engine::Named<&MessageSetting::ButtonSafeColours>("ButtonSafeColours"),
+        engine::Named<&MessageSetting::ButtonReminders>("ButtonReminders"),
         engine::Named<&MessageSetting::ButtonPrivacyPolicy>("ButtonPrivacyPolicy"),
         engine::Named<&MessageSetting::ButtonWithdrawConsent>("ButtonWithdrawConsent"),
         engine::Named<&MessageSetting::ButtonQuitGame>("ButtonQuitGame"),
@@ -130,6 +134,7 @@ void MessageSetting::StartShowMessage() {
     dialogs::SetCaption(textCurvedWorld, "menuCurvedWorld");
     dialogs::SetCaption(textReducedMotion, "menuReducedMotion");
     dialogs::SetCaption(textSafeColours, "menuSafeColours");
+    dialogs::SetCaption(textReminders, "menuReminders");
     dialogs::SetCaption(textButtonPrivacyPolicy, "menuPrivacyPolicy");
     dialogs::SetCaption(textButtonWithdrawConsent, "menuWithdrawConsent");
     dialogs::SetCaption(textButtonQuitGame, "menuQuitGame");
@@ -153,6 +158,7 @@ void MessageSetting::ShowValues() {
     dialogs::SetCaption(valueCurvedWorld, OnOffKey(Modules::curvedWorld));
     dialogs::SetCaption(valueReducedMotion, OnOffKey(Modules::reducedMotion));
     dialogs::SetCaption(valueSafeColours, OnOffKey(Modules::safeColours));
+    dialogs::SetCaption(valueReminders, OnOffKey(Modules::remindersOn));
     if (sliderSensitivity) sliderSensitivity->SetValue(static_cast<float>(Modules::valueSensitivity) / 100.0f, false);
 }
 
@@ -225,6 +231,13 @@ void MessageSetting::ButtonReducedMotion() {
 void MessageSetting::ButtonSafeColours() {
     Flip(Modules::safeColours);
     Modules::UpdateSafeColours();
+    Keep();
+}
+
+void MessageSetting::ButtonReminders() {
+    Flip(Modules::remindersOn);
+    // Off cancels the reminder at once; on schedules the next one.
+    CallNotifications::FromTuning().Start();
     Keep();
 }
 

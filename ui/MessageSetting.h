@@ -1,6 +1,7 @@
 #pragma once
 // The settings dialog: language, music, game sounds, effects level, sensitivity, opponent
-// source, curved world, reduced motion and colour-safe hazards (its rows scroll). Each control applies its setting at once and saves the settings;
+// source, curved world, reduced motion, colour-safe hazards and reminders (its rows scroll).
+// Each control applies its setting at once and saves the settings;
 // the labels follow the current language, also when it changes while the dialog is open.
 // The back key closes it (a DialogBackKey on the root names ButtonCloseMessage).
 // Withdrawing the privacy consent and quitting the game ask first, in the dialog's "Confirm"
@@ -43,6 +44,7 @@ public:
     engine::Label* textCurvedWorld = nullptr;
     engine::Label* textReducedMotion = nullptr;
     engine::Label* textSafeColours = nullptr;
+    engine::Label* textReminders = nullptr;
     engine::Label* textButtonPrivacyPolicy = nullptr;
     engine::Label* textButtonWithdrawConsent = nullptr;
     engine::Label* textButtonQuitGame = nullptr;
@@ -59,6 +61,7 @@ public:
     engine::Label* valueCurvedWorld = nullptr;
     engine::Label* valueReducedMotion = nullptr;
     engine::Label* valueSafeColours = nullptr;
+    engine::Label* valueReminders = nullptr;
     engine::Slider* sliderSensitivity = nullptr;
     engine::GameObject* confirm = nullptr;
 
@@ -78,6 +81,8 @@ public:
     void ButtonCurvedWorld();
     void ButtonReducedMotion();
     void ButtonSafeColours();
+    // Reminder notifications on or off; off cancels the one scheduled.
+    void ButtonReminders();
     void ButtonPrivacyPolicy();
     // Each asks first; Yes withdraws (the withdrawal screen follows) or quits.
     void ButtonWithdrawConsent();

@@ -28,6 +28,7 @@
 #include "track/world/WorldDressing.h"
 #include "track/world/WorldEffects.h"
 #include "ui/DialogBackKey.h"
+#include "ui/DialogBox.h"
 #include "ui/PageMainGameParts.h"
 #include "ui/SwipeInput.h"
 
@@ -78,6 +79,7 @@ constexpr std::pair<const char*, Field> kObjectFields[] = {
     {"parentKey", &PageMainGame::parentKey},
     {"butShareVideo", &PageMainGame::butShareVideo},
     {"buttonPause", &PageMainGame::buttonPause},
+    {"imgRecordIcon", &PageMainGame::imgRecordIcon},
     {"mesSaveMeBox", &PageMainGame::mesSaveMeBox},
     {"mesPauseGame", &PageMainGame::mesPauseGame},
     {"mesCountTime", &PageMainGame::mesCountTime},
@@ -98,6 +100,7 @@ constexpr std::pair<const char*, Field> kObjectFields[] = {
     {"findOpponentsBox", &PageMainGame::findOpponentsBox},
     {"resultOnlineBox", &PageMainGame::resultOnlineBox},
     {"placeholderPage", &PageMainGame::placeholderPage},
+    {"mesShareVideo", &PageMainGame::mesShareVideo},
 };
 
 // The boxes whose being shown keeps the back key and the menu's tap-to-play away.
@@ -108,7 +111,7 @@ constexpr Field kMessageBoxes[] = {
     &PageMainGame::mesCountTime,     &PageMainGame::rateBox,        &PageMainGame::shareFBBox,
     &PageMainGame::inviteFBBox,      &PageMainGame::networkBox,     &PageMainGame::roomBox,
     &PageMainGame::findOpponentsBox, &PageMainGame::bonusFirstBox,  &PageMainGame::resultOnlineBox,
-    &PageMainGame::placeholderPage,  &PageMainGame::loginFBBox,
+    &PageMainGame::placeholderPage,  &PageMainGame::loginFBBox, &PageMainGame::mesShareVideo,
 };
 
 TemplateSlot* TemplateField(PageMainGame& page, std::string_view name) {
@@ -286,6 +289,8 @@ std::span<const engine::NamedMethod> PageMainGame::NamedMethods() const {
         engine::Named<&PageMainGame::ButtonRateClick>("ButtonRateClick"),
         engine::Named<&PageMainGame::ButtonShareFacebook>("ButtonShareFacebook"),
         engine::Named<&PageMainGame::ButtonInviteFacebook>("ButtonInviteFacebook"),
+        engine::Named<&PageMainGame::ButtonRecord>("ButtonRecord"),
+        engine::Named<&PageMainGame::ButtonStopRecord>("ButtonStopRecord"),
     };
     return methods;
 }
@@ -331,8 +336,8 @@ void PageMainGame::InputButtonUp() {
 void PageMainGame::ResetGame() {
     engine::services::Call("AdsController", "LoadInterstitial");
     slots::PlayParticles(parSpeedFly, false);
-    engine::services::Call("Recording", "RefreshShareVideo");
-    engine::services::Call("Recording", "Stop");
+    dialogs::ShowShareVideo(butShareVideo);
+    ButtonStopRecord();
 
     slots::SetShown(rateBox, false);
     slots::SetShown(containUIMenu, true);

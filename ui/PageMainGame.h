@@ -27,6 +27,7 @@
 // the worn item models "itemShoeLeft", "itemShoeRight", "itemMagnet", "itemRocket", "itemCable".
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <span>
 #include <utility>
@@ -97,6 +98,7 @@ public:
     engine::GameObject* parentKey = nullptr;
     engine::GameObject* butShareVideo = nullptr;
     engine::GameObject* buttonPause = nullptr;
+    engine::GameObject* imgRecordIcon = nullptr;  // the recording button's dot
 
     // ---- dialog boxes ----
     engine::GameObject* mesSaveMeBox = nullptr;
@@ -119,6 +121,7 @@ public:
     engine::GameObject* findOpponentsBox = nullptr;
     engine::GameObject* resultOnlineBox = nullptr;
     engine::GameObject* placeholderPage = nullptr;  // "this page is not there yet"
+    engine::GameObject* mesShareVideo = nullptr;    // the recorded video's sharing dialog
 
     // ---- templates and spawn points ----
     TemplateSlot enemyLeft = nullptr;
@@ -136,6 +139,9 @@ public:
     int oldValueSkis = 0, oldValueKeys = 0;  // counts last shown on the menu
     int maxTime = 5;                         // tries to wait for the opponents' scores
     int Runtime = 0;                         // tries used
+    int statusRecord = 0;                    // 0 not recording, 1 recording, 2 paused
+    glm::vec4 colorRecordStop{1, 1, 1, 1};
+    glm::vec4 colorRecordStart{1, 0.22f, 0.22f, 1};
     std::vector<Placement> place;
     std::vector<std::pair<std::string, std::string>> templates;  // template field, template name
     SwipeInput* swipe = nullptr;             // the run layer's touch surface
@@ -196,6 +202,16 @@ public:
     void ShowRateBox();
     void ButtonShareFacebook();
     void ButtonInviteFacebook();
+
+    // ---- the recording buttons (PageMainGameRecord.cpp) ----
+    // Starts, pauses or resumes the recording (0 -> 1 -> 2 -> 1); the state and the icon
+    // change only when the recorder did it.
+    void ButtonRecord();
+    void ButtonStopRecord();
+    // Shares the recorded video, or greys `button` out when there is none.
+    void ButtonUploadVideo(engine::GameObject* button);
+    // The sharing dialog (the recorder opens it).
+    void ShowShareVideoBox();
     // Opens the placeholder page for a page that is not built yet.
     void OpenPlaceholder(std::string_view titleKey);
 

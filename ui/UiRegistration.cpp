@@ -12,6 +12,7 @@
 #include "ui/MenuDisplay.h"
 #include "ui/MenuTapSurface.h"
 #include "ui/MessageSaveMe.h"
+#include "ui/MessageShareVideo.h"
 #include "ui/PageMainGame.h"
 #include "ui/PanelShowUseItem.h"
 #include "ui/PlaceholderPage.h"
@@ -82,6 +83,12 @@ void FillInterfaceHooks(GameHooks& hooks) {
     hooks.clickPlayGame.Fill([](bool playAudio) {
         if (PageMainGame* page = MainPage()) page->ClickPlayGame(playAudio);
     });
+    hooks.stopRecording.Fill([] {
+        if (PageMainGame* page = MainPage()) page->ButtonStopRecord();
+    });
+    hooks.showShareVideo.Fill([] {
+        if (PageMainGame* page = MainPage()) page->ShowShareVideoBox();
+    });
 }
 
 } // namespace
@@ -93,6 +100,8 @@ void RegisterUiComponents() {
     registry.Register<SwipeInput>("SwipeInput");
     registry.Register<MenuTapSurface>("MenuTapSurface");
     registry.Register<PlaceholderPage>("PlaceholderPage");
+    registry.Register<MessageShareVideo>("MessageShareVideo");
+    MessageShareVideo::AddThumbnailSprite();
     registry.Register<ButtonSounds>("ButtonSounds");
     registry.Register<CheckActiveMain>("CheckActiveMain");
     registry.Register<CallAniRandom>("CallAniRandom");

@@ -1,8 +1,5 @@
 #include "engine/device/Device.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <fmt/format.h>
 
 #include <cstdint>
@@ -12,9 +9,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/device/Programs.h"
 #include "engine/store/KeyValueStore.h"
-
-extern char** environ;
 
 namespace engine::device {
 namespace {
@@ -107,19 +103,17 @@ bool OpenAddress(const std::string& address) {
         log::Warn("not opening '{}': only web addresses are opened", address);
         return false;
     }
-    // The opener gets the address as its one argument; no shell ever sees it.
-    char opener[] = "xdg-open";
-    std::string argument = address;
-    char* argv[] = {opener, argument.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) {
-        log::Warn("cannot start xdg-open to open {}", address);
+    // The opener forks the browser and returns at once.
+    return RunProgram({"xdg-open", address}) == 0;
+}
+
+bool OpenFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        log::Warn("not opening {}: there is no such file", file.string());
         return false;
     }
-    // The opener forks the browser and returns at once; reap it so no zombie is left.
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return RunProgram({"xdg-open", file.string()}) == 0;
 }
 
 void Quit() { State().quit = true; }

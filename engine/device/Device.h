@@ -31,6 +31,9 @@ void SetLanguage(SystemLanguage language);
 // Opens an address in the desktop's browser (xdg-open, arguments passed directly, never
 // through a shell). Only http and https addresses are opened. Returns whether it was started.
 bool OpenAddress(const std::string& address);
+// Opens a file or folder of ours with the desktop's opener, the same way. False when it is
+// missing or no opener took it.
+bool OpenFile(const std::filesystem::path& file);
 
 // Asks the loop to end after the current frame.
 void Quit();

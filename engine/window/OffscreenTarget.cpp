@@ -141,6 +141,12 @@ void OffscreenTarget::MakeCurrent() {
 
 void OffscreenTarget::Finish() { glFinish(); }
 
+unsigned OffscreenTarget::Resolve() {
+    draw_.ResolveInto(resolve_.id(), viewport());
+    draw_.Bind();
+    return resolve_.id();
+}
+
 render::Image OffscreenTarget::Read() {
     draw_.ResolveInto(resolve_.id(), viewport());
     render::Image image = render::ReadPixels(viewport());

@@ -27,6 +27,9 @@ public:
     void Finish();
     // The picture drawn so far.
     render::Image Read();
+    // Resolves the picture drawn so far into a single-sampled framebuffer and returns it (to
+    // read from); drawing goes on into the picture.
+    unsigned Resolve();
     const std::string& backend() const { return backend_; }
 
     struct Context;

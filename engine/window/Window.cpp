@@ -15,7 +15,9 @@
 #include "engine/render/Image.h"
 #include "engine/widgets/TextInput.h"
 #include "engine/window/GameArea.h"
-#include "engine/window/Pictures.h"
+#include "engine/base/Time.h"
+#include "engine/device/UserFolders.h"
+#include "engine/record/Recording.h"
 
 namespace engine::window {
 namespace {
@@ -238,9 +240,10 @@ void Window::BeginFrame() {
 
 void Window::Present() {
     if (samples_ > 1) picture_.ResolveInto(0, area_);
+    record::FrameDrawn(0, area_, Time().unscaledTime);
     if (screenshotRequested_) {
         screenshotRequested_ = false;
-        const std::filesystem::path file = NextScreenshotFile();
+        const std::filesystem::path file = device::NewFileIn(device::PicturesFolder(), ".png");
         if (render::WritePng(file, render::ReadPixels(area_))) log::Info("screenshot saved to {}", file.string());
     }
     SDL_GL_SwapWindow(window_);

@@ -12,7 +12,10 @@
 #include "run/CharacterContent.h"
 #include "run/HeroController.h"
 #include "tests/ui/DialogFixture.h"
+#include "engine/record/Recording.h"
+#include "services/Recorder.h"
 #include "ui/ButtonStatus.h"
+#include "ui/DialogBox.h"
 #include "ui/PageHighScore.h"
 #include "ui/MenuDisplay.h"
 #include "ui/QuickMessage.h"
@@ -123,6 +126,29 @@ TEST_F(DialogDisplayTest, ButtonStatusSwitchesPressesAndLooks) {
     EXPECT_FALSE(button->interactable);
     EXPECT_EQ(status->myBackground->color, status->disableColorBackground);
     EXPECT_EQ(status->myText->color, status->disableColorText);
+}
+
+TEST_F(DialogDisplayTest, TheShareButtonsAreEnabledFromARecordingsStartUntilItsUploadCompletes) {
+    engine::record::UseScripted(true);
+    Recorder::Instance().Subscribe();
+    ASSERT_EQ(templates.LoadFile(std::string(SKYLINE_CONTENT_DIR) + "/ui/saveme.json"), "");
+    engine::GameObject* pause = Place("MessagePauseGame");
+    engine::GameObject* saveMe = Place("MessageSaveMe");
+    ASSERT_NE(saveMe, nullptr);
+    const auto interactable = [](engine::GameObject* dialog, const char* button) {
+        dialogs::ShowShareVideo(dialog->FindDescendant(button));
+        return dialog->FindDescendant(button)->GetComponent<engine::Button>()->interactable;
+    };
+    EXPECT_FALSE(interactable(pause, "ButShareVideo"));
+    EXPECT_FALSE(interactable(saveMe, "ButtonShareVideo"));
+    ASSERT_TRUE(Recorder::Instance().StartRecord());
+    ASSERT_TRUE(Recorder::Instance().StopRecord());
+    EXPECT_TRUE(interactable(pause, "ButShareVideo"));
+    EXPECT_TRUE(interactable(saveMe, "ButtonShareVideo"));
+    engine::record::ReportUploadCompleted("v1");
+    EXPECT_FALSE(interactable(pause, "ButShareVideo"));
+    EXPECT_FALSE(interactable(saveMe, "ButtonShareVideo"));
+    engine::record::UseScripted(false);
 }
 
 TEST_F(DialogDisplayTest, TheScreenCurtainLiftsAtTheStartOrCoversTheScreenOnClose) {

@@ -6,6 +6,7 @@
 #include "core/LocalTexts.h"
 #include "engine/device/Device.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/notify/Notifications.h"
 #include "engine/widgets/Widgets.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/MessagePause.h"
@@ -121,6 +122,23 @@ TEST_F(DialogSettingsTest, EveryButtonPlaysTheClickAndChangesItsSetting) {
     EXPECT_EQ(source->volume, 1) << "and restarts at the new volume";
 }
 
+TEST_F(DialogSettingsTest, RemindersOffCancelsTheReminderAndOnSchedulesItAgain) {
+    engine::notify::ScriptedBackend& reminders = engine::notify::UseScripted();
+    OpenSettings();
+    auto* dialog = settings->GetComponent<MessageSetting>();  // the row is scrolled out of view
+    const std::size_t clicks = Clicks();
+    dialog->ButtonReminders();
+    EXPECT_EQ(Modules::remindersOn, 0);
+    EXPECT_EQ(Value("ValueReminders"), languages::LocalText("menuOff"));
+    EXPECT_EQ(Clicks(), clicks + 1);
+    EXPECT_TRUE(reminders.scheduled.empty());
+    EXPECT_EQ(reminders.cancelled, std::vector<int>{1});
+    dialog->ButtonReminders();
+    EXPECT_EQ(Value("ValueReminders"), languages::LocalText("menuOn"));
+    ASSERT_EQ(reminders.scheduled.count(1), 1u);
+    EXPECT_GT(reminders.scheduled.at(1).delaySeconds, 0);
+}
+
 TEST_F(DialogSettingsTest, TheClickComesBeforeTheGameSoundsGoOff) {
     OpenSettings();
     std::size_t clicks = Clicks();
@@ -156,6 +174,7 @@ TEST_F(DialogSettingsTest, SettingsSurviveARestart) {
     Tap(settings, "ButtonReducedMotion");
     settings->GetComponent<MessageSetting>()->ButtonSafeColours();  // its row is scrolled out of view
     EXPECT_TRUE(engine::render::Settings().safeColours);
+    settings->GetComponent<MessageSetting>()->ButtonReminders();  // scrolled out of view too
     settings->FindDescendant("SliderSensitivity")->GetComponent<engine::Slider>()->SetValue(0.9f);
     Restart();
     EXPECT_EQ(Modules::reducedMotion, 1);
@@ -165,6 +184,7 @@ TEST_F(DialogSettingsTest, SettingsSurviveARestart) {
     EXPECT_EQ(Modules::reducedEffect, 2);
     EXPECT_EQ(Modules::countryEnemy, 0);
     EXPECT_EQ(Modules::curvedWorld, 0);
+    EXPECT_EQ(Modules::remindersOn, 0);
     EXPECT_EQ(Modules::valueSensitivity, 90);
     OpenSettings();
     EXPECT_EQ(Value("ValueReducedEffect"), languages::LocalText("menuLow"));
