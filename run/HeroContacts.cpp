@@ -15,7 +15,6 @@
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
 #include "run/HoverboardParts.h"
-#include "run/PendingCalls.h"
 #include "track/BarrierController.h"
 
 namespace {
