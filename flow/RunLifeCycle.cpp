@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
+#include "progression/Missions.h"
 #include "run/ClearWay.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
@@ -63,8 +64,8 @@ void RunLifeCycle::ResetGame() {
     // the stored totals with the initial ones.
     if (!SaveLoadData::khoaBiMat.empty()) SavePickedUpTotals();
     ResetRunFields();
-    engine::services::Call("Missions", "ResetMissions");
-    engine::services::Call("Missions", "ResetChallenge");
+    ResetMissions();
+    ResetChallenge();
     slots::SetShown(panelCrackGlass, false);
     engine::services::Call("Opponents", "LoadOpponents");
     for (engine::GameObject* panel : {panelHighScoreNow, panelViewEnemy, panelBonus, panelBGEffectBonus,

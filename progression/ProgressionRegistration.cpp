@@ -1,6 +1,9 @@
 #include "progression/ProgressionRegistration.h"
 
+#include "core/GameHooks.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "progression/BonusRewards.h"
+#include "progression/Missions.h"
 #include "progression/BuyItemController.h"
 #include "progression/ButtonBuyItem.h"
 #include "progression/ButtonUpgradesItem.h"
@@ -10,6 +13,10 @@
 #include "progression/UpgradesController.h"
 
 void RegisterProgressionComponents() {
+    GameHooks& hooks = Hooks();
+    hooks.collectMissionItem.Fill(CollectMissionItem);
+    hooks.collectLetter.Fill(CollectLetter);
+    hooks.payBonus.Fill(BonusMissionsChallenge);
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     registry.Register<PageShopItems>("PageShopItems");
     registry.Register<BuyItemController>("BuyItemController");

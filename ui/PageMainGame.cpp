@@ -265,6 +265,7 @@ std::span<const engine::NamedMethod> PageMainGame::NamedMethods() const {
         engine::Named<&PageMainGame::ShowRateBox>("ShowRateBox"),
         engine::Named<&PageMainGame::CheckAvatarEnemy>("CheckAvatarEnemy"),
         engine::Named<&PageMainGame::AudoHideChallenge>("AudoHideChallenge"),
+        engine::Named<&PageMainGame::HideBonusPanel>("HideBonusPanel"),
         engine::Named<&PageMainGame::HideCarPolice>("HideCarPolice"),
         engine::Named<&PageMainGame::StartMainGame>("StartMainGame"),
         engine::Named<&PageMainGame::ResetGame>("ResetGame"),

@@ -170,6 +170,7 @@ public:
     void ReCreateButtonItemBuys();
     void ShowMissionsChallenge();
     void AudoHideChallenge();
+    void HideBonusPanel();  // the reward panel of a mission, challenge or bonus box
     void CheckAvatarEnemy();
     void UpdateAvatarEnemy();
     void HideCarPolice();

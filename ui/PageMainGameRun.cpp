@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
+#include "progression/Missions.h"
 #include "run/HeroController.h"
 #include "ui/ButtonItemBuy.h"
 #include "ui/PageMainGame.h"
@@ -63,17 +64,19 @@ void PageMainGame::ReCreateButtonItemBuys() {
 
 void PageMainGame::ShowMissionsChallenge() {
     if (!Modules::dataMissionsUse.empty()) {
-        engine::services::Call("Missions", "UpdateValueMissions");
+        UpdateValueMissions();
         slots::SetShown(panelMissions, true);
     }
     if (!Modules::dataChallengeUse.empty()) {
-        engine::services::Call("Missions", "UpdateValueChallenge");
+        UpdateValueChallenge();
         slots::SetShown(panelChallenge, true);
         Invoke("AudoHideChallenge", 2.0f);
     }
 }
 
 void PageMainGame::AudoHideChallenge() { slots::SetShown(panelChallenge, false); }
+
+void PageMainGame::HideBonusPanel() { slots::SetShown(panelBonus, false); }
 
 void PageMainGame::HideCarPolice() { slots::SetShown(carPolice, false); }
 

@@ -78,6 +78,12 @@ void FillInterfaceHooks(GameHooks& hooks) {
         page->Invoke("CheckAvatarEnemy", 1.0f);
     });
     hooks.showMessageBonusRoad.Fill([] { RunBanners::ShowMessageBonusRoad(TypeMessage::bonusRoad); });
+    hooks.rebuildItemButtons.Fill([] {
+        if (PageMainGame* page = MainPage()) page->ReCreateButtonItemBuys();
+    });
+    hooks.scheduleOnMainPage.Fill([](std::string_view method, float seconds) {
+        if (PageMainGame* page = MainPage()) page->Invoke(method, seconds);
+    });
     hooks.clickPlayGame.Fill([](bool playAudio) {
         if (PageMainGame* page = MainPage()) page->ClickPlayGame(playAudio);
     });
