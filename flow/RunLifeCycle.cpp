@@ -18,6 +18,7 @@
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
 #include "progression/Missions.h"
+#include "progression/PageOpenMysteryBox.h"
 #include "run/ClearWay.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
@@ -141,7 +142,8 @@ void RunLifeCycle::HandleGameOver() {
     if (BankRun()) {
         OpenPage(containHighScore, "PageHighScore");
     } else if (totalMysteryBox >= 1) {
-        OpenPage(containOpenBox, "PageOpenMysteryBox");
+        slots::SetShown(containMainGame, false);
+        OpenMysteryBoxPage("ShowAchievement");
     } else {
         OpenPage(containAchievement, "PageAchievement");
     }

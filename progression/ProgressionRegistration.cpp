@@ -9,6 +9,7 @@
 #include "progression/ButtonUpgradesItem.h"
 #include "progression/ChangeImageClick.h"
 #include "progression/PageConstructHero.h"
+#include "progression/PageOpenMysteryBox.h"
 #include "progression/PageShopItems.h"
 #include "progression/UpgradesController.h"
 
@@ -24,5 +25,6 @@ void RegisterProgressionComponents() {
     registry.Register<UpgradesController>("UpgradesController");
     registry.Register<ButtonUpgradesItem>("ButtonUpgradesItem");
     registry.Register<PageConstructHero>("PageConstructHero");
+    registry.Register<PageOpenMysteryBox>("PageOpenMysteryBox");
     registry.Register<ChangeImageClick>("ChangeImageClick");
 }

@@ -8,7 +8,6 @@
 #include "ui/MessageBonusFirst.h"
 #include "ui/MessageBuyKeys.h"
 #include "ui/MessageSaveMe.h"
-#include "ui/PageOpenBox.h"
 #include "ui/PageResults.h"
 
 void RegisterRunEndComponents() {
@@ -17,5 +16,4 @@ void RegisterRunEndComponents() {
     registry.Register<MessageBuyKeys>("MessageBuyKeys");
     registry.Register<MessageBonusFirst>("MessageBonusFirst");
     registry.Register<PageResults>("PageResults");
-    registry.Register<PageOpenBox>("PageOpenBox");
 }

@@ -221,6 +221,7 @@ TEST_P(PageChoice, OpensTheOnePageTheRunCallsFor) {
     Modules::containAchievement = Page("PageAchievement");
     Modules::scorePlayer = GetParam().score;
     Modules::totalMysteryBox = GetParam().boxes;
+    Modules::nextPageOpenBox = "ShopItems";  // as a box bought in the shop leaves it
     ASSERT_EQ(Modules::totalScore, 100.0f);
 
     RunLifeCycle::HandleGameOver();
@@ -228,8 +229,10 @@ TEST_P(PageChoice, OpensTheOnePageTheRunCallsFor) {
     for (engine::GameObject* page : {Modules::containHighScore, Modules::containOpenBox, Modules::containAchievement}) {
         const bool chosen = page->name() == GetParam().page;
         EXPECT_EQ(page->activeSelf(), chosen) << page->name();
-        EXPECT_EQ(Calls(page->name(), "CallStart"), chosen ? 1 : 0) << page->name();
+        if (page != Modules::containOpenBox) EXPECT_EQ(Calls(page->name(), "CallStart"), chosen ? 1 : 0) << page->name();
     }
+    if (Modules::containOpenBox->activeSelf())
+        EXPECT_EQ(Modules::nextPageOpenBox, "ShowAchievement") << "the boxes of a run lead to the results page";
     Restart();
     EXPECT_EQ(Modules::totalScore, GetParam().bestAfter);
 }
@@ -289,9 +292,19 @@ TEST_F(LifeCycleTest, ResetGameClearsTheRunAndItsPanelsButNotTheTotals) {
     Modules::textXPointPlay = LabelObject("XPoint");
     Modules::poolOthers = scene.CreateObject("PoolOthers");
 
+    // 3 of 5 mission items and one letter taken in the last run count again from nothing.
+    Modules::listMissions.resize(1);
+    Modules::dataMissionsUse = "M;d;0;5;0;100";
+    Modules::runItemMissions = 3;
+    Modules::dataChallengeUse = "C;d;AB;0;1,2";
+    Modules::listTextColect = {"A"};
+
     RunLifeCycle::ResetGame();
     RunFrames(1);
     EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+    EXPECT_EQ(Modules::runItemMissions, 0);
+    EXPECT_EQ(Modules::totalItemMissions, 5);
+    EXPECT_TRUE(Modules::listTextColect.empty());
     EXPECT_EQ(Modules::coinPlayer, 0);
     EXPECT_EQ(Modules::scorePlayer, 0.0f);
     EXPECT_EQ(Modules::xPointPlayer, 1);
@@ -309,8 +322,6 @@ TEST_F(LifeCycleTest, ResetGameClearsTheRunAndItsPanelsButNotTheTotals) {
     EXPECT_TRUE(Modules::containButtonBuy->children().empty());
     EXPECT_TRUE(Modules::containMesItems->children().empty());
     EXPECT_EQ(TextOf(Modules::textXPointPlay), "x1");
-    EXPECT_EQ(Calls("Missions", "ResetMissions"), 1);
-    EXPECT_EQ(Calls("Missions", "ResetChallenge"), 1);
     EXPECT_EQ(Calls("Opponents", "LoadOpponents"), 1);
     EXPECT_NE(Modules::poolOthers->GetComponent<HighItemsController>(), nullptr) << "the pickup pool was put back";
 
