@@ -8,6 +8,7 @@
 #include "progression/ProgressionRegistration.h"
 #include "race/RaceRegistration.h"
 #include "run/PickupRegistration.h"
+#include "services/ServicesRegistration.h"
 #include "run/RunRegistration.h"
 #include "services/social/FacebookController.h"
 #include "track/TrackRegistration.h"
@@ -22,6 +23,7 @@ void RegisterGameComponents() {
     engine::RegisterEngineComponents();
     RegisterCoreComponents();
     RegisterStartUpComponents();
+    RegisterServicesComponents();
     RegisterTrackComponents();
     RegisterRunComponents();
     RegisterPickupComponents();

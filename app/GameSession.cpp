@@ -6,6 +6,7 @@
 #include "app/Desktop.h"
 #include "app/GameSetup.h"
 #include "autopilot/Autopilot.h"
+#include "engine/ads/AdsScript.h"
 #include "engine/base/DateTime.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/base/Log.h"
@@ -20,12 +21,27 @@
 #include "engine/store/KeyValueStore.h"
 #include "flow/SceneFlow.h"
 #include "race/RaceMatch.h"
+#include "services/ADSController.h"
+#include "services/HouseAdvertPage.h"
 
 namespace app {
 namespace {
 
 // Headless runs start on a fixed local date, so reward timers replay exactly.
 constexpr engine::LocalDateTime kHeadlessStartDate{2026, 6, 1, 12, 0, 0};
+
+// The adverts' provider: the scripted one when a script is given, else the house adverts.
+bool UseAdverts(const std::string& script, std::string& error) {
+    ADSController::Instance().Reset();
+    if (!script.empty()) {
+        const std::optional<engine::ads::AdsScript> parsed = engine::ads::ParseAdsScript(script, error);
+        if (parsed) engine::ads::UseProvider(std::make_unique<engine::ads::ScriptedAds>(*parsed));
+        return parsed.has_value();
+    }
+    std::unique_ptr<engine::ads::HouseAds> house = MakeHouseAds(error);
+    if (house) engine::ads::UseProvider(std::move(house));
+    return error.empty();
+}
 
 } // namespace
 
@@ -57,6 +73,10 @@ int RunSession(const SessionOptions& options) {
     const std::unique_ptr<GameWorld> world =
         StartGame(*store, !desktop, contentError);
     if (!world) {
+        engine::log::Error("{}", contentError);
+        return 2;
+    }
+    if (!UseAdverts(options.adsScript, contentError)) {
         engine::log::Error("{}", contentError);
         return 2;
     }

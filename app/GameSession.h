@@ -25,6 +25,7 @@ struct SessionOptions {
     std::string roomServer = "127.0.0.1:5420";  // --room-server HOST:PORT
     std::filesystem::path racePicture; // --race-picture: the player's picture (JPEG)
     std::string socialServer;          // --social-server http://HOST:PORT; empty: the build's setting
+    std::string adsScript;             // --ads-script: scripted adverts; empty: the house adverts
 };
 
 // The exit code of a second copy of the game started on a data folder already in use.

@@ -107,7 +107,7 @@ void Modules::SaveBonusWinFirst() {
 void Modules::SaveSettingValue() {
     SaveLoadData::WriteData("SaveSetLanguage", ShortCodeOfLanguage(indexLanguage));
     for (const int* field : {&volumeBackground, &volumeAction, &reducedEffect, &skyEffect, &valueSensitivity,
-                             &countryEnemy, &curvedWorld, &reducedMotion, &safeColours})
+                             &countryEnemy, &curvedWorld, &reducedMotion, &safeColours, &adsEnabled})
         Write(*field);
     Flush();
 }

@@ -47,6 +47,7 @@ inline const SavedInt kInts[] = {
     {"SaveCurvedWorld", "1", &Modules::curvedWorld},
     {"SaveReducedMotion", "-1", &Modules::reducedMotion},
     {"SaveSafeColours", "0", &Modules::safeColours},
+    {"SaveAdsEnabled", "1", &Modules::adsEnabled},
     {"SaveRateGame", "0", &Modules::clickRate},
     {"SaveCheckInviteFB", "5000", &Modules::coinMaxInvite},
     {"SaveIndexTypeTerrain", "0", &Modules::indexTypeTerrain},

@@ -18,6 +18,7 @@
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
 #include "progression/Missions.h"
+#include "services/ADSController.h"
 #include "progression/PageOpenMysteryBox.h"
 #include "run/ClearWay.h"
 #include "run/EnemyController.h"
@@ -154,7 +155,7 @@ void RunLifeCycle::CheckShowAds() {
         runTimeShowInterstitial += 1;
         return;
     }
-    engine::services::Call("AdsController", "ShowInterstitial");
+    ADSController::Instance().ShowInterstitial();
     runTimeShowInterstitial = 0;
 }
 

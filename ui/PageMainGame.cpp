@@ -21,6 +21,7 @@
 #include "run/CameraController.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
+#include "services/ADSController.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
 #include "track/world/WorldDressing.h"
@@ -96,6 +97,7 @@ constexpr std::pair<const char*, Field> kObjectFields[] = {
     {"findOpponentsBox", &PageMainGame::findOpponentsBox},
     {"resultOnlineBox", &PageMainGame::resultOnlineBox},
     {"placeholderPage", &PageMainGame::placeholderPage},
+    {"houseAdvert", &PageMainGame::houseAdvert},
 };
 
 // The boxes whose being shown keeps the back key and the menu's tap-to-play away.
@@ -106,7 +108,7 @@ constexpr Field kMessageBoxes[] = {
     &PageMainGame::mesCountTime,     &PageMainGame::rateBox,        &PageMainGame::shareFBBox,
     &PageMainGame::inviteFBBox,      &PageMainGame::networkBox,     &PageMainGame::roomBox,
     &PageMainGame::findOpponentsBox, &PageMainGame::bonusFirstBox,  &PageMainGame::resultOnlineBox,
-    &PageMainGame::placeholderPage,  &PageMainGame::loginFBBox,
+    &PageMainGame::placeholderPage,  &PageMainGame::loginFBBox, &PageMainGame::houseAdvert,
 };
 
 TemplateSlot* TemplateField(PageMainGame& page, std::string_view name) {
@@ -326,7 +328,7 @@ void PageMainGame::InputButtonUp() {
 // ---- back to the menu ----
 
 void PageMainGame::ResetGame() {
-    engine::services::Call("AdsController", "LoadInterstitial");
+    ADSController::Instance().RequestInterstitial(false);
     slots::PlayParticles(parSpeedFly, false);
     engine::services::Call("Recording", "RefreshShareVideo");
     engine::services::Call("Recording", "Stop");

@@ -119,6 +119,7 @@ public:
     engine::GameObject* findOpponentsBox = nullptr;
     engine::GameObject* resultOnlineBox = nullptr;
     engine::GameObject* placeholderPage = nullptr;  // "this page is not there yet"
+    engine::GameObject* houseAdvert = nullptr;      // the card of a house advert, over everything
 
     // ---- templates and spawn points ----
     TemplateSlot enemyLeft = nullptr;

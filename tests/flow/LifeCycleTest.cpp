@@ -7,6 +7,7 @@
 
 #include "LifeCycleFixture.h"
 #include "core/SaveLoadData.h"
+#include "engine/ads/Ads.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "flow/RunLifeCycle.h"
 #include "run/ItemInformation.h"
@@ -245,20 +246,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, PageChoice,
                                            PageCase{42, 3, "PageOpenMysteryBox", 100},
                                            PageCase{99.6f, 0, "PageAchievement", 100}));
 
-TEST_F(LifeCycleTest, AnInterstitialIsAskedForAtEveryPeriodsGameOver) {
+// An interstitial always ready, counting the times it is shown.
+class ReadyAdverts : public engine::ads::Provider {
+public:
+    void Load(engine::ads::Format) override {}
+    bool IsLoaded(engine::ads::Format) const override { return true; }
+    void Show(engine::ads::Format) override { ++shows; }
+    void Advance(double) override {}
+    int shows = 0;
+};
+
+TEST_F(LifeCycleTest, AnInterstitialIsShownAtEveryPeriodsGameOver) {
     const std::vector<std::pair<int, std::vector<int>>> cases = {
         {2, {0, 1, 1, 2, 2, 3}}, {3, {0, 0, 1, 1, 1, 2}}, {1, {1, 2, 3, 4, 5, 6}}};
     for (const auto& [period, expected] : cases) {
-        engine::services::ResetCallCounts();
+        auto provider = std::make_unique<ReadyAdverts>();
+        const ReadyAdverts& adverts = *provider;
+        engine::ads::UseProvider(std::move(provider));
         Modules::runTimeShowInterstitial = 0;
         Modules::timeShowInterstitial = period;
-        std::vector<int> requests;
+        std::vector<int> shown;
         for (int run = 0; run < 6; ++run) {
             RunLifeCycle::HandleGameOver();
-            requests.push_back(Calls("AdsController", "ShowInterstitial"));
+            shown.push_back(adverts.shows);
         }
-        EXPECT_EQ(requests, expected) << "period " << period;
+        EXPECT_EQ(shown, expected) << "period " << period;
     }
+    engine::ads::UseProvider(nullptr);
 }
 
 // ---- the reset before a run ----
