@@ -8,6 +8,7 @@
 #include "progression/ButtonBuyItem.h"
 #include "progression/ButtonUpgradesItem.h"
 #include "progression/ChangeImageClick.h"
+#include "progression/CooldownReward.h"
 #include "progression/PageConstructHero.h"
 #include "progression/PageOpenMysteryBox.h"
 #include "progression/PageShopItems.h"
@@ -27,4 +28,5 @@ void RegisterProgressionComponents() {
     registry.Register<PageConstructHero>("PageConstructHero");
     registry.Register<PageOpenMysteryBox>("PageOpenMysteryBox");
     registry.Register<ChangeImageClick>("ChangeImageClick");
+    registry.Register<CooldownReward>("CooldownReward");
 }

@@ -100,7 +100,7 @@ void HouseAdvertPage::Open(const std::string& name, engine::ads::Format format) 
             }
     }
     Caption(slots::ChildLabel(self, "Badge"), languages::LocalText("adBadge"), 'A');
-    Caption(slots::ChildLabel(self, "CloseCaption"), languages::LocalText("adClose"), 'A');
+    Caption(slots::ChildLabel(self, "CloseCaption"), languages::LocalText("otherClose"), 'A');
     slots::SetShown(self->FindDescendant("Progress"), format == engine::ads::Format::rewardedVideo);
     pulse_ = 0;
     self->SetActive(true);

@@ -242,9 +242,29 @@ TEST_P(LaterPages, OpenThePlaceholderPageWithABackButton) {
 INSTANTIATE_TEST_SUITE_P(Buttons, LaterPages,
                          ::testing::Values(LaterPage{&PageMainGame::ButtonOnlineClick, "ONLINE"},
                                            LaterPage{&PageMainGame::ButtonMissionsClick, "MISSIONS"},
-                                           LaterPage{&PageMainGame::ButtonChallengeClick, "CHALLENGE"},
-                                           LaterPage{&PageMainGame::ButtonSkisMenuClick, "FREE HOVERBOARD"},
-                                           LaterPage{&PageMainGame::ButtonKeyMenuClick, "FREE KEYS"}));
+                                           LaterPage{&PageMainGame::ButtonChallengeClick, "CHALLENGE"}));
+
+struct MenuDialog {
+    void (PageMainGame::*button)();
+    engine::GameObject* PageMainGame::*box;
+    const char* title;
+};
+
+class MenuDialogs : public PageTest, public ::testing::WithParamInterface<MenuDialog> {};
+
+TEST_P(MenuDialogs, OpenTheirOwnDialogLabelledInTheLanguage) {
+    Open();
+    std::invoke(GetParam().button, *page);
+    engine::GameObject* box = page->*GetParam().box;
+    ASSERT_TRUE(Shown(box));
+    EXPECT_FALSE(Shown(page->placeholderPage));
+    EXPECT_EQ(TextOf(box->FindDescendant("Title")), GetParam().title);
+    EXPECT_FALSE(page->CheckNoMessageShow());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MenuDialogs,
+                         ::testing::Values(MenuDialog{&PageMainGame::ButtonSkisMenuClick, &PageMainGame::getSkisBox, "FREE HOVERBOARD"},
+                                           MenuDialog{&PageMainGame::ButtonKeyMenuClick, &PageMainGame::getKeysBox, "FREE KEYS"}));
 
 } // namespace
 } // namespace pagetest
