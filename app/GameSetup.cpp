@@ -34,7 +34,7 @@ constexpr std::string_view kContentFiles[] = {
     "effects/particles.json", "figures/bodies.json", "figures/guard.json", "figures/heroes.json",
     "looks/scenes.json", "models/boards.json", "models/buildings.json", "models/effects.json",
     "models/items.json", "models/obstacles.json", "models/pickups.json", "models/track.json",
-    "progression/missions.json", "ads/houseads.json", "ui/houseadvert.json", "ui/freereward.json",
+    "progression/missions.json", "ads/houseads.json", "ui/houseadvert.json", "ui/freereward.json", "ui/offers.json",
     "sounds/chase.json", "sounds/interface.json", "sounds/movement.json", "sounds/music.json",
     "sounds/pickups.json", "sounds/powerups.json", "sounds/slots.json", "track/layers.json",
     "track/models.json", "track/pieces.json", "track/scenes.json", "track/segments/canyon.json",

@@ -9,6 +9,7 @@
 #include "progression/ButtonUpgradesItem.h"
 #include "progression/ChangeImageClick.h"
 #include "progression/CooldownReward.h"
+#include "progression/OfferController.h"
 #include "progression/PageConstructHero.h"
 #include "progression/PageOpenMysteryBox.h"
 #include "progression/PageShopItems.h"
@@ -29,4 +30,6 @@ void RegisterProgressionComponents() {
     registry.Register<PageOpenMysteryBox>("PageOpenMysteryBox");
     registry.Register<ChangeImageClick>("ChangeImageClick");
     registry.Register<CooldownReward>("CooldownReward");
+    registry.Register<MissionsController>("MissionsController");
+    registry.Register<ChallengeController>("ChallengeController");
 }

@@ -347,8 +347,8 @@ void PageMainGame::ResetGame() {
     slots::SetShown(containMainGame, true);
     for (engine::GameObject* page : {containHeroConstruct, containAchievement, containShopItem, containHighScore, containOpenBox})
         slots::SetShown(page, false);
-    engine::services::Call("MissionsController", "StartShowMessage");
-    engine::services::Call("ChallengeController", "StartShowMessage");
+    for (const char* service : {"MissionsService", "ChallengeService"})
+        slots::CallOn(gameObject().Root().FindDescendant(service), "StartShowMessage");
     page_parts::SetText(textTotalSkis, std::to_string(Modules::totalSkis));
     page_parts::SetText(textTotalKeys, std::to_string(Modules::totalKey));
 

@@ -197,6 +197,8 @@ public:
     void ButtonInviteFacebook();
     // Opens the placeholder page for a page that is not built yet.
     void OpenPlaceholder(std::string_view titleKey);
+    // Opens the mission or challenge dialog, labelled by its controller (on `service`).
+    void OpenOfferDialog(engine::GameObject* box, std::string_view service, std::string_view titleKey);
 
 private:
     void FindObjects();

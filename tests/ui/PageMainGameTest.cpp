@@ -240,9 +240,7 @@ TEST_P(LaterPages, OpenThePlaceholderPageWithABackButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, LaterPages,
-                         ::testing::Values(LaterPage{&PageMainGame::ButtonOnlineClick, "ONLINE"},
-                                           LaterPage{&PageMainGame::ButtonMissionsClick, "MISSIONS"},
-                                           LaterPage{&PageMainGame::ButtonChallengeClick, "CHALLENGE"}));
+                         ::testing::Values(LaterPage{&PageMainGame::ButtonOnlineClick, "ONLINE"}));
 
 struct MenuDialog {
     void (PageMainGame::*button)();
@@ -263,7 +261,9 @@ TEST_P(MenuDialogs, OpenTheirOwnDialogLabelledInTheLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, MenuDialogs,
-                         ::testing::Values(MenuDialog{&PageMainGame::ButtonSkisMenuClick, &PageMainGame::getSkisBox, "FREE HOVERBOARD"},
+                         ::testing::Values(MenuDialog{&PageMainGame::ButtonMissionsClick, &PageMainGame::missionsBox, "MISSIONS"},
+                                           MenuDialog{&PageMainGame::ButtonChallengeClick, &PageMainGame::challengeBox, "CHALLENGE"},
+                                           MenuDialog{&PageMainGame::ButtonSkisMenuClick, &PageMainGame::getSkisBox, "FREE HOVERBOARD"},
                                            MenuDialog{&PageMainGame::ButtonKeyMenuClick, &PageMainGame::getKeysBox, "FREE KEYS"}));
 
 } // namespace
