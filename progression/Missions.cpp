@@ -14,7 +14,7 @@
 namespace {
 
 // Colours of the challenge banner's letters: taken, and still to take.
-constexpr std::string_view kTakenLetter = "#FFE02E";
+constexpr std::string_view kTakenLetter = "#F5A800";  // yellow that reads on the light banner
 constexpr std::string_view kLetterToTake = "#002846";
 
 void DropUnreadable(std::string& record, void (*save)(), std::string_view what) {
