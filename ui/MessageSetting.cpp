@@ -67,6 +67,7 @@ void MessageSetting::Bind() {
         {&textCurvedWorld, "TextCurvedWorld"},
         {&textReducedMotion, "TextReducedMotion"},
         {&textSafeColours, "TextSafeColours"},
+        {&textAdverts, "TextAdverts"},
         {&textButtonPrivacyPolicy, "TextButtonPrivacyPolicy"},
         {&textButtonWithdrawConsent, "TextButtonWithdrawConsent"},
         {&textButtonQuitGame, "TextButtonQuitGame"},
@@ -82,6 +83,7 @@ void MessageSetting::Bind() {
         {&valueCurvedWorld, "ValueCurvedWorld"},
         {&valueReducedMotion, "ValueReducedMotion"},
         {&valueSafeColours, "ValueSafeColours"},
+        {&valueAdverts, "ValueAdverts"},
     };
     for (const auto& [field, name] : labels) {
         engine::GameObject* o = gameObject().FindDescendant(name);
@@ -107,6 +109,7 @@ std::span<const engine::NamedMethod> MessageSetting::NamedMethods() const {
         engine::Named<&MessageSetting::ButtonCurvedWorld>("ButtonCurvedWorld"),
         engine::Named<&MessageSetting::ButtonReducedMotion>("ButtonReducedMotion"),
         engine::Named<&MessageSetting::ButtonSafeColours>("ButtonSafeColours"),
+        engine::Named<&MessageSetting::ButtonAdverts>("ButtonAdverts"),
         engine::Named<&MessageSetting::ButtonPrivacyPolicy>("ButtonPrivacyPolicy"),
         engine::Named<&MessageSetting::ButtonWithdrawConsent>("ButtonWithdrawConsent"),
         engine::Named<&MessageSetting::ButtonQuitGame>("ButtonQuitGame"),
@@ -130,6 +133,7 @@ void MessageSetting::StartShowMessage() {
     dialogs::SetCaption(textCurvedWorld, "menuCurvedWorld");
     dialogs::SetCaption(textReducedMotion, "menuReducedMotion");
     dialogs::SetCaption(textSafeColours, "menuSafeColours");
+    dialogs::SetCaption(textAdverts, "menuAdverts");
     dialogs::SetCaption(textButtonPrivacyPolicy, "menuPrivacyPolicy");
     dialogs::SetCaption(textButtonWithdrawConsent, "menuWithdrawConsent");
     dialogs::SetCaption(textButtonQuitGame, "menuQuitGame");
@@ -153,6 +157,7 @@ void MessageSetting::ShowValues() {
     dialogs::SetCaption(valueCurvedWorld, OnOffKey(Modules::curvedWorld));
     dialogs::SetCaption(valueReducedMotion, OnOffKey(Modules::reducedMotion));
     dialogs::SetCaption(valueSafeColours, OnOffKey(Modules::safeColours));
+    dialogs::SetCaption(valueAdverts, OnOffKey(Modules::adsEnabled));
     if (sliderSensitivity) sliderSensitivity->SetValue(static_cast<float>(Modules::valueSensitivity) / 100.0f, false);
 }
 
@@ -225,6 +230,12 @@ void MessageSetting::ButtonReducedMotion() {
 void MessageSetting::ButtonSafeColours() {
     Flip(Modules::safeColours);
     Modules::UpdateSafeColours();
+    Keep();
+}
+
+void MessageSetting::ButtonAdverts() {
+    // Off: no interstitial loads or shows from now on; rewarded videos stay the player's choice.
+    Flip(Modules::adsEnabled);
     Keep();
 }
 

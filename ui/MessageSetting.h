@@ -43,6 +43,7 @@ public:
     engine::Label* textCurvedWorld = nullptr;
     engine::Label* textReducedMotion = nullptr;
     engine::Label* textSafeColours = nullptr;
+    engine::Label* textAdverts = nullptr;
     engine::Label* textButtonPrivacyPolicy = nullptr;
     engine::Label* textButtonWithdrawConsent = nullptr;
     engine::Label* textButtonQuitGame = nullptr;
@@ -59,6 +60,7 @@ public:
     engine::Label* valueCurvedWorld = nullptr;
     engine::Label* valueReducedMotion = nullptr;
     engine::Label* valueSafeColours = nullptr;
+    engine::Label* valueAdverts = nullptr;
     engine::Slider* sliderSensitivity = nullptr;
     engine::GameObject* confirm = nullptr;
 
@@ -78,6 +80,7 @@ public:
     void ButtonCurvedWorld();
     void ButtonReducedMotion();
     void ButtonSafeColours();
+    void ButtonAdverts();
     void ButtonPrivacyPolicy();
     // Each asks first; Yes withdraws (the withdrawal screen follows) or quits.
     void ButtonWithdrawConsent();
