@@ -78,8 +78,7 @@ void PageOpenMysteryBox::CallStart() {
     page_steps::SetNumber(textBox, Modules::totalMysteryBox);
     slots::SetShown(mysteryBox, true);
     slots::SetShown(containItemBonus, false);
-    if (textTitleItem) textTitleItem->gameObject().SetActive(false);
-    if (textNoteItem) textNoteItem->gameObject().SetActive(false);
+    ShowPrizeTexts(false);
     page_steps::SetCaption(textStatus, "otherTapOpen", 'A');
 }
 
@@ -107,6 +106,15 @@ void PageOpenMysteryBox::LeavePage() {
     slots::SetShown(Modules::containOpenBox, false);
 }
 
+// The prize's title and its note, with the panel the note stands on.
+void PageOpenMysteryBox::ShowPrizeTexts(bool shown) {
+    if (textTitleItem) textTitleItem->gameObject().SetActive(shown);
+    if (!textNoteItem) return;
+    engine::GameObject& note = textNoteItem->gameObject();
+    (note.parent() && note.parent()->name() == "Note" ? *note.parent() : note).SetActive(shown);
+    note.SetActive(shown);
+}
+
 void PageOpenMysteryBox::HideBox() { slots::SetShown(mysteryBox, false); }
 
 void PageOpenMysteryBox::AllowClickTap() { allowTap = true; }
@@ -130,8 +138,7 @@ void PageOpenMysteryBox::ShowPrize(int kind, int drawn) {
     const std::string name = languages::LocalText("otherNameItemBonus", prizeInfo[row]);
     page_steps::SetLocalText(textTitleItem, std::to_string(shown) + (counted ? "x " : " ") + name, 'A');
     page_steps::SetLocalText(textNoteItem, languages::LocalText("otherInfoItemBonus", prizeInfo[row]), 'B');
-    if (textTitleItem) textTitleItem->gameObject().SetActive(true);
-    if (textNoteItem) textNoteItem->gameObject().SetActive(true);
+    ShowPrizeTexts(true);
 
     Modules::totalMysteryBox = std::max(Modules::totalMysteryBox - 1, 0);
     page_steps::SetCaption(textStatus, "otherTapContinue", 'A');

@@ -67,4 +67,5 @@ public:
 
 private:
     void LeavePage();
+    void ShowPrizeTexts(bool shown);
 };
