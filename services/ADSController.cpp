@@ -58,6 +58,13 @@ void ADSController::RequestRewardBasedVideo(bool autoShow, std::function<void(bo
         rewardVideoAutoShow = autoShow;
         return;
     }
+    // A video already loaded (asked for without showing) waits for its show: no second load,
+    // which the provider would not answer.
+    if (Loaded(Format::rewardedVideo)) {
+        rewardState = AdsState::Loaded;
+        rewardVideoAutoShow = autoShow;
+        return;
+    }
     // The state follows the events only; "Loading" marks a load asked for and not yet answered,
     // so a second press while it loads starts no second load.
     if (Provider()) {

@@ -10,7 +10,7 @@ std::mutex cardsMutex;  // loadedCard_ is written by the worker, read on the mai
 
 void HouseAds::Load(Format format) {
     const int i = Index(format);
-    if (loading_[i] || IsLoaded(format) || (showing_ && shownFormat_ == format)) return;
+    if (loading_[i] || IsLoaded(format)) return;  // the next card may load while one shows
     loading_[i] = true;
     At(now() + timing_.loadSeconds, [this, format, i] {
         if (cards_.empty()) {

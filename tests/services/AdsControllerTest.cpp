@@ -95,6 +95,9 @@ TEST_F(AdsControllerTest, AVideoLoadedWithoutAutoShowIsShownByTheNextRequestWith
     ads.RequestRewardBasedVideo(false, [](bool) {});
     Seconds(1);
     EXPECT_EQ(ads.rewardState, AdsState::Loaded);
+    ads.RequestRewardBasedVideo(false, [](bool) {});  // asked again, still without showing
+    Seconds(1);
+    EXPECT_EQ(ads.rewardState, AdsState::Loaded) << "not left waiting for a load that never answers";
     EXPECT_EQ(provider.shows[1], 0);
     ads.RequestRewardBasedVideo(true, [](bool) {});
     EXPECT_EQ(provider.shows[1], 1);

@@ -72,12 +72,15 @@ TEST_F(HouseAdsTest, AnInterstitialClosesOnlyAfterItsCountdown) {
     EXPECT_FALSE(view.closable);
     ads.CloseClicked();
     EXPECT_TRUE(ads.showing()) << "the countdown still runs";
+    ads.Load(Format::interstitial);  // the next one loads while this one shows
     Until(3.6);
+    EXPECT_TRUE(ads.IsLoaded(Format::interstitial));
     EXPECT_TRUE(view.closable);
     ads.CloseClicked();
     Until(3.7);
     EXPECT_EQ(view.closed, 1);
-    EXPECT_EQ(Kinds(Format::interstitial), (std::vector{EventKind::loaded, EventKind::opened, EventKind::closed}));
+    EXPECT_EQ(Kinds(Format::interstitial),
+              (std::vector{EventKind::loaded, EventKind::opened, EventKind::loaded, EventKind::closed}));
     EXPECT_EQ(view.cards, (std::vector<std::string>{"jetpack"}));
 }
 
