@@ -9,6 +9,7 @@
 #include "progression/ProgressionRegistration.h"
 #include "race/RaceRegistration.h"
 #include "run/PickupRegistration.h"
+#include "services/ServicesRegistration.h"
 #include "run/RunRegistration.h"
 #include "services/social/FacebookController.h"
 #include "track/TrackRegistration.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
     RegisterCoreComponents();
     RegisterStartUpComponents();
     RegisterOnlineComponents();
+    RegisterServicesComponents();
     RegisterTrackComponents();
     RegisterRunComponents();
     RegisterPickupComponents();

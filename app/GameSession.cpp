@@ -6,6 +6,7 @@
 #include "app/Desktop.h"
 #include "app/GameSetup.h"
 #include "autopilot/Autopilot.h"
+#include "engine/ads/AdsScript.h"
 #include "engine/base/DateTime.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/base/Log.h"
@@ -27,6 +28,8 @@
 #include "race/NetworkMagnager.h"
 #include "race/RaceMatch.h"
 #include "race/RaceStream.h"
+#include "services/ADSController.h"
+#include "services/HouseAdvertPage.h"
 
 namespace app {
 namespace {
@@ -55,6 +58,17 @@ bool ChooseScoreServer(const std::string& flag, engine::KeyValueStore& store, bo
         engine::web::UseBackend(nullptr);
     }
     return !chosen.empty();
+// The adverts' provider: the scripted one when a script is given, else the house adverts.
+bool UseAdverts(const std::string& script, std::string& error) {
+    ADSController::Instance().Reset();
+    if (!script.empty()) {
+        const std::optional<engine::ads::AdsScript> parsed = engine::ads::ParseAdsScript(script, error);
+        if (parsed) engine::ads::UseProvider(std::make_unique<engine::ads::ScriptedAds>(*parsed));
+        return parsed.has_value();
+    }
+    std::unique_ptr<engine::ads::HouseAds> house = MakeHouseAds(error);
+    if (house) engine::ads::UseProvider(std::move(house));
+    return error.empty();
 }
 
 } // namespace
@@ -94,6 +108,10 @@ int RunSession(const SessionOptions& options) {
     const std::unique_ptr<GameWorld> world =
         StartGame(*store, !desktop, contentError);
     if (!world) {
+        engine::log::Error("{}", contentError);
+        return 2;
+    }
+    if (!UseAdverts(options.adsScript, contentError)) {
         engine::log::Error("{}", contentError);
         return 2;
     }

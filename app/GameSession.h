@@ -27,6 +27,7 @@ struct SessionOptions {
     std::string socialServer;          // --social-server http://HOST:PORT; empty: the build's setting
     std::filesystem::path raceFrames;  // --race-frames: a folder for the live-view pictures
     std::string scoreServer;           // --score-server URL; empty: the saved one, or the build's
+    std::string adsScript;             // --ads-script: scripted adverts; empty: the house adverts
 };
 
 // The exit code of a second copy of the game started on a data folder already in use.

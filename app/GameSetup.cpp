@@ -16,6 +16,7 @@
 #include "flow/SceneFlow.h"
 #include "flow/StartUpRegistration.h"
 #include "progression/ListCharacterUse.h"
+#include "progression/MissionCatalogue.h"
 #include "run/CharacterContent.h"
 #include "run/RunTrace.h"
 #include "track/TrackContent.h"
@@ -33,6 +34,7 @@ constexpr std::string_view kContentFiles[] = {
     "effects/particles.json", "figures/bodies.json", "figures/guard.json", "figures/heroes.json",
     "looks/scenes.json", "models/boards.json", "models/buildings.json", "models/effects.json",
     "models/items.json", "models/obstacles.json", "models/pickups.json", "models/track.json",
+    "progression/missions.json", "ads/houseads.json", "ui/houseadvert.json", "ui/freereward.json", "ui/offers.json",
     "sounds/chase.json", "sounds/interface.json", "sounds/movement.json", "sounds/music.json",
     "sounds/pickups.json", "sounds/powerups.json", "sounds/slots.json", "track/layers.json",
     "track/models.json", "track/pieces.json", "track/scenes.json", "track/segments/canyon.json",
@@ -55,7 +57,8 @@ std::string CheckContentFiles(const std::filesystem::path& folder) {
 // The tables everything else reads: a broken one stops start-up here, with its message.
 std::string LoadTables() {
     if (std::string error = engine::content::LoadTuning(); !error.empty()) return error;
-    return languages::LoadAllLanguages();
+    if (std::string error = languages::LoadAllLanguages(); !error.empty()) return error;
+    return LoadMissionCatalogue();
 }
 
 } // namespace

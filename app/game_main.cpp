@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "app/GameSession.h"
+#include "engine/ads/AdsScript.h"
 #include "engine/base/Content.h"
 #include "engine/base/Log.h"
 #include "engine/social/Social.h"
@@ -44,6 +45,11 @@ std::string CheckSeed(const std::string& text) {
     if (text.empty() || text.front() == '-' || ec != std::errc{} || ptr != end)
         return "must be a whole number from 0 to 18446744073709551615";
     return {};
+}
+
+std::string CheckAdsScript(const std::string& text) {
+    std::string error;
+    return engine::ads::ParseAdsScript(text, error) ? "" : error;
 }
 
 std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "must not be empty" : ""; }
@@ -88,6 +94,9 @@ int main(int argc, char** argv) {
     cli.add_option("--room-server", options.roomServer, "the room server of races, HOST:PORT (default 127.0.0.1:5420)");
     cli.add_option("--social-server", options.socialServer,
                    "the social server, http://HOST:PORT (default " SKYLINE_SOCIAL_SERVICE ")");
+    cli.add_option("--ads-script", options.adsScript,
+                   "scripted adverts instead of the house adverts: \"load=0.5;watch=2;interstitial=watched;rewarded=watched,closed,fail\"")
+        ->check(CLI::Validator(CheckAdsScript, "SCRIPT"));
     cli.add_option("--race-picture", options.racePicture, "the picture sent to the opponent (JPEG, at most 256 x 256)")
         ->check(CLI::ExistingFile);
     cli.add_option("--race-frames", options.raceFrames,

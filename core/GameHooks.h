@@ -8,6 +8,7 @@
 // without the upper ones. The game's start-up checks that every hook is filled
 // (UnfilledHooks), so a forgotten registration stops the game instead of going quiet.
 #include <functional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -39,7 +40,13 @@ private:
 #define GAME_HOOKS(HOOK)                                                                      \
     /* filled by flow/ */                                                                     \
     HOOK(void(), handleGameOver)          /* the run has ended: pages, saving, ad pacing */   \
+    /* filled by progression/ */                                                              \
+    HOOK(void(), collectMissionItem)      /* the hero took a mission item */                  \
+    HOOK(void(const std::string&, int), collectLetter) /* a letter, laid for this position */ \
+    HOOK(void(int, int), payBonus)        /* a reward of a bonus kind, shown on its panel */  \
     /* filled by ui/ */                                                                       \
+    HOOK(void(), rebuildItemButtons)      /* the in-run item buttons, after a reward */       \
+    HOOK(void(std::string_view, float), scheduleOnMainPage) /* a named call, after seconds */ \
     HOOK(void(TypeItems, const SpriteName&), showItemTimer) /* a power-up's timer panel */    \
     HOOK(bool(TypeItems), removeItemTimers)  /* its timer panels close; false: none shown */     \
     HOOK(bool(), flightTimerRunning)      /* a jetpack's or hoverbike's timer still runs */   \

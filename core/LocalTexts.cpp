@@ -182,10 +182,12 @@ std::string TextAround(std::string_view startKey, std::string_view middle, std::
     return LocalText(startKey) + std::string(middle) + LocalText(endKey);
 }
 
-std::string WinTimesText(int count) {
-    std::string text = LocalText("playWinXTimes");
+std::string TextWithCount(std::string_view key, int count) {
+    std::string text = LocalText(key);
     ReplaceAll(text, "{count}", std::to_string(count));
     return text;
 }
+
+std::string WinTimesText(int count) { return TextWithCount("playWinXTimes", count); }
 
 } // namespace languages

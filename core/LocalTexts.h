@@ -74,6 +74,8 @@ const LanguageInfo& Language(int indexLanguage);
 std::string TextWithValue(std::string_view key, std::string_view value);
 // Two keys' texts around a middle part: topNoteGetStart " 10000 " topNoteGetEnd.
 std::string TextAround(std::string_view startKey, std::string_view middle, std::string_view endKey);
+// A key's text with its "{count}" filled in ("Close in 3").
+std::string TextWithCount(std::string_view key, int count);
 // The race win bonus caption with its count ("WIN 3 TIMES").
 std::string WinTimesText(int count);
 

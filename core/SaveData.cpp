@@ -112,7 +112,7 @@ void Modules::SaveRaceCountsNow() {
 void Modules::SaveSettingValue() {
     SaveLoadData::WriteData("SaveSetLanguage", ShortCodeOfLanguage(indexLanguage));
     for (const int* field : {&volumeBackground, &volumeAction, &reducedEffect, &skyEffect, &valueSensitivity,
-                             &countryEnemy, &curvedWorld, &reducedMotion, &safeColours, &remindersOn})
+                             &countryEnemy, &curvedWorld, &reducedMotion, &safeColours, &remindersOn, &adsEnabled})
         Write(*field);
     Flush();
 }

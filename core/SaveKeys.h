@@ -49,6 +49,7 @@ inline const SavedInt kInts[] = {
     {"SaveReducedMotion", "-1", &Modules::reducedMotion},
     {"SaveSafeColours", "0", &Modules::safeColours},
     {"SaveReminders", "1", &Modules::remindersOn},
+    {"SaveAdsEnabled", "1", &Modules::adsEnabled},
     {"SaveRateGame", "0", &Modules::clickRate},
     {"SaveCheckInviteFB", "5000", &Modules::coinMaxInvite},
     {"SaveIndexTypeTerrain", "0", &Modules::indexTypeTerrain},

@@ -11,6 +11,7 @@
 #include "engine/base/Time.h"
 #include "engine/device/Device.h"
 #include "engine/scene/GameObject.h"
+#include "progression/MissionCatalogue.h"
 #include "engine/scene/Params.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/widgets/Widgets.h"
@@ -90,6 +91,7 @@ void ListResourcesGame::Awake() {
 void ListResourcesGame::Start() {
     Modules::listIconItem = listIconItem;
     Modules::listIconBonus = listIconBonus;
+    if (const std::string error = LoadMissionCatalogue(); !error.empty()) engine::log::Error("{}", error);
     Modules::iconHeadStart = iconHeadStart;
     Modules::iconScoreBooster = iconScoreBooster;
     Modules::iconAvatarNull = iconAvatarNull;

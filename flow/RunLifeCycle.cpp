@@ -17,6 +17,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
+#include "progression/Missions.h"
+#include "services/ADSController.h"
+#include "progression/PageOpenMysteryBox.h"
 #include "run/ClearWay.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
@@ -63,8 +66,8 @@ void RunLifeCycle::ResetGame() {
     // the stored totals with the initial ones.
     if (!SaveLoadData::khoaBiMat.empty()) SavePickedUpTotals();
     ResetRunFields();
-    engine::services::Call("Missions", "ResetMissions");
-    engine::services::Call("Missions", "ResetChallenge");
+    ResetMissions();
+    ResetChallenge();
     slots::SetShown(panelCrackGlass, false);
     if (engine::Scene* scene = slots::GameScene()) slots::CallOn(scene->FindWithTag("MainCamera"), "LoadOpponents");
     for (engine::GameObject* panel : {panelHighScoreNow, panelViewEnemy, panelBonus, panelBGEffectBonus,
@@ -140,7 +143,8 @@ void RunLifeCycle::HandleGameOver() {
     if (BankRun()) {
         OpenPage(containHighScore, "PageHighScore");
     } else if (totalMysteryBox >= 1) {
-        OpenPage(containOpenBox, "PageOpenMysteryBox");
+        slots::SetShown(containMainGame, false);
+        OpenMysteryBoxPage("ShowAchievement");
     } else {
         OpenPage(containAchievement, "PageAchievement");
     }
@@ -151,7 +155,7 @@ void RunLifeCycle::CheckShowAds() {
         runTimeShowInterstitial += 1;
         return;
     }
-    engine::services::Call("AdsController", "ShowInterstitial");
+    ADSController::Instance().ShowInterstitial();
     runTimeShowInterstitial = 0;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Widgets.h"
 #include "progression/BuyItemController.h"
+#include "progression/PageOpenMysteryBox.h"
 #include "progression/PageParts.h"
 #include "progression/ShopRows.h"
 
@@ -45,9 +46,8 @@ void ButtonBuyItem::ButtonClick() {
     if (Modules::totalCoin < price) return ShowError("shopNotEnough");
     if (codeItem == kMysteryBoxCode) {
         shop_rows::Pay(price, textCoin);
-        Modules::nextPageOpenBox = "ShopItems";
         slots::SetShown(Modules::containShopItem, false);
-        page_steps::StartPage(Modules::containOpenBox);
+        OpenMysteryBoxPage("ShopItems");
         return;
     }
     const SingleUseItem* item = SingleUseItemOf(codeItem);

@@ -11,7 +11,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Physics.h"
 #include "engine/scene/Scene.h"
-#include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
 #include "run/CameraController.h"
 #include "run/HeroController.h"
@@ -77,51 +76,14 @@ void PlaceHeroAt(HeroController& hero, const engine::GameObject& item) {
     hero.gameObject().SetPosition({at.x, at.y, 0});
 }
 
-void CompleteMission() {
-    Modules::newMissions = false;
-    Modules::dataMissionsOld = Modules::dataMissionsUse;
-    Modules::SaveDataMissionsOld();
-    Modules::dataMissionsUse.clear();
-    Modules::SaveDataMissions();
-    slots::SetShown(Modules::panelMissions, false);
-}
-
-void CompleteChallenge() {
-    Modules::newChallenge = false;
-    Modules::dataChallengeOld = Modules::dataChallengeUse;
-    Modules::SaveDataChallengeOld();
-    Modules::dataChallengeUse.clear();
-    Modules::SaveDataChallenge();
-    slots::SetShown(Modules::panelChallenge, false);
-}
-
-void CollectMissionItem() {
-    Modules::runItemMissions += 1;
-    if (Modules::dataMissionsUse.empty()) return;
-    if (Modules::runItemMissions == Modules::totalItemMissions) return CompleteMission();
-    engine::services::Call("Missions", "UpdateProgressMissions");
-    slots::SetShown(Modules::panelMissions, true);
-}
-
-// Only the next letter of the word counts; a letter taken out of order changes nothing.
-void CollectLetter(const HeroController& hero) {
-    if (hero.indexChallenge != static_cast<int>(Modules::listTextColect.size())) return;
-    Modules::listTextColect.push_back(hero.valueChallenge);
-    if (Modules::listTextColect.size() == Modules::listTextRequire.size()) return CompleteChallenge();
-    if (Modules::dataChallengeUse.empty()) return;
-    engine::services::Call("Missions", "UpdateProgressChallenge");
-    slots::SetShown(Modules::panelChallenge, true);
-}
-
-// The box at the end of the bonus road: one of four rewards, then the road ends. The reward
-// is paid by the missions' bonus hand-off (15 keys, 15 hoverboards, 10 head starts or 7 score
-// boosters for the kinds 1 to 4 drawn here); the draw is made now so the random sequence of a
-// run does not change when that hand-off lands.
+// The box at the end of the bonus road: one of four rewards (15 keys, 15 hoverboards, 10 head
+// starts or 7 score boosters for the bonus kinds 1 to 4), paid like a mission's; then the road ends.
 void OpenBonusBox(HeroController& hero) {
     if (!Modules::useBonus) return;
     Modules::PlayAudioClipFree(Modules::audioEatBonusBox, false);
-    engine::GameRandom().Range(1, 5);
-    engine::services::Call("Missions", "BonusMissionsChallenge");
+    constexpr int kBoxAmounts[] = {15, 15, 10, 7};
+    const int kind = engine::GameRandom().Range(1, 5);
+    Hooks().payBonus(kind, kBoxAmounts[kind - 1]);
     hero.SetDownBonusRoad(BonusRoadEnd::bonusBox);
 }
 
@@ -179,8 +141,8 @@ void CollectItem(HeroController& hero, TypeItems codeItem, float pointXItems) {
         case TypeItems::scoreBooster: Modules::totalScoreBooster = SaturatingAdd(Modules::totalScoreBooster, 1, Modules::maxScorebooster); return;
         case TypeItems::headStart: Modules::totalHeadStart = SaturatingAdd(Modules::totalHeadStart, 1, Modules::maxHeadstart); return;
         case TypeItems::mysteryBox: Modules::totalMysteryBox += 1; return;
-        case TypeItems::missions: return CollectMissionItem();
-        case TypeItems::challenge: return CollectLetter(hero);
+        case TypeItems::missions: return Hooks().collectMissionItem();
+        case TypeItems::challenge: return Hooks().collectLetter(hero.valueChallenge, hero.indexChallenge);
         case TypeItems::boxBonus: return OpenBonusBox(hero);
         case TypeItems::nextGate:
         case TypeItems::startTunner:

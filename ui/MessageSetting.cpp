@@ -69,6 +69,7 @@ void MessageSetting::Bind() {
         {&textReducedMotion, "TextReducedMotion"},
         {&textSafeColours, "TextSafeColours"},
         {&textReminders, "TextReminders"},
+        {&textAdverts, "TextAdverts"},
         {&textButtonPrivacyPolicy, "TextButtonPrivacyPolicy"},
         {&textButtonWithdrawConsent, "TextButtonWithdrawConsent"},
         {&textButtonQuitGame, "TextButtonQuitGame"},
@@ -85,6 +86,7 @@ void MessageSetting::Bind() {
         {&valueReducedMotion, "ValueReducedMotion"},
         {&valueSafeColours, "ValueSafeColours"},
         {&valueReminders, "ValueReminders"},
+        {&valueAdverts, "ValueAdverts"},
     };
     for (const auto& [field, name] : labels) {
         engine::GameObject* o = gameObject().FindDescendant(name);
@@ -111,6 +113,7 @@ std::span<const engine::NamedMethod> MessageSetting::NamedMethods() const {
         engine::Named<&MessageSetting::ButtonReducedMotion>("ButtonReducedMotion"),
         engine::Named<&MessageSetting::ButtonSafeColours>("ButtonSafeColours"),
         engine::Named<&MessageSetting::ButtonReminders>("ButtonReminders"),
+        engine::Named<&MessageSetting::ButtonAdverts>("ButtonAdverts"),
         engine::Named<&MessageSetting::ButtonPrivacyPolicy>("ButtonPrivacyPolicy"),
         engine::Named<&MessageSetting::ButtonWithdrawConsent>("ButtonWithdrawConsent"),
         engine::Named<&MessageSetting::ButtonQuitGame>("ButtonQuitGame"),
@@ -135,6 +138,7 @@ void MessageSetting::StartShowMessage() {
     dialogs::SetCaption(textReducedMotion, "menuReducedMotion");
     dialogs::SetCaption(textSafeColours, "menuSafeColours");
     dialogs::SetCaption(textReminders, "menuReminders");
+    dialogs::SetCaption(textAdverts, "menuAdverts");
     dialogs::SetCaption(textButtonPrivacyPolicy, "menuPrivacyPolicy");
     dialogs::SetCaption(textButtonWithdrawConsent, "menuWithdrawConsent");
     dialogs::SetCaption(textButtonQuitGame, "menuQuitGame");
@@ -159,6 +163,7 @@ void MessageSetting::ShowValues() {
     dialogs::SetCaption(valueReducedMotion, OnOffKey(Modules::reducedMotion));
     dialogs::SetCaption(valueSafeColours, OnOffKey(Modules::safeColours));
     dialogs::SetCaption(valueReminders, OnOffKey(Modules::remindersOn));
+    dialogs::SetCaption(valueAdverts, OnOffKey(Modules::adsEnabled));
     if (sliderSensitivity) sliderSensitivity->SetValue(static_cast<float>(Modules::valueSensitivity) / 100.0f, false);
 }
 
@@ -238,6 +243,12 @@ void MessageSetting::ButtonReminders() {
     Flip(Modules::remindersOn);
     // Off cancels the reminder at once; on schedules the next one.
     CallNotifications::FromTuning().Start();
+    Keep();
+}
+
+void MessageSetting::ButtonAdverts() {
+    // Off: no interstitial loads or shows from now on; rewarded videos stay the player's choice.
+    Flip(Modules::adsEnabled);
     Keep();
 }
 

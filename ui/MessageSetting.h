@@ -45,6 +45,7 @@ public:
     engine::Label* textReducedMotion = nullptr;
     engine::Label* textSafeColours = nullptr;
     engine::Label* textReminders = nullptr;
+    engine::Label* textAdverts = nullptr;
     engine::Label* textButtonPrivacyPolicy = nullptr;
     engine::Label* textButtonWithdrawConsent = nullptr;
     engine::Label* textButtonQuitGame = nullptr;
@@ -62,6 +63,7 @@ public:
     engine::Label* valueReducedMotion = nullptr;
     engine::Label* valueSafeColours = nullptr;
     engine::Label* valueReminders = nullptr;
+    engine::Label* valueAdverts = nullptr;
     engine::Slider* sliderSensitivity = nullptr;
     engine::GameObject* confirm = nullptr;
 
@@ -83,6 +85,7 @@ public:
     void ButtonSafeColours();
     // Reminder notifications on or off; off cancels the one scheduled.
     void ButtonReminders();
+    void ButtonAdverts();
     void ButtonPrivacyPolicy();
     // Each asks first; Yes withdraws (the withdrawal screen follows) or quits.
     void ButtonWithdrawConsent();

@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
+#include "progression/PageOpenMysteryBox.h"
 #include "run/HeroController.h"
 #include "track/world/WorldEffects.h"
 #include "ui/DialogBox.h"
@@ -110,8 +111,8 @@ void PageHighScore::Update() {
 void PageHighScore::TapToContinue() {
     dialogs::PlayButtonSound();
     if (Modules::totalMysteryBox >= 1) {
-        Modules::nextPageOpenBox = "ShowAchievement";
-        OpenNextPage(Modules::containOpenBox, "PageOpenMysteryBox");
+        slots::SetShown(Modules::containHighScore, false);
+        OpenMysteryBoxPage("ShowAchievement");
     } else {
         OpenNextPage(Modules::containAchievement, "PageAchievement");
     }

@@ -23,6 +23,7 @@
 #include "run/CameraController.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
+#include "services/ADSController.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
 #include "track/world/WorldDressing.h"
@@ -101,6 +102,7 @@ constexpr std::pair<const char*, Field> kObjectFields[] = {
     {"resultOnlineBox", &PageMainGame::resultOnlineBox},
     {"placeholderPage", &PageMainGame::placeholderPage},
     {"mesShareVideo", &PageMainGame::mesShareVideo},
+    {"houseAdvert", &PageMainGame::houseAdvert},
 };
 
 // The boxes whose being shown keeps the back key and the menu's tap-to-play away.
@@ -111,7 +113,7 @@ constexpr Field kMessageBoxes[] = {
     &PageMainGame::mesCountTime,     &PageMainGame::rateBox,        &PageMainGame::shareFBBox,
     &PageMainGame::inviteFBBox,      &PageMainGame::networkBox,     &PageMainGame::roomBox,
     &PageMainGame::findOpponentsBox, &PageMainGame::bonusFirstBox,  &PageMainGame::resultOnlineBox,
-    &PageMainGame::placeholderPage,  &PageMainGame::loginFBBox, &PageMainGame::mesShareVideo,
+    &PageMainGame::placeholderPage,  &PageMainGame::loginFBBox, &PageMainGame::mesShareVideo, &PageMainGame::houseAdvert,
 };
 
 TemplateSlot* TemplateField(PageMainGame& page, std::string_view name) {
@@ -272,6 +274,7 @@ std::span<const engine::NamedMethod> PageMainGame::NamedMethods() const {
         engine::Named<&PageMainGame::ShowRateBox>("ShowRateBox"),
         engine::Named<&PageMainGame::CheckAvatarEnemy>("CheckAvatarEnemy"),
         engine::Named<&PageMainGame::AudoHideChallenge>("AudoHideChallenge"),
+        engine::Named<&PageMainGame::HideBonusPanel>("HideBonusPanel"),
         engine::Named<&PageMainGame::HideCarPolice>("HideCarPolice"),
         engine::Named<&PageMainGame::StartMainGame>("StartMainGame"),
         engine::Named<&PageMainGame::ResetGame>("ResetGame"),
@@ -334,7 +337,7 @@ void PageMainGame::InputButtonUp() {
 // ---- back to the menu ----
 
 void PageMainGame::ResetGame() {
-    engine::services::Call("AdsController", "LoadInterstitial");
+    ADSController::Instance().RequestInterstitial(false);
     slots::PlayParticles(parSpeedFly, false);
     dialogs::ShowShareVideo(butShareVideo);
     ButtonStopRecord();
@@ -353,8 +356,8 @@ void PageMainGame::ResetGame() {
     slots::SetShown(containMainGame, true);
     for (engine::GameObject* page : {containHeroConstruct, containAchievement, containShopItem, containHighScore, containOpenBox})
         slots::SetShown(page, false);
-    engine::services::Call("MissionsController", "StartShowMessage");
-    engine::services::Call("ChallengeController", "StartShowMessage");
+    for (const char* service : {"MissionsService", "ChallengeService"})
+        slots::CallOn(gameObject().Root().FindDescendant(service), "StartShowMessage");
     page_parts::SetText(textTotalSkis, std::to_string(Modules::totalSkis));
     page_parts::SetText(textTotalKeys, std::to_string(Modules::totalKey));
 

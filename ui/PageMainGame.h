@@ -122,6 +122,7 @@ public:
     engine::GameObject* resultOnlineBox = nullptr;
     engine::GameObject* placeholderPage = nullptr;  // "this page is not there yet"
     engine::GameObject* mesShareVideo = nullptr;    // the recorded video's sharing dialog
+    engine::GameObject* houseAdvert = nullptr;      // the card of a house advert, over everything
 
     // ---- templates and spawn points ----
     TemplateSlot enemyLeft = nullptr;
@@ -179,6 +180,7 @@ public:
     void ReCreateButtonItemBuys();
     void ShowMissionsChallenge();
     void AudoHideChallenge();
+    void HideBonusPanel();  // the reward panel of a mission, challenge or bonus box
     void CheckAvatarEnemy();
     void UpdateAvatarEnemy();
     void HideCarPolice();
@@ -214,6 +216,8 @@ public:
     void ShowShareVideoBox();
     // Opens the placeholder page for a page that is not built yet.
     void OpenPlaceholder(std::string_view titleKey);
+    // Opens the mission or challenge dialog, labelled by its controller (on `service`).
+    void OpenOfferDialog(engine::GameObject* box, std::string_view service, std::string_view titleKey);
 
 private:
     void FindObjects();

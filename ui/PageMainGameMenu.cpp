@@ -130,12 +130,18 @@ void PageMainGame::ButtonKeyMenuClick() {
 
 void PageMainGame::ButtonMissionsClick() {
     page_parts::ButtonSound();
-    OpenDialog(missionsBox, "UpdateLanguage", "menuMissions");
+    OpenOfferDialog(missionsBox, "MissionsService", "menuMissions");
 }
 
 void PageMainGame::ButtonChallengeClick() {
     page_parts::ButtonSound();
-    OpenDialog(challengeBox, "UpdateLanguage", "menuChallenge");
+    OpenOfferDialog(challengeBox, "ChallengeService", "menuChallenge");
+}
+
+void PageMainGame::OpenOfferDialog(engine::GameObject* box, std::string_view service, std::string_view titleKey) {
+    if (!box) return OpenPlaceholder(titleKey);
+    slots::CallOn(gameObject().Root().FindDescendant(service), "UpdateLanguage");
+    dialogs::OpenDialog(box);
 }
 
 void PageMainGame::ButtonRateClick() {

@@ -11,6 +11,7 @@
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
 #include "online/WebPicture.h"
+#include "progression/Missions.h"
 #include "run/HeroController.h"
 #include "ui/ButtonItemBuy.h"
 #include "ui/PageMainGame.h"
@@ -64,17 +65,19 @@ void PageMainGame::ReCreateButtonItemBuys() {
 
 void PageMainGame::ShowMissionsChallenge() {
     if (!Modules::dataMissionsUse.empty()) {
-        engine::services::Call("Missions", "UpdateValueMissions");
+        UpdateValueMissions();
         slots::SetShown(panelMissions, true);
     }
     if (!Modules::dataChallengeUse.empty()) {
-        engine::services::Call("Missions", "UpdateValueChallenge");
+        UpdateValueChallenge();
         slots::SetShown(panelChallenge, true);
         Invoke("AudoHideChallenge", 2.0f);
     }
 }
 
 void PageMainGame::AudoHideChallenge() { slots::SetShown(panelChallenge, false); }
+
+void PageMainGame::HideBonusPanel() { slots::SetShown(panelBonus, false); }
 
 void PageMainGame::HideCarPolice() { slots::SetShown(carPolice, false); }
 

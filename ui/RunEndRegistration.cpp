@@ -8,7 +8,6 @@
 #include "ui/MessageBonusFirst.h"
 #include "ui/MessageBuyKeys.h"
 #include "ui/MessageSaveMe.h"
-#include "ui/PageOpenBox.h"
 #include "ui/PageResults.h"
 #include "ui/ResultBoards.h"
 
@@ -19,5 +18,4 @@ void RegisterRunEndComponents() {
     registry.Register<MessageBonusFirst>("MessageBonusFirst");
     registry.Register<PageResults>("PageResults");
     registry.Register<ResultBoards>("ResultBoards");
-    registry.Register<PageOpenBox>("PageOpenBox");
 }

@@ -80,6 +80,12 @@ void FillInterfaceHooks(GameHooks& hooks) {
     });
     hooks.showMessageBonusRoad.Fill([] { RunBanners::ShowMessageBonusRoad(TypeMessage::bonusRoad); });
     hooks.showMessageWinLose.Fill(&RunBanners::ShowMessageWinLose);
+    hooks.rebuildItemButtons.Fill([] {
+        if (PageMainGame* page = MainPage()) page->ReCreateButtonItemBuys();
+    });
+    hooks.scheduleOnMainPage.Fill([](std::string_view method, float seconds) {
+        if (PageMainGame* page = MainPage()) page->Invoke(method, seconds);
+    });
     hooks.clickPlayGame.Fill([](bool playAudio) {
         if (PageMainGame* page = MainPage()) page->ClickPlayGame(playAudio);
     });

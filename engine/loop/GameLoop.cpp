@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ads/Ads.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"
@@ -31,6 +32,7 @@ void GameLoop::Frame(double unscaledDelta) {
     input::BeginFrame();
     if (hooks_.beforeFrame) hooks_.beforeFrame();
     web::Poll();
+    ads::Update(clock.unscaledTime);
     scene_.RunStarts();
 
     // Physics steps: one per whole step length of scaled time. A time scale of 0 runs none.

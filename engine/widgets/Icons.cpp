@@ -139,6 +139,22 @@ std::vector<Outline> Player() {
     return {head, shoulders};
 }
 
+// A round disc.
+std::vector<Outline> Disc() {
+    Outline disc;
+    Arc(disc, {0.5f, 0.5f}, 0.42f, 0, 2 * std::numbers::pi_v<float>, 32);
+    return {disc};
+}
+
+// A heart: two lobes over a point.
+std::vector<Outline> Heart() {
+    constexpr float pi = std::numbers::pi_v<float>;
+    Outline left, right;
+    Arc(left, {0.31f, 0.36f}, 0.22f, 0, 2 * pi, 24);
+    Arc(right, {0.69f, 0.36f}, 0.22f, 0, 2 * pi, 24);
+    return {left, right, {{0.1f, 0.44f}, {0.9f, 0.44f}, {0.5f, 0.92f}}};
+}
+
 } // namespace
 
 std::vector<std::pair<std::string, Sprite>> ItemIcons(float texelsPerUnit) {
@@ -165,6 +181,13 @@ std::vector<std::pair<std::string, Sprite>> ItemIcons(float texelsPerUnit) {
                              {0.46f, 0.88f}}}),
         icon("icon/lock", Padlock()),
         icon("icon/player", Player()),
+        icon("icon/coin", Disc()),
+        icon("icon/gem", {{{0.24f, 0.14f}, {0.76f, 0.14f}, {0.94f, 0.38f}, {0.5f, 0.9f}, {0.06f, 0.38f}}}),
+        icon("icon/crown", {{{0.08f, 0.8f}, {0.08f, 0.26f}, {0.3f, 0.5f}, {0.5f, 0.16f}, {0.7f, 0.5f}, {0.92f, 0.26f},
+                             {0.92f, 0.8f}}}),
+        icon("icon/heart", Heart()),
+        icon("icon/star", {Star({0.5f, 0.54f}, 0.44f, 0.19f)}),
+        icon("icon/play", {{{0.26f, 0.12f}, {0.86f, 0.5f}, {0.26f, 0.88f}}}),
     };
 }
 

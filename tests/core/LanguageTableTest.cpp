@@ -196,10 +196,12 @@ TEST(LanguageTable, ComposedTextsComeOutWhole) {
         for (const char* key : {"menuInforDetail", "menuInforEnd", "privacyNotice"})
             EXPECT_THAT(table->texts.at(key)[0][l], ::testing::HasSubstr("Skyline Sprint")) << key;
         for (const auto& [key, rows] : table->texts)
-            for (const TextRow& row : rows)
-                if (key != "playWinXTimes") {
-                    EXPECT_EQ(row[l].find('{'), std::string::npos) << key << " " << row[l];
-                }
+            for (const TextRow& row : rows) {
+                // Only the count a caption fills in is left in braces.
+                std::string rest = row[l];
+                for (std::size_t at; (at = rest.find("{count}")) != std::string::npos;) rest.erase(at, 7);
+                EXPECT_EQ(rest.find('{'), std::string::npos) << key << " " << row[l];
+            }
     }
 
     Modules::indexLanguage = 0;

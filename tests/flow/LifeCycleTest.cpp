@@ -7,6 +7,7 @@
 
 #include "LifeCycleFixture.h"
 #include "core/SaveLoadData.h"
+#include "engine/ads/Ads.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "flow/RunLifeCycle.h"
 #include "run/ItemInformation.h"
@@ -221,6 +222,7 @@ TEST_P(PageChoice, OpensTheOnePageTheRunCallsFor) {
     Modules::containAchievement = Page("PageAchievement");
     Modules::scorePlayer = GetParam().score;
     Modules::totalMysteryBox = GetParam().boxes;
+    Modules::nextPageOpenBox = "ShopItems";  // as a box bought in the shop leaves it
     ASSERT_EQ(Modules::totalScore, 100.0f);
 
     RunLifeCycle::HandleGameOver();
@@ -228,8 +230,10 @@ TEST_P(PageChoice, OpensTheOnePageTheRunCallsFor) {
     for (engine::GameObject* page : {Modules::containHighScore, Modules::containOpenBox, Modules::containAchievement}) {
         const bool chosen = page->name() == GetParam().page;
         EXPECT_EQ(page->activeSelf(), chosen) << page->name();
-        EXPECT_EQ(Calls(page->name(), "CallStart"), chosen ? 1 : 0) << page->name();
+        if (page != Modules::containOpenBox) EXPECT_EQ(Calls(page->name(), "CallStart"), chosen ? 1 : 0) << page->name();
     }
+    if (Modules::containOpenBox->activeSelf())
+        EXPECT_EQ(Modules::nextPageOpenBox, "ShowAchievement") << "the boxes of a run lead to the results page";
     Restart();
     EXPECT_EQ(Modules::totalScore, GetParam().bestAfter);
 }
@@ -242,20 +246,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, PageChoice,
                                            PageCase{42, 3, "PageOpenMysteryBox", 100},
                                            PageCase{99.6f, 0, "PageAchievement", 100}));
 
-TEST_F(LifeCycleTest, AnInterstitialIsAskedForAtEveryPeriodsGameOver) {
+// An interstitial always ready, counting the times it is shown.
+class ReadyAdverts : public engine::ads::Provider {
+public:
+    void Load(engine::ads::Format) override {}
+    bool IsLoaded(engine::ads::Format) const override { return true; }
+    void Show(engine::ads::Format) override { ++shows; }
+    void Advance(double) override {}
+    int shows = 0;
+};
+
+TEST_F(LifeCycleTest, AnInterstitialIsShownAtEveryPeriodsGameOver) {
     const std::vector<std::pair<int, std::vector<int>>> cases = {
         {2, {0, 1, 1, 2, 2, 3}}, {3, {0, 0, 1, 1, 1, 2}}, {1, {1, 2, 3, 4, 5, 6}}};
     for (const auto& [period, expected] : cases) {
-        engine::services::ResetCallCounts();
+        auto provider = std::make_unique<ReadyAdverts>();
+        const ReadyAdverts& adverts = *provider;
+        engine::ads::UseProvider(std::move(provider));
         Modules::runTimeShowInterstitial = 0;
         Modules::timeShowInterstitial = period;
-        std::vector<int> requests;
+        std::vector<int> shown;
         for (int run = 0; run < 6; ++run) {
             RunLifeCycle::HandleGameOver();
-            requests.push_back(Calls("AdsController", "ShowInterstitial"));
+            shown.push_back(adverts.shows);
         }
-        EXPECT_EQ(requests, expected) << "period " << period;
+        EXPECT_EQ(shown, expected) << "period " << period;
     }
+    engine::ads::UseProvider(nullptr);
 }
 
 // ---- the reset before a run ----
@@ -289,9 +306,19 @@ TEST_F(LifeCycleTest, ResetGameClearsTheRunAndItsPanelsButNotTheTotals) {
     Modules::textXPointPlay = LabelObject("XPoint");
     Modules::poolOthers = scene.CreateObject("PoolOthers");
 
+    // 3 of 5 mission items and one letter taken in the last run count again from nothing.
+    Modules::listMissions.resize(1);
+    Modules::dataMissionsUse = "M;d;0;5;0;100";
+    Modules::runItemMissions = 3;
+    Modules::dataChallengeUse = "C;d;AB;0;1,2";
+    Modules::listTextColect = {"A"};
+
     RunLifeCycle::ResetGame();
     RunFrames(1);
     EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+    EXPECT_EQ(Modules::runItemMissions, 0);
+    EXPECT_EQ(Modules::totalItemMissions, 5);
+    EXPECT_TRUE(Modules::listTextColect.empty());
     EXPECT_EQ(Modules::coinPlayer, 0);
     EXPECT_EQ(Modules::scorePlayer, 0.0f);
     EXPECT_EQ(Modules::xPointPlayer, 1);
@@ -309,8 +336,6 @@ TEST_F(LifeCycleTest, ResetGameClearsTheRunAndItsPanelsButNotTheTotals) {
     EXPECT_TRUE(Modules::containButtonBuy->children().empty());
     EXPECT_TRUE(Modules::containMesItems->children().empty());
     EXPECT_EQ(TextOf(Modules::textXPointPlay), "x1");
-    EXPECT_EQ(Calls("Missions", "ResetMissions"), 1);
-    EXPECT_EQ(Calls("Missions", "ResetChallenge"), 1);
     EXPECT_NE(Modules::poolOthers->GetComponent<HighItemsController>(), nullptr) << "the pickup pool was put back";
 
     Restart();

@@ -44,7 +44,7 @@ inline const PagesContent& Content() {
         std::string error;
         loaded->characters = LoadCharacterContent(engine::content::Folder() / "characters" / "characters.json", error);
         EXPECT_TRUE(loaded->characters) << error;
-        for (const char* file : {"shopitems", "constructhero", "openbox", "results"}) {
+        for (const char* file : {"shopitems", "constructhero", "openbox", "results", "freereward", "offers"}) {
             error =
                 loaded->screens.LoadFile(engine::content::Folder() / "ui" / (std::string(file) + ".json"));
             EXPECT_EQ(error, "");

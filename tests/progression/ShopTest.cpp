@@ -144,13 +144,19 @@ TEST_F(ShopTest, TheMysteryBoxOpensOnItsPageWhichReturnsToTheShop) {
     EXPECT_TRUE(openBox->activeSelf());
     EXPECT_FALSE(shop->activeSelf());
     EXPECT_EQ(Text(openBox, "Coins"), "2000");
+    EXPECT_EQ(Text(openBox, "Boxes"), "0") << "a bought box is not one of a run's boxes";
 
+    Tap(openBox, "Status");
+    Seconds(1.1);
+    EXPECT_TRUE(openBox->FindDescendant("Prize")->activeSelf());
+    EXPECT_EQ(Modules::totalMysteryBox, 0);
+    const int coins = Modules::totalCoin;
     Tap(openBox, "Status");
     EXPECT_TRUE(shop->activeSelf()) << "the box page goes back to the shop";
     EXPECT_FALSE(openBox->activeSelf());
-    EXPECT_EQ(Text(shop, "Coins"), "2000");
+    EXPECT_EQ(Text(shop, "Coins"), std::to_string(coins));
     Restart();
-    EXPECT_EQ(Modules::totalCoin, 2000);
+    EXPECT_EQ(Modules::totalCoin, coins);
 }
 
 TEST_F(ShopTest, HomeAndRankLeaveThePage) {

@@ -18,6 +18,8 @@ using pagetest::PageTest;
 
 // Pictograms drawn with letters, the same in every language.
 constexpr std::string_view kPictograms[] = {"ABC", "VS"};
+// Labels that show data rather than captions: the challenge word the score service hands out.
+constexpr std::string_view kDataLabels[] = {"ValueText"};
 
 // The table's texts that may stand on screen in a language, longest first.
 std::vector<std::string> ShownTexts(int language) {
@@ -65,6 +67,7 @@ protected:
         for (const engine::DrawnWidget& drawn : list.widgets()) {
             if (drawn.kind != engine::DrawnWidget::Kind::Text || drawn.text.empty()) continue;
             ++labels;
+            if (std::ranges::find(kDataLabels, drawn.object->name()) != std::end(kDataLabels)) continue;
             EXPECT_EQ(Leftover(drawn.text, shown_), "")
                 << languages::listLangShort[static_cast<std::size_t>(language_)] << ", " << screen << ": '" << drawn.text << "' on "
                 << drawn.object->name() << " is not from the table";

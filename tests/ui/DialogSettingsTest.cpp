@@ -175,6 +175,8 @@ TEST_F(DialogSettingsTest, SettingsSurviveARestart) {
     settings->GetComponent<MessageSetting>()->ButtonSafeColours();  // its row is scrolled out of view
     EXPECT_TRUE(engine::render::Settings().safeColours);
     settings->GetComponent<MessageSetting>()->ButtonReminders();  // scrolled out of view too
+    settings->GetComponent<MessageSetting>()->ButtonAdverts();  // so is this one
+    EXPECT_EQ(Value("ValueAdverts"), languages::LocalText("menuOff"));
     settings->FindDescendant("SliderSensitivity")->GetComponent<engine::Slider>()->SetValue(0.9f);
     Restart();
     EXPECT_EQ(Modules::reducedMotion, 1);
@@ -185,6 +187,7 @@ TEST_F(DialogSettingsTest, SettingsSurviveARestart) {
     EXPECT_EQ(Modules::countryEnemy, 0);
     EXPECT_EQ(Modules::curvedWorld, 0);
     EXPECT_EQ(Modules::remindersOn, 0);
+    EXPECT_EQ(Modules::adsEnabled, 0);
     EXPECT_EQ(Modules::valueSensitivity, 90);
     OpenSettings();
     EXPECT_EQ(Value("ValueReducedEffect"), languages::LocalText("menuLow"));

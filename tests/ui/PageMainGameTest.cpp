@@ -239,29 +239,43 @@ INSTANTIATE_TEST_SUITE_P(Screens, TimerPanelPlaces,
                          ::testing::Values(glm::vec2(480, 800), glm::vec2(360, 800), glm::vec2(240, 800),
                                            glm::vec2(720, 1600), glm::vec2(1024, 768), glm::vec2(1600, 600)));
 
-struct LaterPage {
-    void (PageMainGame::*button)();
-    const char* title;
-};
-
-class LaterPages : public PageTest, public ::testing::WithParamInterface<LaterPage> {};
-
-TEST_P(LaterPages, OpenThePlaceholderPageWithABackButton) {
+// A menu button whose dialog is missing from the scene opens the placeholder page instead,
+// titled as the button, with a back button.
+TEST_F(PageTest, AButtonWhoseDialogIsMissingOpensThePlaceholderPage) {
     Open();
-    std::invoke(GetParam().button, *page);
+    page->missionsBox = nullptr;
+    page->ButtonMissionsClick();
     ASSERT_TRUE(Shown(page->placeholderPage));
-    EXPECT_EQ(TextOf(page->placeholderPage->FindDescendant("Title")), GetParam().title);
+    EXPECT_EQ(TextOf(page->placeholderPage->FindDescendant("Title")), "MISSIONS");
     EXPECT_FALSE(page->CheckNoMessageShow()) << "the placeholder counts as an open dialog";
     page->placeholderPage->GetComponent<PlaceholderPage>()->ButtonBackClick();
     EXPECT_FALSE(Shown(page->placeholderPage));
     EXPECT_EQ(Modules::statusGame, StatusGame::menu);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, LaterPages,
-                         ::testing::Values(LaterPage{&PageMainGame::ButtonMissionsClick, "MISSIONS"},
-                                           LaterPage{&PageMainGame::ButtonChallengeClick, "CHALLENGE"},
-                                           LaterPage{&PageMainGame::ButtonSkisMenuClick, "FREE HOVERBOARD"},
-                                           LaterPage{&PageMainGame::ButtonKeyMenuClick, "FREE KEYS"}));
+struct MenuDialog {
+    void (PageMainGame::*button)();
+    engine::GameObject* PageMainGame::*box;
+    const char* title;
+};
+
+class MenuDialogs : public PageTest, public ::testing::WithParamInterface<MenuDialog> {};
+
+TEST_P(MenuDialogs, OpenTheirOwnDialogLabelledInTheLanguage) {
+    Open();
+    std::invoke(GetParam().button, *page);
+    engine::GameObject* box = page->*GetParam().box;
+    ASSERT_TRUE(Shown(box));
+    EXPECT_FALSE(Shown(page->placeholderPage));
+    EXPECT_EQ(TextOf(box->FindDescendant("Title")), GetParam().title);
+    EXPECT_FALSE(page->CheckNoMessageShow());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MenuDialogs,
+                         ::testing::Values(MenuDialog{&PageMainGame::ButtonMissionsClick, &PageMainGame::missionsBox, "MISSIONS"},
+                                           MenuDialog{&PageMainGame::ButtonChallengeClick, &PageMainGame::challengeBox, "CHALLENGE"},
+                                           MenuDialog{&PageMainGame::ButtonSkisMenuClick, &PageMainGame::getSkisBox, "FREE HOVERBOARD"},
+                                           MenuDialog{&PageMainGame::ButtonKeyMenuClick, &PageMainGame::getKeysBox, "FREE KEYS"}));
 
 } // namespace
 } // namespace pagetest

@@ -6,6 +6,7 @@
 #include "engine/anim/Animation.h"
 #include "run/HeroAnimation.h"
 #include "run/HeroController.h"
+#include "core/LocalTexts.h"
 #include "tests/ui/RunEndFixture.h"
 #include "ui/DialogBox.h"
 #include "ui/MessageBonusFirst.h"
@@ -109,14 +110,40 @@ TEST_F(RunEndPagesTest, TheFirstGiveUpOfAnInstallationPaysTheBonusOnceAndNeverAf
     EXPECT_EQ(Count(Modules::listSkisUnlock, "002"), 1);
 }
 
-TEST_F(RunEndPagesTest, TheBoxPageSaysBoxesComeLaterAndGoesOnToWhereTheyWereOpenedFrom) {
+TEST_F(RunEndPagesTest, TwoBoxesFromARunOpenWithTheirTapsAndLeadToTheResultsPage) {
     Modules::bonusFirst = 1;
     Modules::totalMysteryBox = 2;
+    Modules::nextPageOpenBox = "ShopItems";  // left by a box bought in the shop before this run
     DeclineRun(50, 12);
     ASSERT_TRUE(openBox->activeSelf());
     EXPECT_FALSE(results->activeSelf());
     EXPECT_EQ(Text(openBox, "Boxes"), "2");
+    EXPECT_EQ(Text(openBox, "Status"), languages::LocalText("otherTapOpen"));
     Seconds(0.3);
+    const auto owned = [] {
+        return static_cast<long long>(Modules::totalCoin) + Modules::totalKey + Modules::totalSkis +
+               Modules::totalHeadStart + Modules::totalScoreBooster;
+    };
+    for (int box = 1; box <= 2; ++box) {
+        const long long before = owned();
+        TapAt({240, 400});  // opens the box
+        EXPECT_FALSE(openBox->FindDescendant("Prize")->activeSelf());
+        TapAt({240, 400});  // held off while it opens
+        Seconds(0.6);
+        EXPECT_TRUE(openBox->FindDescendant("Prize")->activeSelf()) << "box " << box;
+        EXPECT_EQ(Modules::totalMysteryBox, 2 - box);
+        EXPECT_EQ(Text(openBox, "Status"), languages::LocalText("otherTapContinue"));
+        EXPECT_GT(owned(), before) << "box " << box << " paid its prize";
+        EXPECT_EQ(Text(openBox, "Boxes"), std::to_string(3 - box)) << "the counter keeps the value the box started with";
+        TapAt({240, 400});  // still held off: no second prize from a quick double tap
+        EXPECT_EQ(Modules::totalMysteryBox, 2 - box);
+        Seconds(0.5);
+        if (box == 1) {
+            TapAt({240, 400});  // the next box
+            EXPECT_EQ(Text(openBox, "Boxes"), "1");
+            EXPECT_TRUE(openBox->activeSelf());
+        }
+    }
     TapAt({240, 400});
     EXPECT_FALSE(openBox->activeSelf());
     ASSERT_TRUE(results->activeSelf());
@@ -124,7 +151,7 @@ TEST_F(RunEndPagesTest, TheBoxPageSaysBoxesComeLaterAndGoesOnToWhereTheyWereOpen
     EXPECT_EQ(Text(results, "ScoreValue"), "50") << "still the run's result";
     EXPECT_EQ(Text(results, "CoinValue"), "12");
 
-    // A box from the shop goes back to the shop, by the back key too.
+    // A box from the shop goes back to the shop; the back key taps like a finger.
     engine::GameObject* shop = scene.CreateObject("Shop", mainPage->parent());
     Modules::containShopItem = shop;
     shop->SetActive(false);
@@ -132,6 +159,9 @@ TEST_F(RunEndPagesTest, TheBoxPageSaysBoxesComeLaterAndGoesOnToWhereTheyWereOpen
     Modules::nextPageOpenBox = "ShopItems";
     openBox->SetActive(true);
     slots::CallOn(openBox->Find("MainCamera"), "CallStart");
+    BackKey();
+    Seconds(1.1);
+    EXPECT_TRUE(openBox->activeSelf()) << "the first press opened the box";
     BackKey();
     EXPECT_FALSE(openBox->activeSelf());
     EXPECT_TRUE(shop->activeSelf());
