@@ -58,6 +58,8 @@ bool ChooseScoreServer(const std::string& flag, engine::KeyValueStore& store, bo
         engine::web::UseBackend(nullptr);
     }
     return !chosen.empty();
+}
+
 // The adverts' provider: the scripted one when a script is given, else the house adverts.
 bool UseAdverts(const std::string& script, std::string& error) {
     ADSController::Instance().Reset();
