@@ -17,6 +17,7 @@
 #include "flow/StartUpRegistration.h"
 #include "progression/ListCharacterUse.h"
 #include "run/CharacterContent.h"
+#include "run/PowerUps.h"
 #include "run/RunTrace.h"
 #include "track/TrackContent.h"
 #include "track/world/ScreenEffects.h"
@@ -54,6 +55,7 @@ std::string CheckContentFiles(const std::filesystem::path& folder) {
 // The tables everything else reads: a broken one stops start-up here, with its message.
 std::string LoadTables() {
     if (std::string error = engine::content::LoadTuning(); !error.empty()) return error;
+    if (std::string error = CheckPowerUpDurations(); !error.empty()) return error;
     return languages::LoadAllLanguages();
 }
 

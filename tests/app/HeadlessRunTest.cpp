@@ -186,6 +186,29 @@ TEST_F(BadContent, TheTablesStopStartUpWithTheirMessageInsteadOfAborting) {
     Expect("languages.json", "languages");
 }
 
+TEST_F(BadContent, APowerUpDurationMissingUnknownOrBackwardsIsNamed) {
+    struct Case {
+        const char* key;
+        nlohmann::json range;  // null: the key is taken out
+        const char* message;
+    };
+    const Case cases[] = {
+        {"timeUseMagnet", nullptr, "powerups.durations.timeUseMagnet is missing"},
+        {"timeUseMagnt", {5, 10}, "powerups.durations.timeUseMagnt is not a known field"},
+        {"timeUseSkis", {12, 10}, "powerups.durations.timeUseSkis is not a range"},
+        {"timeUsePower", "5", "powerups.durations.timeUsePower has the wrong type"},
+    };
+    const nlohmann::json original = Read("tuning.json");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        nlohmann::json tuning = original;
+        if (c.range.is_null()) tuning["powerups"]["durations"].erase(c.key);
+        else tuning["powerups"]["durations"][c.key] = c.range;
+        Write("tuning.json", tuning.dump());
+        Expect("tuning.json", c.message);
+    }
+}
+
 TEST_F(BadContent, AMissingFileIsNamed) {
     fs::remove(folder / "content" / "figures" / "heroes.json");
     Expect("figures/heroes.json", "is missing");
