@@ -83,6 +83,7 @@ std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless
     if (error.empty())
         Guarded(content.string(), error, [&] { return (error = engine::render::LoadRenderContent(content)).empty(); });
     if (!error.empty()) return nullptr;
+    engine::content::CheckNamesAgainstLibraries(true);
 
     // The crash flash and the chaser's siren over the picture.
     engine::render::SetOverlaySource(screen_effects::Follow);

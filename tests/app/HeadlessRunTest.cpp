@@ -209,6 +209,35 @@ TEST_F(BadContent, APowerUpDurationMissingUnknownOrBackwardsIsNamed) {
     }
 }
 
+TEST_F(BadContent, AModelFigureOrSoundThatNoLibraryHoldsIsNamedAtLoad) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"track/pieces.json", R"("mesh": "barrier_low")", R"("mesh": "barrier_lw")", "names no model 'barrier_lw'"},
+        {"track/pieces.json", R"("audioHorn": "horn")", R"("audioHorn": "hron")", "audioHorn names no sound 'hron'"},
+        {"characters/characters.json", R"("figure": "hero_stella")", R"("figure": "hero_stela")", "names no model 'hero_stela'"},
+        {"characters/characters.json", R"("mesh": "chaser")", R"("mesh": "chasr")", "names no model 'chasr'"},
+        {"characters/characters.json", R"("spareMesh": "board_001")", R"("spareMesh": "board_01")", "spareMesh names no model 'board_01'"},
+        {"ui/highscore.json", R"("ground_segment")", R"("ground_segmnt")", "names no model 'ground_segmnt'"},
+        {"progression/catalogue.json", R"("audio": "hero_001")", R"("audio": "hero_01")", "heroes[0].audio names no sound"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        const fs::path shipped = fs::path(SKYLINE_CONTENT_DIR) / c.file;
+        std::ifstream in(shipped);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        Write(c.file, text.replace(at, std::string_view(c.from).size(), c.to));
+        Expect(c.file, c.message);
+        fs::copy_file(shipped, folder / "content" / c.file, fs::copy_options::overwrite_existing);
+    }
+}
+
 TEST_F(BadContent, AMissingFileIsNamed) {
     fs::remove(folder / "content" / "figures" / "heroes.json");
     Expect("figures/heroes.json", "is missing");
