@@ -18,6 +18,7 @@
 #include "progression/ListCharacterUse.h"
 #include "progression/MissionCatalogue.h"
 #include "run/CharacterContent.h"
+#include "run/PowerUps.h"
 #include "run/RunTrace.h"
 #include "track/TrackContent.h"
 #include "track/world/ScreenEffects.h"
@@ -57,6 +58,7 @@ std::string CheckContentFiles(const std::filesystem::path& folder) {
 // The tables everything else reads: a broken one stops start-up here, with its message.
 std::string LoadTables() {
     if (std::string error = engine::content::LoadTuning(); !error.empty()) return error;
+    if (std::string error = CheckPowerUpDurations(); !error.empty()) return error;
     if (std::string error = languages::LoadAllLanguages(); !error.empty()) return error;
     return LoadMissionCatalogue();
 }
@@ -85,6 +87,7 @@ std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless
     if (error.empty())
         Guarded(content.string(), error, [&] { return (error = engine::render::LoadRenderContent(content)).empty(); });
     if (!error.empty()) return nullptr;
+    engine::content::CheckNamesAgainstLibraries(true);
 
     // The crash flash and the chaser's siren over the picture.
     engine::render::SetOverlaySource(screen_effects::Follow);

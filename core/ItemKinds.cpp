@@ -9,7 +9,7 @@ bool* PowerUpFlag(TypeItems kind) {
 const ItemKindFields& TimedItemFields(TypeItems kind) {
     const ItemKindFields* hoverboard = nullptr;
     for (const ItemKindFields& row : kItemKinds) {
-        if (row.kind == kind && row.duration) return row;
+        if (row.kind == kind && !row.durationKey.empty()) return row;
         if (row.kind == TypeItems::hoverboard) hoverboard = &row;
     }
     return *hoverboard;

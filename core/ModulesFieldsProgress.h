@@ -15,13 +15,7 @@
     FIELD(int, totalSkis, 5)              /* hoverboards */                                        \
     FIELD(int, totalHeadStart, 0)                                                                  \
     FIELD(int, totalScoreBooster, 0)                                                               \
-    /* power-up durations (seconds, shortest and longest) and upgrade levels */                    \
-    FIELD(FloatPair, timeUsePower, FloatPair(5, 10))                                               \
-    FIELD(FloatPair, timeUseMagnet, FloatPair(5, 10))                                              \
-    FIELD(FloatPair, timeUseRocket, FloatPair(5, 10))                                              \
-    FIELD(FloatPair, timeUseXPoint, FloatPair(5, 10))                                              \
-    FIELD(FloatPair, timeUseCable, FloatPair(5, 10))                                               \
-    FIELD(FloatPair, timeUseSkis, FloatPair(10, 12))                                               \
+    /* upgrade levels (the durations they lengthen are tuning) */                    \
     FIELD(int, levelUpgradePower, 0)                                                               \
     FIELD(int, levelUpgradeMagnet, 0)                                                              \
     FIELD(int, levelUpgradeRocket, 0)                                                              \

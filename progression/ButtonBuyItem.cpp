@@ -58,13 +58,7 @@ void ButtonBuyItem::ButtonClick() {
     page_steps::SetLocalText(textNote, SingleUseStatus(codeItem), 'B');
 }
 
-void ButtonBuyItem::ShowError(const char* key) {
-    if (textNote) {
-        textNote->text = languages::LocalText(key);
-        textNote->color = colorNotCoin;
-    }
-    Invoke("ReturnValueTotal", 1.0f);
-}
+void ButtonBuyItem::ShowError(const char* key) { shop_rows::ShowRefusal(*this, textNote, key, colorNotCoin); }
 
 void ButtonBuyItem::ReturnValueTotal() {
     page_steps::SetLocalText(textNote, SingleUseStatus(codeItem), 'B');

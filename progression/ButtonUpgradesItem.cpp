@@ -51,12 +51,8 @@ void ButtonUpgradesItem::ButtonClick() {
 
 void ButtonUpgradesItem::ShowError(const char* key) {
     slots::SetShown(progressBox, false);
-    if (textNote) {
-        textNote->gameObject().SetActive(true);
-        textNote->text = languages::LocalText(key);
-        textNote->color = colorError;
-    }
-    Invoke("ReturnValueTotal", 1.0f);
+    if (textNote) textNote->gameObject().SetActive(true);
+    shop_rows::ShowRefusal(*this, textNote, key, colorError);
 }
 
 void ButtonUpgradesItem::ReturnValueTotal() {

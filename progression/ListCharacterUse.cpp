@@ -7,6 +7,8 @@
 
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
+#include "engine/audio/SoundLibrary.h"
+#include "engine/base/Content.h"
 
 namespace {
 
@@ -68,6 +70,8 @@ std::unique_ptr<CharacterCatalogue> ParseCharacterCatalogue(const json& root, st
         CatalogueHero hero{entry["idHero"], entry["name"], entry.value("iconSale", ""), entry.value("audio", "")};
         if (std::find(heroCodes.begin(), heroCodes.end(), hero.idHero) == heroCodes.end())
             return check.Fail("idHero", "names no hero of the characters"), nullptr;
+        if (!hero.audio.empty() && engine::content::NamesCheckedAgainstLibraries() && !engine::Sounds().Find(hero.audio))
+            return check.Fail("audio", "names no sound of the sound library"), nullptr;
         made->heroes.push_back(std::move(hero));
     }
 

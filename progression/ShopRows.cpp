@@ -1,9 +1,12 @@
 #include "progression/ShopRows.h"
 
+#include "core/LocalTexts.h"
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
 #include "engine/audio/SoundLibrary.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/widgets/Widgets.h"
 #include "progression/PageParts.h"
 
 namespace shop_rows {
@@ -19,6 +22,14 @@ void Pay(int price, engine::Label* textCoin) {
     Modules::SaveCoin();
     page_steps::CountUp(textCoin, Modules::totalCoin);
     Modules::PlayAudioClipFree(engine::Sounds().ForSlot("audioBuyItem"), false);
+}
+
+void ShowRefusal(engine::Component& button, engine::Label* note, std::string_view key, const glm::vec4& color) {
+    if (note) {
+        note->text = languages::LocalText(key);
+        note->color = color;
+    }
+    button.Invoke("ReturnValueTotal", 1.0f);
 }
 
 } // namespace shop_rows

@@ -4,6 +4,7 @@
 #include "core/SlotHelpers.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Params.h"
 #include "engine/scene/Scene.h"
@@ -33,7 +34,7 @@ void PlaySparksSkis::PlayParticle(bool leftSide) {
 void CheckUseSkis::Configure(engine::Params& params) {
     params.ReadOptional("boneControllSkis", boneName_);
     params.ReadOptional("backBone", backBone_);
-    params.Read("spareMesh", spareMesh_);
+    engine::render::ReadModelName(params, "spareMesh", spareMesh_);
     params.ReadOptional("sparePoint", sparePoint_);
     params.ReadOptional("spareAngle", spareAngle_);
 }

@@ -54,8 +54,8 @@ bool ReadContent(PoolContent& out) {
     p.ReadOptional("coinAppearEffect", out.coinAppearEffect);
     p.ReadOptional("coinEatenEffect", out.coinEatenEffect);
     p.ReadOptional("itemEatenEffect", out.itemEatenEffect);
-    p.ReadOptional("coinEatenSound", out.coinEatenSound);
-    p.ReadOptional("itemEatenSound", out.itemEatenSound);
+    engine::ReadSoundName(p, "coinEatenSound", out.coinEatenSound);
+    engine::ReadSoundName(p, "itemEatenSound", out.itemEatenSound);
     if (out.skyCoins < 1) p.Fail("skyCoins", "is not a count above 0");
     if (out.effectsEach < 1) p.Fail("effectsEach", "is not a count above 0");
     if (!p.ok()) engine::log::Error("{}; the pickup pool stays empty", p.error());

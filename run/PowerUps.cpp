@@ -1,14 +1,21 @@
-// The power-ups on the hero: how each starts, which ones end each other, how each ends, and
-// the running style (the animation set) each chooses. The timed ones end when their timer
-// panel closes; the jetpack, hoverbike and trampoline end when the hero falls from the apex.
+// The power-ups on the hero: how each starts, which ones end each other, how long the timed
+// ones last, how each ends, and the running style (the animation set) each chooses. The timed
+// ones end when their timer panel closes; the jetpack, hoverbike and trampoline end when the
+// hero falls from the apex.
 #include "run/PowerUps.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
 
 #include "core/GameHooks.h"
 #include "core/ItemKinds.h"
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
+#include "engine/base/Content.h"
 #include "engine/render/Particles.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Params.h"
 #include "engine/widgets/Widgets.h"
 #include "run/CameraController.h"
 #include "run/HeroController.h"
@@ -319,8 +326,37 @@ void HeroController::ResetItemUse() {
 
 void HeroController::UpdateXPoint() { ShowMultiplier(); }
 
+namespace {
+
+// The base range of every timed kind, in the order of kItemKinds; the message when one is bad.
+using BaseDurations = std::array<FloatPair, std::size(kItemKinds)>;
+std::string ReadBaseDurations(BaseDurations& out) {
+    static const nlohmann::json none = nlohmann::json::object();
+    const nlohmann::json& powerUps = engine::content::Tuning("powerups");
+    engine::Params p(powerUps.contains("durations") ? powerUps["durations"] : none, "tuning.json: powerups.durations");
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::string_view key = kItemKinds[i].durationKey;
+        if (key.empty()) continue;
+        p.Read(key, out[i]);
+        if (p.ok() && !(out[i].x >= 0 && out[i].x <= out[i].y))
+            p.Fail(key, "is not a range of seconds (shortest, longest)");
+    }
+    p.FailOnUnread();
+    return p.error();
+}
+
+} // namespace
+
 FloatPair GetTimeItemUse(TypeItems codeItem) {
     const ItemKindFields& kind = TimedItemFields(codeItem);
+    BaseDurations base{};
+    ReadBaseDurations(base);
+    const FloatPair range = base[static_cast<std::size_t>(&kind - kItemKinds)];
     const float more = Modules::timeAddPerLevel * static_cast<float>(*kind.level);
-    return {kind.duration->x + more, kind.duration->y + more};
+    return {range.x + more, range.y + more};
+}
+
+std::string CheckPowerUpDurations() {
+    BaseDurations base{};
+    return ReadBaseDurations(base);
 }

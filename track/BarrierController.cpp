@@ -30,7 +30,7 @@ void BarrierController::Configure(engine::Params& params) {
     params.ReadOptional("objectOther", otherPath_);
     params.ReadOptional("farMoreHide", farMoreHide);
     params.ReadOptional("listLights", lightsPath_);
-    params.ReadOptional("audioHorn", audioHorn);
+    engine::ReadSoundName(params, "audioHorn", audioHorn);
     params.ReadOptional("percentPlay", percentPlay);
     params.ReadOptional("distancePlay", distancePlay);
     if (lengthBarrier < 0) params.Fail("lengthBarrier", "is negative");

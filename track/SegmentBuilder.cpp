@@ -8,55 +8,34 @@
 #include "core/LayerNames.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/Params.h"
 
 namespace {
 
 using nlohmann::json;
 
-// Reads the fields of one description object, remembering the first problem with its path.
-class Fields {
-public:
-    Fields(const json& node, std::string path, std::string& error) : node_(node), path_(std::move(path)), error_(error) {
-        if (!node_.is_object()) Fail("", "is not an object");
-    }
-    bool ok() const { return error_.empty(); }
-    bool Has(const char* key) const { return node_.is_object() && node_.contains(key); }
-    void Fail(std::string_view key, std::string_view why) {
-        if (error_.empty()) error_ = fmt::format("{}{}{} {}", path_, key.empty() ? "" : ".", key, why);
-    }
-    float Number(const char* key, float fallback, bool required = false) {
-        if (!Has(key)) return required ? (Fail(key, "is missing"), fallback) : fallback;
-        if (!node_[key].is_number()) return Fail(key, "is not a number"), fallback;
-        return node_[key].get<float>();
-    }
-    int Integer(const char* key, int fallback, bool required = false) {
-        if (!Has(key)) return required ? (Fail(key, "is missing"), fallback) : fallback;
-        if (!node_[key].is_number_integer()) return Fail(key, "is not a whole number"), fallback;
-        return node_[key].get<int>();
-    }
-    bool Flag(const char* key, bool fallback) {
-        if (!Has(key)) return fallback;
-        if (!node_[key].is_boolean()) return Fail(key, "is not true or false"), fallback;
-        return node_[key].get<bool>();
-    }
-    std::string Text(const char* key, const std::string& fallback, bool required = false) {
-        if (!Has(key)) return required ? (Fail(key, "is missing"), fallback) : fallback;
-        if (!node_[key].is_string()) return Fail(key, "is not a text"), fallback;
-        return node_[key].get<std::string>();
-    }
-    const json& List(const char* key) {
-        static const json empty = json::array();
-        if (!Has(key)) return empty;
-        if (!node_[key].is_array()) return Fail(key, "is not a list"), empty;
-        return node_[key];
-    }
-    const std::string& path() const { return path_; }
+// A description object is read through engine::Params, which names the first bad field with
+// its path and, once the builder is done with the object, any field it never read. The first
+// problem of the whole segment is the one reported.
+bool IsObject(const json& node, const std::string& path, std::string& error) {
+    if (!node.is_object() && error.empty()) error = path + " is not an object";
+    return node.is_object();
+}
 
-private:
-    const json& node_;
-    std::string path_;
-    std::string& error_;
-};
+bool Finish(engine::Params& p, std::string& error) {
+    p.FailOnUnread();
+    if (!p.ok() && error.empty()) error = p.error();
+    return error.empty();
+}
+
+// A list field: empty when absent.
+const json& List(engine::Params& p, std::string_view key) {
+    static const json empty = json::array();
+    if (!p.Has(key)) return empty;
+    const json& list = p.At(key);
+    if (!list.is_array()) return p.Fail(key, "is not a list"), empty;
+    return list;
+}
 
 json ColourJson(const glm::vec4& c) { return json::array({c.r, c.g, c.b, c.a}); }
 
@@ -85,8 +64,7 @@ constexpr float kGroundDepth = 4.0f;
 // The track models are authored 30 units long, starting at z = 0.
 constexpr float kModelLength = 30.0f;
 
-json Ground(Fields& f, const json& description, float length, const SceneLook& look, const std::string& path,
-            std::string& error) {
+json Ground(engine::Params& f, float length, const SceneLook& look, const std::string& path, std::string& error) {
     json ground = Group("Ground");
     json& parts = ground["children"];
     if (!f.Has("ground")) {
@@ -97,16 +75,16 @@ json Ground(Fields& f, const json& description, float length, const SceneLook& l
                                look.ground));
         return ground;
     }
-    Fields g(description["ground"], path + ".ground", error);
-    const float tile = g.Number("tiles", 0, true);
-    if (!g.ok()) return ground;
+    const json& description = f.At("ground");
+    if (!IsObject(description, path + ".ground", error)) return ground;
+    engine::Params g(description, path + ".ground");
+    float tile = 0;
+    g.Read("tiles", tile);
     const int count = static_cast<int>(length / tile + 0.5f);
-    if (!(tile > 0) || std::abs(static_cast<float>(count) * tile - length) > 1e-3f) {
+    if (g.ok() && (!(tile > 0) || std::abs(static_cast<float>(count) * tile - length) > 1e-3f))
         g.Fail("tiles", "does not divide the length into whole tiles");
-        return ground;
-    }
     std::set<std::pair<int, int>> traps;
-    const json& trapList = g.List("traps");
+    const json& trapList = List(g, "traps");
     for (std::size_t i = 0; i < trapList.size() && g.ok(); ++i) {
         const json& t = trapList[i];
         if (!t.is_array() || t.size() != 2 || !t[0].is_number_integer() || !t[1].is_number_integer() ||
@@ -114,6 +92,7 @@ json Ground(Fields& f, const json& description, float length, const SceneLook& l
             g.Fail(fmt::format("traps[{}]", i), "is not [lane -1..1, tile index]");
         else traps.insert({t[0].get<int>(), t[1].get<int>()});
     }
+    if (!Finish(g, error)) return ground;
     for (int lane = -1; lane <= 1; ++lane) {
         for (int i = 0; i < count; ++i) {
             const float z = -length * 0.5f + (static_cast<float>(i) + 0.5f) * tile;
@@ -177,23 +156,29 @@ json TwoSide(float length, const SceneLook& look) {
 
 // One piece placed in a lane: a copy of the library's template, moved and renamed, with the
 // requested component fields overridden.
-json Piece(Fields& f, const json& node, const PieceLibrary& pieces, int index) {
-    const std::string name = f.Text("piece", "", true);
-    const int lane = f.Integer("lane", 0);
-    const float z = f.Number("z", 0, true);
-    const float y = f.Number("y", 0);
+json Piece(engine::Params& f, const PieceLibrary& pieces, int index) {
+    std::string name;
+    int lane = 0;
+    float z = 0, y = 0;
+    f.Read("piece", name);
+    f.ReadOptional("lane", lane);
+    f.Read("z", z);
+    f.ReadOptional("y", y);
     if (!f.ok()) return {};
     if (!ValidLane(lane)) return f.Fail("lane", "is not -1, 0 or 1"), json();
     const auto it = pieces.find(name);
     if (it == pieces.end()) return f.Fail("piece", fmt::format("names no piece '{}'", name)), json();
     json piece = it->second;
     const json offset = piece.value("position", json::array({0, 0, 0}));
-    piece["name"] = f.Text("name", fmt::format("{}-{}", name, index));
+    std::string label = fmt::format("{}-{}", name, index);
+    f.ReadOptional("name", label);
+    piece["name"] = label;
     piece["position"] = {offset[0].get<float>() + lane * kLaneWidth, offset[1].get<float>() + y,
                          offset[2].get<float>() + z};
-    if (node.contains("set")) {
-        if (!node["set"].is_object()) return f.Fail("set", "is not an object"), json();
-        for (const auto& [type, values] : node["set"].items()) {
+    if (f.Has("set")) {
+        const json& set = f.At("set");
+        if (!set.is_object()) return f.Fail("set", "is not an object"), json();
+        for (const auto& [type, values] : set.items()) {
             json* entry = nullptr;
             for (json& c : piece["components"])
                 if (c.value("type", "") == type) entry = &c;
@@ -205,21 +190,31 @@ json Piece(Fields& f, const json& node, const PieceLibrary& pieces, int index) {
     return piece;
 }
 
-json CoinGroup(Fields& f, const PieceLibrary& pieces, int index) {
-    const int lane = f.Integer("lane", 0);
-    const float z = f.Number("z", 0, true);
-    const float y = f.Number("y", 0);
-    json group = Group(f.Text("name", fmt::format("Group{}", index)));
+json CoinGroup(engine::Params& f, const PieceLibrary& pieces, int index) {
+    int lane = 0;
+    float z = 0, y = 0;
+    f.ReadOptional("lane", lane);
+    f.Read("z", z);
+    f.ReadOptional("y", y);
+    std::string name = fmt::format("Group{}", index);
+    f.ReadOptional("name", name);
+    json group = Group(name);
     const auto coin = pieces.find("Coin");
     if (coin == pieces.end()) return f.Fail("", "needs the piece 'Coin'"), group;
     if (!ValidLane(lane)) return f.Fail("lane", "is not -1, 0 or 1"), group;
     const bool arc = f.Has("arc");
-    const int count = arc ? f.Integer("arc", 0) : f.Integer("line", 0, true);
+    int count = 0;
+    f.Read(arc ? "arc" : "line", count);
     if (!f.ok()) return group;
     if (count < 1) return f.Fail(arc ? "arc" : "line", "is not a count above 0"), group;
-    const float step = f.Number("step", 3);
-    const float length = arc ? f.Number("length", 0, true) : step * static_cast<float>(count - 1);
-    const float height = arc ? f.Number("height", 0, true) : 0;
+    float step = 3, length = 0, height = 0;
+    f.ReadOptional("step", step);
+    if (arc) {
+        f.Read("length", length);
+        f.Read("height", height);
+    } else {
+        length = step * static_cast<float>(count - 1);
+    }
     const json offset = coin->second.value("position", json::array({0, 0, 0}));
     for (int i = 0; i < count; ++i) {
         const float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.0f;
@@ -238,19 +233,24 @@ json CoinGroup(Fields& f, const PieceLibrary& pieces, int index) {
 std::optional<json> BuildSegmentTemplate(const json& description, const PieceLibrary& pieces, const SceneLook& look,
                                          const std::string& where, std::string& error) {
     error.clear();
-    Fields f(description, where, error);
-    const std::string code = f.Text("code", "", true);
-    const float length = f.Number("length", 0, true);
-    if (!f.ok()) return std::nullopt;
-    if (!(length > 0)) return f.Fail("length", "is not above 0"), std::nullopt;
+    if (!IsObject(description, where, error)) return std::nullopt;
+    engine::Params f(description, where);
+    std::string code;
+    float length = 0;
+    f.Read("code", code);
+    f.Read("length", length);
+    if (f.ok() && !(length > 0)) f.Fail("length", "is not above 0");
+    if (!f.ok()) return error = f.error(), std::nullopt;
+    // Fields handed on as they stand to the segment's TerrainInformation, which checks them.
+    const auto passOn = [&f](std::string_view key, json fallback) { return f.Has(key) ? f.At(key) : fallback; };
 
     json info = {{"type", "TerrainInformation"},
                  {"codeTerrain", code},
                  {"lengthTerrain", length},
-                 {"listTerrainRan", description.value("listTerrainRan", json::array())},
-                 {"percentRan", description.value("percentRan", json(0))},
-                 {"supportMenu", description.value("supportMenu", json(true))},
-                 {"gradeTerrain", description.value("grade", json(""))},
+                 {"listTerrainRan", passOn("listTerrainRan", json::array())},
+                 {"percentRan", passOn("percentRan", json(0))},
+                 {"supportMenu", passOn("supportMenu", json(true))},
+                 {"gradeTerrain", passOn("grade", json(""))},
                  {"objectTwoSide", "TwoSide"},
                  {"containDisplays", "Displays"},
                  {"containInsteads", "Insteads"},
@@ -260,31 +260,36 @@ std::optional<json> BuildSegmentTemplate(const json& description, const PieceLib
     const json body = {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}};
     json segment = {{"name", code}, {"components", json::array({body, info})}, {"children", json::array()}};
     json& children = segment["children"];
-    children.push_back(Ground(f, description, length, look, where, error));
+    children.push_back(Ground(f, length, look, where, error));
     children.push_back(Wall(true, length, look));
     children.push_back(Wall(false, length, look));
     children.push_back(TwoSide(length, look));
 
     json displays = Group("Displays"), insteads = Group("Insteads");
-    const json& pieceList = f.List("pieces");
-    for (std::size_t i = 0; i < pieceList.size() && f.ok(); ++i) {
-        Fields p(pieceList[i], fmt::format("{}.pieces[{}]", where, i), error);
-        if (!p.ok()) break;
-        json piece = Piece(p, pieceList[i], pieces, static_cast<int>(i));
-        if (!p.ok()) break;
-        (p.Flag("instead", false) ? insteads : displays)["children"].push_back(std::move(piece));
+    const json& pieceList = List(f, "pieces");
+    for (std::size_t i = 0; i < pieceList.size() && f.ok() && error.empty(); ++i) {
+        const std::string path = fmt::format("{}.pieces[{}]", where, i);
+        if (!IsObject(pieceList[i], path, error)) break;
+        engine::Params p(pieceList[i], path);
+        bool instead = false;
+        p.ReadOptional("instead", instead);
+        json piece = Piece(p, pieces, static_cast<int>(i));
+        if (!Finish(p, error)) break;
+        (instead ? insteads : displays)["children"].push_back(std::move(piece));
     }
     json coins = Group("Coins"), coinsInstead = Group("CoinsInstead");
     for (const auto& [key, target] : {std::pair<const char*, json*>{"coins", &coins}, {"coinsInstead", &coinsInstead}}) {
-        const json& list = f.List(key);
-        for (std::size_t i = 0; i < list.size() && f.ok(); ++i) {
-            Fields c(list[i], fmt::format("{}.{}[{}]", where, key, i), error);
-            if (!c.ok()) break;
+        const json& list = List(f, key);
+        for (std::size_t i = 0; i < list.size() && f.ok() && error.empty(); ++i) {
+            const std::string path = fmt::format("{}.{}[{}]", where, key, i);
+            if (!IsObject(list[i], path, error)) break;
+            engine::Params c(list[i], path);
             json group = CoinGroup(c, pieces, static_cast<int>(i));
+            if (!Finish(c, error)) break;
             (*target)["children"].push_back(std::move(group));
         }
     }
-    if (!f.ok()) return std::nullopt;
+    if (!Finish(f, error)) return std::nullopt;
     children.push_back(std::move(displays));
     children.push_back(std::move(insteads));
     children.push_back(std::move(coins));

@@ -11,6 +11,7 @@
 #include "ui/MessageSetting.h"
 #include "ui/PageHighScore.h"
 #include "ui/QuickMessage.h"
+#include "ui/SavingNotice.h"
 #include "ui/SocialDialogs.h"
 
 void RegisterDialogComponents() {
@@ -26,5 +27,6 @@ void RegisterDialogComponents() {
     registry.Register<MessageSetting>("MessageSetting");
     registry.Register<PageHighScore>("PageHighScore");
     registry.Register<QuickMessage>("QuickMessage");
+    registry.Register<SavingNotice>("SavingNotice");
     RegisterSocialDialogComponents();
 }

@@ -186,6 +186,15 @@ SoundLibrary& Sounds() {
     return library;
 }
 
+namespace {
+
+void CheckSoundName(Params& p, std::string_view key, const std::string& name) {
+    if (p.ok() && !name.empty() && !Sounds().Find(name) && content::NamesCheckedAgainstLibraries())
+        p.Fail(key, fmt::format("names no sound '{}'", name));
+}
+
+} // namespace
+
 void ReadClip(Params& p, std::string_view key, AudioClip*& out) {
     if (!p.Has(key)) return;
     std::string name;
@@ -198,6 +207,16 @@ void ReadClip(Params& p, std::string_view key, AudioClip*& out) {
     AudioClip* clip = Sounds().Find(name);
     if (!clip) return p.Fail(key, fmt::format("names no sound '{}'", name));
     out = clip;
+}
+
+void ReadSoundName(Params& p, std::string_view key, std::string& out) {
+    p.ReadOptional(key, out);
+    CheckSoundName(p, key, out);
+}
+
+void ReadSoundNames(Params& p, std::string_view key, std::vector<std::string>& out) {
+    p.ReadOptional(key, out);
+    for (const std::string& name : out) CheckSoundName(p, key, name);
 }
 
 } // namespace engine

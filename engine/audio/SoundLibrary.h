@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/scene/Params.h"
@@ -50,5 +51,9 @@ SoundLibrary& Sounds();
 // Reads a sound name from a component's tuning values: absent keeps `out`, "" clears it, and a
 // name the library lacks fails the field.
 void ReadClip(Params& p, std::string_view key, AudioClip*& out);
+// The same for a component that keeps the name and finds the sound when it plays it; the
+// name is checked while content::NamesCheckedAgainstLibraries() holds.
+void ReadSoundName(Params& p, std::string_view key, std::string& out);
+void ReadSoundNames(Params& p, std::string_view key, std::vector<std::string>& out);
 
 } // namespace engine

@@ -127,6 +127,13 @@ std::string FieldError(const std::string& file, const json::exception& e) {
     return fmt::format("{}: {}", file, what);
 }
 
+namespace {
+bool namesChecked = false;
+}
+
+void CheckNamesAgainstLibraries(bool on) { namesChecked = on; }
+bool NamesCheckedAgainstLibraries() { return namesChecked; }
+
 std::string LoadTuning() {
     std::string error;
     TuningSlot() = ReadJson("tuning.json", error);

@@ -19,6 +19,13 @@ inline constexpr int kMaxDepth = 64;
 const std::filesystem::path& Folder();
 void SetFolder(std::filesystem::path folder);
 
+// Whether the names content gives of models and sounds must name something their library
+// holds, as they are read. The game turns this on once the libraries are loaded and before
+// any template is; code that builds templates without the libraries (tests of one part)
+// leaves it off.
+void CheckNamesAgainstLibraries(bool on);
+bool NamesCheckedAgainstLibraries();
+
 // Reads and parses one content file (a full path). A missing or unreadable file, one larger
 // than kMaxFileBytes, nesting deeper than kMaxDepth or broken JSON (numbers out of range
 // included) gives nothing and one line in `error` naming the file and where it breaks.

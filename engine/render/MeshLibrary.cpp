@@ -136,4 +136,10 @@ MeshLibrary& Meshes() {
     return library;
 }
 
+void ReadModelName(Params& p, std::string_view key, std::string& out) {
+    p.Read(key, out);
+    if (p.ok() && Meshes().Find(out) < 0 && content::NamesCheckedAgainstLibraries())
+        p.Fail(key, fmt::format("names no model '{}'", out));
+}
+
 } // namespace engine::render

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/render/Mesh.h"
+#include "engine/scene/Params.h"
 
 namespace engine::render {
 
@@ -61,5 +62,9 @@ std::string SafeColoursName(std::string_view name);
 
 // The process-wide library that MeshRenderer names refer to.
 MeshLibrary& Meshes();
+
+// Reads a model name from a component's tuning values (required); while
+// content::NamesCheckedAgainstLibraries() holds, a name the library lacks fails the field.
+void ReadModelName(Params& p, std::string_view key, std::string& out);
 
 } // namespace engine::render

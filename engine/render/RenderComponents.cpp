@@ -30,7 +30,7 @@ void ReadLayerMask(Params& p, const char* key, std::uint32_t& mask) {
 }
 
 void MeshRenderer::Configure(Params& p) {
-    p.Read("mesh", mesh);
+    ReadModelName(p, "mesh", mesh);
     ReadColor(p, "color", color);
 }
 

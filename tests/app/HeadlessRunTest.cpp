@@ -186,6 +186,58 @@ TEST_F(BadContent, TheTablesStopStartUpWithTheirMessageInsteadOfAborting) {
     Expect("languages.json", "languages");
 }
 
+TEST_F(BadContent, APowerUpDurationMissingUnknownOrBackwardsIsNamed) {
+    struct Case {
+        const char* key;
+        nlohmann::json range;  // null: the key is taken out
+        const char* message;
+    };
+    const Case cases[] = {
+        {"timeUseMagnet", nullptr, "powerups.durations.timeUseMagnet is missing"},
+        {"timeUseMagnt", {5, 10}, "powerups.durations.timeUseMagnt is not a known field"},
+        {"timeUseSkis", {12, 10}, "powerups.durations.timeUseSkis is not a range"},
+        {"timeUsePower", "5", "powerups.durations.timeUsePower has the wrong type"},
+    };
+    const nlohmann::json original = Read("tuning.json");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        nlohmann::json tuning = original;
+        if (c.range.is_null()) tuning["powerups"]["durations"].erase(c.key);
+        else tuning["powerups"]["durations"][c.key] = c.range;
+        Write("tuning.json", tuning.dump());
+        Expect("tuning.json", c.message);
+    }
+}
+
+TEST_F(BadContent, AModelFigureOrSoundThatNoLibraryHoldsIsNamedAtLoad) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"track/pieces.json", R"("mesh": "barrier_low")", R"("mesh": "barrier_lw")", "names no model 'barrier_lw'"},
+        {"track/pieces.json", R"("audioHorn": "horn")", R"("audioHorn": "hron")", "audioHorn names no sound 'hron'"},
+        {"characters/characters.json", R"("figure": "hero_stella")", R"("figure": "hero_stela")", "names no model 'hero_stela'"},
+        {"characters/characters.json", R"("mesh": "chaser")", R"("mesh": "chasr")", "names no model 'chasr'"},
+        {"characters/characters.json", R"("spareMesh": "board_001")", R"("spareMesh": "board_01")", "spareMesh names no model 'board_01'"},
+        {"ui/highscore.json", R"("ground_segment")", R"("ground_segmnt")", "names no model 'ground_segmnt'"},
+        {"progression/catalogue.json", R"("audio": "hero_001")", R"("audio": "hero_01")", "heroes[0].audio names no sound"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        const fs::path shipped = fs::path(SKYLINE_CONTENT_DIR) / c.file;
+        std::ifstream in(shipped);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        Write(c.file, text.replace(at, std::string_view(c.from).size(), c.to));
+        Expect(c.file, c.message);
+        fs::copy_file(shipped, folder / "content" / c.file, fs::copy_options::overwrite_existing);
+    }
+}
+
 TEST_F(BadContent, AMissingFileIsNamed) {
     fs::remove(folder / "content" / "figures" / "heroes.json");
     Expect("figures/heroes.json", "is missing");

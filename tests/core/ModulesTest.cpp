@@ -25,7 +25,7 @@ TEST_F(ModulesTest, ResetRestoresEveryKindOfField) {
     Modules::totalKey = 0;
     Modules::statusGame = StatusGame::over;
     Modules::listHeroUnlock = {"001", "002"};
-    Modules::timeUseSkis = FloatPair(1, 2);
+    Modules::KTCScenes = FloatPair(1, 2);
     Modules::fbNameEnemy = {"Kim"};
     Modules::containMainGame = reinterpret_cast<engine::GameObject*>(&slotTarget);
     Modules::runAffterDownBonus = true;
@@ -37,7 +37,7 @@ TEST_F(ModulesTest, ResetRestoresEveryKindOfField) {
     EXPECT_EQ(Modules::totalKey, 10);
     EXPECT_EQ(Modules::statusGame, StatusGame::menu);
     EXPECT_EQ(Modules::listHeroUnlock, StringList{"001"});
-    EXPECT_EQ(Modules::timeUseSkis, FloatPair(10, 12));
+    EXPECT_EQ(Modules::KTCScenes, FloatPair(480, 800));
     EXPECT_TRUE(Modules::fbNameEnemy.empty());
     EXPECT_EQ(Modules::containMainGame, nullptr);
     EXPECT_FALSE(Modules::runAffterDownBonus);
@@ -92,27 +92,27 @@ TEST_F(ModulesTest, ItemKindsLeadToTheirFields) {
     struct Case {
         TypeItems kind;
         bool* flag;
-        FloatPair* duration;
+        const char* durationKey;
         int* level;
         const char* levelKey;
     };
     const Case cases[] = {
-        {TypeItems::sneaker, &Modules::usePower, &Modules::timeUsePower, &Modules::levelUpgradePower, "SaveLevelPower"},
-        {TypeItems::magnet, &Modules::useMagnet, &Modules::timeUseMagnet, &Modules::levelUpgradeMagnet, "SaveLevelMagnet"},
-        {TypeItems::jetpack, &Modules::useRocket, &Modules::timeUseRocket, &Modules::levelUpgradeRocket, "SaveLevelRocket"},
-        {TypeItems::xpoint, &Modules::useXPoint, &Modules::timeUseXPoint, &Modules::levelUpgradeXPoint, "SaveLevelXPoint"},
-        {TypeItems::hoverbike, &Modules::useCable, &Modules::timeUseCable, &Modules::levelUpgradeCable, "SaveLevelCable"},
-        {TypeItems::hoverboard, &Modules::useSkis, &Modules::timeUseSkis, &Modules::levelUpgradeSkis, "SaveLevelSkis"},
+        {TypeItems::sneaker, &Modules::usePower, "timeUsePower", &Modules::levelUpgradePower, "SaveLevelPower"},
+        {TypeItems::magnet, &Modules::useMagnet, "timeUseMagnet", &Modules::levelUpgradeMagnet, "SaveLevelMagnet"},
+        {TypeItems::jetpack, &Modules::useRocket, "timeUseRocket", &Modules::levelUpgradeRocket, "SaveLevelRocket"},
+        {TypeItems::xpoint, &Modules::useXPoint, "timeUseXPoint", &Modules::levelUpgradeXPoint, "SaveLevelXPoint"},
+        {TypeItems::hoverbike, &Modules::useCable, "timeUseCable", &Modules::levelUpgradeCable, "SaveLevelCable"},
+        {TypeItems::hoverboard, &Modules::useSkis, "timeUseSkis", &Modules::levelUpgradeSkis, "SaveLevelSkis"},
         // untimed kinds borrow the hoverboard's duration and level
-        {TypeItems::trampoline, &Modules::useJumper, &Modules::timeUseSkis, &Modules::levelUpgradeSkis, "SaveLevelSkis"},
-        {TypeItems::roadBonus, &Modules::useBonus, &Modules::timeUseSkis, &Modules::levelUpgradeSkis, "SaveLevelSkis"},
-        {TypeItems::coin, nullptr, &Modules::timeUseSkis, &Modules::levelUpgradeSkis, "SaveLevelSkis"},
+        {TypeItems::trampoline, &Modules::useJumper, "timeUseSkis", &Modules::levelUpgradeSkis, "SaveLevelSkis"},
+        {TypeItems::roadBonus, &Modules::useBonus, "timeUseSkis", &Modules::levelUpgradeSkis, "SaveLevelSkis"},
+        {TypeItems::coin, nullptr, "timeUseSkis", &Modules::levelUpgradeSkis, "SaveLevelSkis"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         EXPECT_EQ(PowerUpFlag(c.kind), c.flag);
         const ItemKindFields& timed = TimedItemFields(c.kind);
-        EXPECT_EQ(timed.duration, c.duration);
+        EXPECT_EQ(timed.durationKey, c.durationKey);
         EXPECT_EQ(timed.level, c.level);
         EXPECT_EQ(timed.levelKey, c.levelKey);
     }

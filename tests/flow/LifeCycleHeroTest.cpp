@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 
 #include "LifeCycleFixture.h"
-#include "engine/base/Content.h"
 #include "engine/base/Time.h"
 #include "engine/scene/Layers.h"
 #include "flow/RunIntro.h"
@@ -12,25 +11,15 @@
 #include "run/CharacterContent.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
+#include "support/GameCharacters.h"
 
 namespace lifecycletest {
 namespace {
 
-const CharacterContent& Characters() {
-    static const std::unique_ptr<CharacterContent> content = [] {
-        std::string error;
-        auto loaded = LoadCharacterContent(engine::content::Folder() / "characters" / "characters.json", error);
-        EXPECT_TRUE(loaded) << error;
-        return loaded;
-    }();
-    if (!content) throw std::runtime_error("no character content");
-    return *content;
-}
-
 class WithHero : public LifeCycleTest {
 protected:
     WithHero() {
-        const CharacterContent& characters = Characters();
+        const CharacterContent& characters = testsupport::GameCharacters();
         if (engine::NameToLayer("MCG-Terrain") < 0) engine::SetLayerName(12, "MCG-Terrain");
         engine::GameObject* ground = scene.CreateObject("Ground");
         ground->SetLayer(engine::NameToLayer("MCG-Terrain"));

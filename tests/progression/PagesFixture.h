@@ -7,8 +7,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "app/GameComponents.h"
 #include "core/Modules.h"
@@ -16,18 +14,10 @@
 #include "engine/audio/SoundLibrary.h"
 #include "engine/base/Content.h"
 #include "engine/render/RenderContent.h"
-#include "engine/base/Random.h"
-#include "engine/device/Device.h"
-#include "engine/input/Input.h"
-#include "engine/loop/GameLoop.h"
 #include "engine/scene/ObjectTemplate.h"
-#include "engine/scene/Physics.h"
-#include "engine/scene/Scene.h"
-#include "engine/sdk/ServiceCalls.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/widgets/Widgets.h"
 #include "progression/ListCharacterUse.h"
 #include "run/CharacterContent.h"
+#include "support/ScreensFixture.h"
 
 namespace pagestest {
 
@@ -54,38 +44,15 @@ inline const PagesContent& Content() {
     return *content;
 }
 
-class PagesTest : public ::testing::Test {
+class PagesTest : public testsupport::ScreensFixture {
 protected:
     PagesTest() {
-        const PagesContent& content = Content();
-        engine::GameLoop::ResetClock();
-        engine::GameRandom().Seed(3);
-        engine::device::SetScreen({480, 800});
-        engine::input::Reset();
-        engine::services::ResetCallCounts();
-        loop.hooks().stepPhysics = [this](float dt) { physics.Step(dt); };
-        loop.hooks().beforeFrame = [this] {
-            for (const auto& [action, point] : pending_) engine::input::Push(action, point * canvas->scaleFactor());
-            pending_.clear();
-        };
-        engine::GameObject* root = scene.CreateObject("Interface");
-        canvas = root->AddComponent<engine::Canvas>();
-        mainPage = scene.CreateObject("MainPage", root);
-        mainPage->AddComponent<engine::RectTransform>()->Stretch();
-        const auto place = [&](const char* name) {
-            const engine::ObjectTemplate* source = content.screens.Find(name);
-            EXPECT_TRUE(source) << name;
-            return source ? scene.Instantiate(*source, root) : nullptr;
-        };
-        shop = place("PageShopItems");
-        heroes = place("PageConstructHero");
-        openBox = place("PageOpenBox");
-        results = place("PageResults");
+        const engine::TemplateLibrary& screens = Content().screens;
+        shop = Place(screens, "PageShopItems");
+        heroes = Place(screens, "PageConstructHero");
+        openBox = Place(screens, "PageOpenBox");
+        results = Place(screens, "PageResults");
         Restart();
-    }
-    ~PagesTest() override {
-        Modules::Reset();
-        engine::input::Reset();
     }
 
     // A new process on the same store: initial values, the start-up load, the slots again.
@@ -111,37 +78,10 @@ protected:
         Seconds(0.3);  // the page's box has scaled in
     }
 
-    void Frame() { loop.Frame(engine::GameLoop::kVirtualFrame); }
-    void Seconds(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) Frame();
-    }
-    void Tap(engine::GameObject* root, const std::string& name) {
-        engine::GameObject* target = root->FindDescendant(name);
-        ASSERT_TRUE(target) << name;
-        const glm::vec2 point = target->GetComponent<engine::RectTransform>()->CanvasBounds().center();
-        pending_ = {{engine::input::PointerAction::Press, point}};
-        Frame();
-        pending_ = {{engine::input::PointerAction::Release, point}};
-        Frame();
-    }
-    static std::string Text(engine::GameObject* root, const std::string& name) {
-        const engine::Label* label = slots::ChildLabel(root, name);
-        return label ? label->text : "<no label " + name + ">";
-    }
-
-    std::unique_ptr<engine::KeyValueStore> store = engine::OpenMemoryStore();
-    engine::Scene scene;
-    engine::PhysicsBridge physics{scene};
-    engine::GameLoop loop{scene, store.get()};
-    engine::Canvas* canvas = nullptr;
-    engine::GameObject* mainPage = nullptr;
     engine::GameObject* shop = nullptr;
     engine::GameObject* heroes = nullptr;
     engine::GameObject* openBox = nullptr;
     engine::GameObject* results = nullptr;
-
-private:
-    std::vector<std::pair<engine::input::PointerAction, glm::vec2>> pending_;
 };
 
 } // namespace pagestest

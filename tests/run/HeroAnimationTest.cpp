@@ -144,7 +144,7 @@ TEST(AnimationPermissions, FollowTheKindRangesAndTheFlights) {
 }
 
 TEST(CharacterContentTest, SevenHeroesEachWithAClipOfPositiveLengthForEveryKind) {
-    const CharacterContent& characters = Characters();
+    const CharacterContent& characters = GameCharacters();
     ASSERT_EQ(characters.heroes.size(), 7u);
     engine::Scene scene;
     for (std::size_t i = 0; i < characters.heroes.size(); ++i) {

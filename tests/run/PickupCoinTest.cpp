@@ -89,7 +89,7 @@ TEST_F(MagnetTest, TheMagnetPowerUpWearsTheGamesMagnetInTheHandAndItPullsCoinsFr
     engine::GameObject* road = AddSegment(-20, 140);
     StartRun();
     MakePool();
-    Modules::itemMagnet = Characters().library.Find("ItemMagnet");
+    Modules::itemMagnet = GameCharacters().library.Find("ItemMagnet");
     ASSERT_NE(Modules::itemMagnet, nullptr);
     hero->RunFunctionItem(TypeItems::magnet, 0, false);
     engine::GameObject* worn = heroObject->FindDescendant("Magnet");

@@ -49,7 +49,7 @@ struct WornCase {
 class WornModels : public PowerUpRun, public ::testing::WithParamInterface<WornCase> {};
 
 TEST_P(WornModels, ThePowerUpsModelHangsFromItsBoneWhileItRuns) {
-    const CharacterContent& content = Characters();
+    const CharacterContent& content = GameCharacters();
     Modules::itemShoeLeft = content.library.Find("ItemShoeLeft");
     Modules::itemShoeRight = content.library.Find("ItemShoeRight");
     Modules::itemMagnet = content.library.Find("ItemMagnet");
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WornModels,
                                            WornCase{TypeItems::hoverbike, {{"Cable", "Root"}}, false}));
 
 TEST_F(PowerUpRun, TheBoardRidesUnderTheFeetAndTheSpareOneShowsOnTheBackOnlyWhileNoneIsRidden) {
-    const CharacterContent& content = Characters();
+    const CharacterContent& content = GameCharacters();
     ASSERT_FALSE(content.boards.empty());
     hero->mySkis = content.boards.front();
     Modules::totalSkis = 2;
@@ -132,7 +132,7 @@ TEST_F(PowerUpRun, AWallRideSparksOnlyOnTheWallsSide) {
 // A board hidden for a jetpack flight and then taken away (its timer ran out in the air)
 // must not be shown again when the hero lands: it no longer exists.
 TEST_F(PowerUpRun, ABoardRemovedWhileHiddenInAFlightIsNotShownOnLanding) {
-    hero->mySkis = Characters().boards.front();
+    hero->mySkis = GameCharacters().boards.front();
     Modules::totalSkis = 2;
     RunFrames(3);
     hero->UseSkis();

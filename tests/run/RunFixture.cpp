@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/GameComponents.h"
 #include "core/StatusGame.h"
 #include "engine/anim/Animator.h"
-#include "engine/base/Content.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Registration.h"
-#include "engine/render/RenderContent.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "support/FreshGame.h"
 #include "ui/SwipeInput.h"
@@ -40,22 +37,6 @@ engine::GameObject* Box(engine::Scene& scene, engine::GameObject* parent, const 
 
 } // namespace
 
-const CharacterContent& Characters() {
-    static const std::unique_ptr<CharacterContent> content = [] {
-        // The whole game's registration: the run calls the interface through hooks it fills.
-        RegisterGameComponents();
-        // The figures give the heroes their bones, where the worn models hang.
-        const std::string renderError = engine::render::LoadRenderContent(engine::content::Folder());
-        EXPECT_EQ(renderError, "");
-        std::string error;
-        auto loaded = LoadCharacterContent(engine::content::Folder() / "characters" / "characters.json", error);
-        EXPECT_TRUE(loaded) << error;
-        return loaded;
-    }();
-    if (!content) throw std::runtime_error("no character content");
-    return *content;
-}
-
 void TestTrack::LateUpdate() {
     const StatusGame status = Modules::statusGame;
     if (status != StatusGame::play && status != StatusGame::bonusEffect) return;
@@ -69,7 +50,7 @@ RunTest::RunTest() {
     Modules::gameGuide = "NO";
     Layer("MCG-Terrain", 12);
     Layer("MCG-Barrier", 13);
-    const CharacterContent& characters = Characters();
+    const CharacterContent& characters = GameCharacters();
 
     loop.hooks().stepPhysics = [this](float dt) { bridge.Step(dt); };
     loop.hooks().beforeFrame = [this] {

@@ -20,12 +20,12 @@
 #include "run/CharacterContent.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
+#include "support/GameCharacters.h"
 #include "track/BarrierInformation.h"
 
 namespace runtest {
 
-// The game's character content, loaded once; the test fails when it does not load.
-const CharacterContent& Characters();
+using testsupport::GameCharacters;
 
 // An obstacle on a test segment: a unit box scaled to `size`, standing on the ground
 // (its bottom at `bottom`), centred on a lane at depth z within the segment.

@@ -325,6 +325,11 @@ TEST_F(BrokenContent, StopsWithOneMessageNamingFileAndField) {
         {"segments/downtown.json", "\"code\": \"C02\"", "\"code\": \"C01\"", "downtown.json", "segments[1].code 'C01' is used twice"},
         {"segments/harbour.json", "\"percentRan\": 60", "\"percentRan\": 250", "harbour.json", "H03.TerrainInformation.percentRan"},
         {"segments/skyroad.json", "\"tiles\": 8, \"traps\": [[0, 2]", "\"tiles\": 8, \"traps\": [[0, 20]", "skyroad.json", "ground.traps[0]"},
+        // a misspelt field would otherwise fall back to its default without a word
+        {"segments/downtown.json", "\"piece\": \"Train\", \"lane\": -1", "\"piece\": \"Train\", \"lame\": -1", "downtown.json", ".lame is not a known field"},
+        {"segments/harbour.json", "{\"line\": 11", "{\"lien\": 2, \"line\": 11", "harbour.json", "coins[0].lien is not a known field"},
+        {"segments/skyroad.json", "\"tiles\": 8", "\"tile\": 8", "skyroad.json", "ground.tiles is missing"},
+        {"segments/canyon.json", "\"grade\"", "\"grades\"", "canyon.json", ".grades is not a known field"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + ": " + c.to);

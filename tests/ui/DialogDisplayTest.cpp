@@ -1,5 +1,5 @@
-// The new-high-score page, the quick message, the button looks, the screen curtain and the
-// main page's display rules.
+// The new-high-score page, the quick message (and the notice that saving fails), the button
+// looks, the screen curtain and the main page's display rules.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -18,7 +18,9 @@
 #include "ui/DialogBox.h"
 #include "ui/PageHighScore.h"
 #include "ui/MenuDisplay.h"
+#include "ui/PageMainGame.h"
 #include "ui/QuickMessage.h"
+#include "ui/SavingNotice.h"
 
 namespace {
 
@@ -110,6 +112,57 @@ TEST_F(DialogDisplayTest, AQuickMessageShowsForASecondAndANewOneStartsTheSecondA
     EXPECT_EQ(Text(box, "TextContentMessage"), "Please enter another name");
     Seconds(0.6);
     EXPECT_FALSE(box->activeSelf());
+}
+
+// A store whose saves fail while `failing` is set, as on a locked or full disk.
+class FailingStore : public engine::KeyValueStore {
+public:
+    bool failing = false;
+
+    bool HasKey(std::string_view key) const override { return kept_->HasKey(key); }
+    std::string GetString(std::string_view key, std::string_view fallback) const override {
+        return kept_->GetString(key, fallback);
+    }
+    int GetInt(std::string_view key, int fallback) const override { return kept_->GetInt(key, fallback); }
+    void SetString(std::string_view key, std::string_view value) override { kept_->SetString(key, value); }
+    void SetInt(std::string_view key, int value) override { kept_->SetInt(key, value); }
+    void DeleteKey(std::string_view key) override { kept_->DeleteKey(key); }
+    void DeleteAll() override { kept_->DeleteAll(); }
+    void Flush() override {}
+    bool HasPendingWrites() const override { return failing; }
+    bool SavingFails() const override { return failing; }
+
+private:
+    std::unique_ptr<engine::KeyValueStore> kept_ = engine::OpenMemoryStore();
+};
+
+TEST_F(DialogDisplayTest, ThePlayerIsToldOnceWhenSavingStartsFailingAndAgainAfterItRecovered) {
+    FailingStore disk;
+    Modules::store = &disk;
+    UsePageTemplates({&templates});
+    engine::GameObject* dialogs = scene.CreateObject("Dialogs", interface);
+    interface->AddComponent<SavingNotice>();
+    const auto box = [&] { return dialogs->FindDescendant("QuickMessage"); };
+    Frames(3);
+    EXPECT_EQ(box(), nullptr) << "nothing is made while saving works";
+
+    for (int language : {0, 6, 7}) {  // English, Arabic, Japanese
+        SCOPED_TRACE(language);
+        Modules::indexLanguage = language;
+        disk.failing = true;
+        Frame();
+        ASSERT_NE(box(), nullptr);
+        EXPECT_TRUE(box()->activeSelf());
+        EXPECT_EQ(Text(box(), "TextContentMessage"), languages::TextIn("otherCannotSave", language));
+        Seconds(6);
+        EXPECT_FALSE(box()->activeSelf()) << "one message for as long as saving keeps failing";
+        disk.failing = false;
+        Frames(2);
+        EXPECT_FALSE(box()->activeSelf());
+    }
+    EXPECT_EQ(dialogs->children().size(), 1u) << "the one message is used again";
+    UsePageTemplates({});
+    Modules::store = store.get();
 }
 
 TEST_F(DialogDisplayTest, ButtonStatusSwitchesPressesAndLooks) {

@@ -69,10 +69,10 @@ void ShadowFixed::SetActiveShadow(bool value) {
 }
 
 void DestroyParticle::Configure(engine::Params& p) {
-    p.ReadOptional("sound", sound);
-    p.ReadOptional("listSound", listSound);
+    engine::ReadSoundName(p, "sound", sound);
+    engine::ReadSoundNames(p, "listSound", listSound);
     p.ReadOptional("timeMore", timeMore);
-    p.ReadOptional("coinSound", coinSound);
+    engine::ReadSoundName(p, "coinSound", coinSound);
 }
 
 std::span<const engine::NamedMethod> DestroyParticle::NamedMethods() const {
