@@ -103,7 +103,7 @@ TEST_F(PowerUpRun, TheBoardRidesUnderTheFeetAndTheSpareOneShowsOnTheBackOnlyWhil
 
 // Riding along a side wall on the board throws sparks off the edge that grinds the wall only.
 TEST_F(PowerUpRun, AWallRideSparksOnlyOnTheWallsSide) {
-    hero->mySkis = Characters().boards.front();
+    hero->mySkis = GameCharacters().boards.front();
     for (const bool left : {true, false}) {
         SCOPED_TRACE(left ? "left wall" : "right wall");
         hero->UseSkis();
