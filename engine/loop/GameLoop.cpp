@@ -4,6 +4,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Time.h"
+#include "engine/device/Device.h"
+#include "engine/input/Controls.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
@@ -30,6 +32,8 @@ void GameLoop::Frame(double unscaledDelta) {
 
     input::BeginFrame();
     if (hooks_.beforeFrame) hooks_.beforeFrame();
+    const device::ScreenSize screen = device::Screen();
+    input::PumpGestures(clock.unscaledTime, {static_cast<float>(screen.width), static_cast<float>(screen.height)});
     web::Poll();
     scene_.RunStarts();
 
