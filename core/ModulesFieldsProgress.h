@@ -66,6 +66,7 @@
     FIELD(int, curvedWorld, 1)                                                                     \
     FIELD(int, reducedMotion, -1)         /* 1: calmer motion; -1 until chosen: the desktop's */   \
     FIELD(int, safeColours, 0)            /* 1: hazards and rewards in colour-blind-safe colours */\
+    FIELD(std::string, keyBindings, "")   /* the run's keys; "" or damaged: the defaults */        \
     FIELD(int, clickRate, 0)                                                                       \
     FIELD(int, totalUseGame, 0)           /* game starts, capped at 1000 */                        \
     FIELD(std::string, gameGuide, "YES")  /* "YES" while the first-run guide is due */             \

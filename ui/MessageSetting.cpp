@@ -13,6 +13,7 @@
 #include "engine/widgets/Widgets.h"
 #include "flow/ConsentScreens.h"
 #include "flow/SceneFlow.h"
+#include "ui/ControlsPanel.h"
 #include "ui/DialogBox.h"
 
 int NextEffectLevel(int reducedEffect) {
@@ -67,6 +68,7 @@ void MessageSetting::Bind() {
         {&textCurvedWorld, "TextCurvedWorld"},
         {&textReducedMotion, "TextReducedMotion"},
         {&textSafeColours, "TextSafeColours"},
+        {&textControls, "TextControls"},
         {&textButtonPrivacyPolicy, "TextButtonPrivacyPolicy"},
         {&textButtonWithdrawConsent, "TextButtonWithdrawConsent"},
         {&textButtonQuitGame, "TextButtonQuitGame"},
@@ -82,6 +84,7 @@ void MessageSetting::Bind() {
         {&valueCurvedWorld, "ValueCurvedWorld"},
         {&valueReducedMotion, "ValueReducedMotion"},
         {&valueSafeColours, "ValueSafeColours"},
+        {&valueControls, "ValueControls"},
     };
     for (const auto& [field, name] : labels) {
         engine::GameObject* o = gameObject().FindDescendant(name);
@@ -90,6 +93,8 @@ void MessageSetting::Bind() {
     }
     if (!confirm) confirm = gameObject().FindDescendant("Confirm");
     if (!confirm) engine::log::Warn("settings '{}': no \"Confirm\" panel", gameObject().name());
+    if (engine::GameObject* o = gameObject().FindDescendant("Controls"); o && !controls) controls = o->GetComponent<ControlsPanel>();
+    if (!controls) engine::log::Warn("settings '{}': no \"Controls\" panel", gameObject().name());
     if (engine::GameObject* o = gameObject().FindDescendant("SliderSensitivity"); o && !sliderSensitivity)
         sliderSensitivity = o->GetComponent<engine::Slider>();
     if (sliderSensitivity) sliderSensitivity->onValueChanged = [this](float value) { SliderSensitivity(value); };
@@ -107,6 +112,7 @@ std::span<const engine::NamedMethod> MessageSetting::NamedMethods() const {
         engine::Named<&MessageSetting::ButtonCurvedWorld>("ButtonCurvedWorld"),
         engine::Named<&MessageSetting::ButtonReducedMotion>("ButtonReducedMotion"),
         engine::Named<&MessageSetting::ButtonSafeColours>("ButtonSafeColours"),
+        engine::Named<&MessageSetting::ButtonControls>("ButtonControls"),
         engine::Named<&MessageSetting::ButtonPrivacyPolicy>("ButtonPrivacyPolicy"),
         engine::Named<&MessageSetting::ButtonWithdrawConsent>("ButtonWithdrawConsent"),
         engine::Named<&MessageSetting::ButtonQuitGame>("ButtonQuitGame"),
@@ -130,6 +136,9 @@ void MessageSetting::StartShowMessage() {
     dialogs::SetCaption(textCurvedWorld, "menuCurvedWorld");
     dialogs::SetCaption(textReducedMotion, "menuReducedMotion");
     dialogs::SetCaption(textSafeColours, "menuSafeColours");
+    dialogs::SetCaption(textControls, "menuControls");
+    dialogs::SetCaption(valueControls, "menuChangeKeys");
+    if (controls && controls->gameObject().activeSelf()) controls->Relabel();
     dialogs::SetCaption(textButtonPrivacyPolicy, "menuPrivacyPolicy");
     dialogs::SetCaption(textButtonWithdrawConsent, "menuWithdrawConsent");
     dialogs::SetCaption(textButtonQuitGame, "menuQuitGame");
@@ -228,6 +237,12 @@ void MessageSetting::ButtonSafeColours() {
     Keep();
 }
 
+void MessageSetting::ButtonControls() {
+    if (!controls) return;
+    dialogs::PlayButtonSound();
+    controls->Open();
+}
+
 void MessageSetting::ButtonPrivacyPolicy() {
     dialogs::PlayButtonSound();
     engine::device::OpenAddress(PrivacyPolicyAddress());
@@ -271,6 +286,10 @@ void MessageSetting::ButtonConfirmNo() {
 void MessageSetting::ButtonCloseMessage() {
     if (question_ != Question::None) {
         ButtonConfirmNo();
+        return;
+    }
+    if (controls && controls->gameObject().activeSelf()) {
+        controls->ButtonControlsClose();
         return;
     }
     if (dialogs::IsClosing(gameObject())) return;

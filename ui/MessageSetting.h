@@ -1,6 +1,6 @@
 #pragma once
 // The settings dialog: language, music, game sounds, effects level, sensitivity, opponent
-// source, curved world, reduced motion and colour-safe hazards (its rows scroll). Each control applies its setting at once and saves the settings;
+// source, curved world, reduced motion, colour-safe hazards and the run's keys (its rows scroll). Each control applies its setting at once and saves the settings;
 // the labels follow the current language, also when it changes while the dialog is open.
 // The back key closes it (a DialogBackKey on the root names ButtonCloseMessage).
 // Withdrawing the privacy consent and quitting the game ask first, in the dialog's "Confirm"
@@ -14,6 +14,8 @@
 
 #include "core/Languages.h"
 #include "engine/scene/Component.h"
+
+class ControlsPanel;
 
 namespace engine {
 class GameObject;
@@ -43,6 +45,7 @@ public:
     engine::Label* textCurvedWorld = nullptr;
     engine::Label* textReducedMotion = nullptr;
     engine::Label* textSafeColours = nullptr;
+    engine::Label* textControls = nullptr;
     engine::Label* textButtonPrivacyPolicy = nullptr;
     engine::Label* textButtonWithdrawConsent = nullptr;
     engine::Label* textButtonQuitGame = nullptr;
@@ -59,8 +62,10 @@ public:
     engine::Label* valueCurvedWorld = nullptr;
     engine::Label* valueReducedMotion = nullptr;
     engine::Label* valueSafeColours = nullptr;
+    engine::Label* valueControls = nullptr;
     engine::Slider* sliderSensitivity = nullptr;
     engine::GameObject* confirm = nullptr;
+    ControlsPanel* controls = nullptr;
 
     void Awake() override;
     std::span<const engine::NamedMethod> NamedMethods() const override;
@@ -78,13 +83,15 @@ public:
     void ButtonCurvedWorld();
     void ButtonReducedMotion();
     void ButtonSafeColours();
+    // Opens the controls panel (the child "Controls", a ControlsPanel).
+    void ButtonControls();
     void ButtonPrivacyPolicy();
     // Each asks first; Yes withdraws (the withdrawal screen follows) or quits.
     void ButtonWithdrawConsent();
     void ButtonQuitGame();
     void ButtonConfirmYes();
     void ButtonConfirmNo();
-    // Closes the question when one is open, else the dialog.
+    // Closes the question or the controls panel when one is open, else the dialog.
     void ButtonCloseMessage();
 
     // What the open question would do; None while none is open.

@@ -122,6 +122,32 @@ TEST_F(GuideRun, TheFirstRunIsTheGuideAnsweredPromptByPromptAndScoresOnlyAfterIt
     EXPECT_GT(play.back()["heroY"].get<double>(), 5.0) << "the head start lifts the hero into its flight";
 }
 
+TEST_F(GuideRun, AGamepadStartsTheRunAnswersTheGuideAndPauses) {
+    // A on the menu plays; the d-pad, the stick and the face buttons answer the prompts.
+    const std::vector<json> rows = Run(Script("menu+0.5 pad a\n"
+                                              "play+1.0 pad left\n"
+                                              "play+2.0 stick 0.9 0.1\n"
+                                              "play+2.3 stick 0 0\n"
+                                              "play+3.0 pad a\n"
+                                              "play+4.5 pad b\n"
+                                              "play+6.0 pad x\n"
+                                              "play+7.0 " + kHeadStartTap + "\n"
+                                              "play+9.0 pad start\n"),
+                                       12);
+    ASSERT_EQ(exitCode, 0) << log;
+    const std::vector<json> play = FromPlay(rows);
+    ASSERT_FALSE(play.empty()) << "A on the menu never started a run\n" << log;
+    const std::vector<PromptChange> changes = PromptChanges(play);
+    const std::vector<std::string> keys = {"playSwipeLeft", "playSwipeRight",   "playSwipeUp",  "playSwipeDown",
+                                           "playUseHoverboard", "playUseHoverbike", "playBeginMove"};
+    ASSERT_GE(changes.size(), keys.size()) << "the pad did not answer every prompt";
+    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(changes[i].text, EnglishText(keys[i])) << i;
+    // Paused, the game's time stands still: the trace (one row a physics step) stops at Start.
+    const double lastRow = play.back()["t"].get<double>() - play.front()["t"].get<double>();
+    EXPECT_GT(lastRow, 8.5);
+    EXPECT_LT(lastRow, 9.3) << "Start did not pause the run";
+}
+
 TEST_F(GuideRun, GesturesOutOfTurnLeaveTheGuideAtItsPrompt) {
     // Every answer but the one asked for, the head-start button included, then the right one.
     const std::vector<json> rows = Run(Script("menu+0.5 tap 240 400\n"
