@@ -221,27 +221,31 @@ void Canvas::AddFocusable(std::vector<Focusable>& out) const {
         if (!widget || !widget->Usable()) continue;
         const Rect bounds = Bounds(node.toCanvas, node.rect);
         if (bounds.size().x >= size_.x * kBackdropShare && bounds.size().y >= size_.y * kBackdropShare) continue;
+        const ScrollView* list = nullptr;
+        if (node.clipped)
+            for (const GameObject* up = node.object->parent(); up && !list; up = up->parent())
+                list = FindPart<ScrollView>(*up, kScrollView);
         glm::vec2 probe = bounds.center();
         const GameObject* reach = &widget->gameObject();
         if (node.clipped && !node.clip.Contains(probe)) {
             // Scrolled out of sight: the scroll view must be reachable where it is nearest.
-            const ScrollView* scroll = nullptr;
-            for (const GameObject* up = node.object->parent(); up && !scroll; up = up->parent())
-                scroll = FindPart<ScrollView>(*up, kScrollView);
-            if (!scroll) continue;
+            if (!list) continue;
             probe = glm::clamp(probe, node.clip.min + 1.0f, node.clip.max - 1.0f);
-            reach = &scroll->gameObject();
+            reach = &list->gameObject();
         }
         const glm::vec2 screen = probe * scale_;
         if (AnotherCanvasOnTop(screen)) continue;
         bool reached = false;
         for (const GameObject* o = HitTest(probe); o && !reached; o = o->parent()) reached = o == reach;
-        if (reached) out.push_back({widget, {bounds.min * scale_, bounds.max * scale_}, const_cast<Canvas*>(this)});
+        if (reached)
+            out.push_back({widget, {bounds.min * scale_, bounds.max * scale_}, const_cast<Canvas*>(this), list,
+                           list ? node.clip.max.y * scale_ : 0});
     }
 }
 
 void Canvas::BringIntoView(const Selectable& widget, const Rect& bounds) const {
-    const Rect inCanvas{bounds.min / scale_, bounds.max / scale_};
+    // With the ring round it in view too.
+    const Rect inCanvas{bounds.min / scale_ - kFocusRingReach, bounds.max / scale_ + kFocusRingReach};
     for (GameObject* up = widget.gameObject().parent(); up && up != &gameObject(); up = up->parent())
         if (auto* scroll = FindPart<ScrollView>(*up, kScrollView)) scroll->BringIntoView(inCanvas);
 }

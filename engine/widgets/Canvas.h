@@ -29,6 +29,7 @@ namespace engine {
 
 class InputField;
 class Scene;
+class ScrollView;
 class Selectable;
 
 class Canvas : public Component {
@@ -62,6 +63,10 @@ public:
         Selectable* widget = nullptr;
         Rect bounds;  // screen pixels
         Canvas* canvas = nullptr;
+        // A widget in a scroll view comes in reading order where the view's top is (screen y),
+        // so a list is read whole wherever it is scrolled to.
+        const ScrollView* list = nullptr;
+        float listTop = 0;
     };
     void AddFocusable(std::vector<Focusable>& out) const;
     // Scrolls the widget's scroll views so that it shows; its bounds in screen pixels.

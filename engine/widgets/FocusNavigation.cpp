@@ -38,19 +38,23 @@ std::vector<Focusable> Candidates(const Scene& scene) {
     return all;
 }
 
-// Reading order: rows from the top (centres closer than half the lower widget's height share
-// a row), then along the text direction.
+// Reading order: from the top (a scroll view's widgets together, at the view's top), rows
+// (middles closer than half the lower widget's height, in one list or outside any) in turn,
+// each along the text direction.
 void SortForReading(std::vector<Focusable>& widgets) {
     const bool rightToLeft = InterfaceDirection() == LayoutDirection::RightToLeft;
-    std::stable_sort(widgets.begin(), widgets.end(), [](const Focusable& a, const Focusable& b) {
+    const auto top = [](const Focusable& w) { return w.list ? w.listTop : w.bounds.center().y; };
+    std::stable_sort(widgets.begin(), widgets.end(), [&top](const Focusable& a, const Focusable& b) {
+        if (top(a) != top(b)) return top(a) > top(b);
         return a.bounds.center().y > b.bounds.center().y;
     });
+    const auto sameRow = [](const Focusable& first, const Focusable& other) {
+        return first.list == other.list && first.bounds.center().y - other.bounds.center().y <
+                                               0.5f * std::min(first.bounds.size().y, other.bounds.size().y);
+    };
     std::size_t rowStart = 0;
     for (std::size_t i = 1; i <= widgets.size(); ++i) {
-        const bool sameRow = i < widgets.size() &&
-                             widgets[rowStart].bounds.center().y - widgets[i].bounds.center().y <
-                                 0.5f * std::min(widgets[rowStart].bounds.size().y, widgets[i].bounds.size().y);
-        if (sameRow) continue;
+        if (i < widgets.size() && sameRow(widgets[rowStart], widgets[i])) continue;
         std::stable_sort(widgets.begin() + static_cast<std::ptrdiff_t>(rowStart), widgets.begin() + static_cast<std::ptrdiff_t>(i),
                          [rightToLeft](const Focusable& a, const Focusable& b) {
                              return rightToLeft ? a.bounds.center().x > b.bounds.center().x : a.bounds.center().x < b.bounds.center().x;
@@ -149,7 +153,7 @@ void ForgetFocus(const Component& widget) {
 void EmitFocusRing(UiDrawList& out, const Rect& bounds, float scale) {
     // A dark band with a bright one inside it, so the ring shows on light and dark buttons.
     struct Band { float gap, width; glm::vec4 color; };
-    constexpr Band kBands[] = {{3, 7, {0.05f, 0.07f, 0.18f, 0.9f}}, {5, 3.5f, {1, 0.86f, 0.2f, 1}}};
+    constexpr Band kBands[] = {{kFocusRingReach, 6, {0.05f, 0.07f, 0.18f, 0.9f}}, {6, 3.5f, {1, 0.86f, 0.2f, 1}}};
     const Sprite& white = Sprites().White();
     const glm::vec2 uv{white.rect.x + 1, white.rect.y + 1};
     const glm::vec2 uvs[4] = {uv, uv, uv, uv};

@@ -21,7 +21,9 @@ void FollowNavigation(const Scene& scene);
 const Selectable* FocusedWidget();
 // A widget going away (or disabled) loses the focus.
 void ForgetFocus(const Component& widget);
-// The ring around a widget's screen bounds (pixels), `scale` pixels per reference pixel.
+// The ring around a widget's screen bounds (pixels), `scale` pixels per reference pixel; it
+// reaches kFocusRingReach reference pixels out.
+inline constexpr float kFocusRingReach = 9;
 void EmitFocusRing(UiDrawList& out, const Rect& bounds, float scale);
 
 } // namespace engine

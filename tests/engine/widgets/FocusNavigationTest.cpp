@@ -1,6 +1,6 @@
 // The focus the keyboard and gamepads move over the widgets: reading order and wrapping,
 // moves by direction, only the top-most dialog's widgets, the ring hidden by the pointer,
-// scrolling a focused row into view, and a slider moved by Left / Right.
+// a list read whole and a focused row scrolled into view, and a slider moved by Left / Right.
 #include "engine/input/Input.h"
 #include "engine/widgets/FocusNavigation.h"
 #include "engine/widgets/LayoutDirection.h"
@@ -129,6 +129,8 @@ TEST_F(FocusTest, AFocusedRowOutOfSightIsScrolledIntoView) {
     int ignored = 0;
     for (int i = 0; i < 10; ++i) AddButton("Row" + std::to_string(i), content, {200, 1000 - 50 - 100.0f * i}, {300, 80}, &ignored);
     scroll->movementType = engine::ScrollView::Movement::Clamped;
+    // Below the list, where its hidden rows would lie if it were not clipped: read after them.
+    AddButton("Footer", nullptr, {240, 150}, {200, 60}, &ignored);
     Frame();
     EXPECT_EQ(Walk(Navigation::Next, 6), "Row0Row1Row2Row3Row4Row5");
     Frame();
@@ -140,9 +142,9 @@ TEST_F(FocusTest, AFocusedRowOutOfSightIsScrolledIntoView) {
     const glm::vec2 middle = drawn.front()->bounds.center() / canvas->scaleFactor();
     EXPECT_EQ(canvas->HitTest(middle), row5);
     EXPECT_EQ(Press({Navigation::Previous}), "Row4");
-    EXPECT_EQ(Walk(Navigation::Next, 6), "Row5Row6Row7Row8Row9Row0");
+    EXPECT_EQ(Walk(Navigation::Next, 7), "Row5Row6Row7Row8Row9FooterRow0");
     Frame();
-    EXPECT_NEAR(rows->anchoredPosition.y, 10, 0.5f) << "scrolled back just far enough to show the first row";
+    EXPECT_NEAR(rows->anchoredPosition.y, 1, 0.5f) << "scrolled back just far enough to show the first row and its ring";
 }
 
 TEST_F(FocusTest, AFocusedSliderTakesLeftAndRight) {
