@@ -60,7 +60,7 @@ int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const Desktop
 
     engine::GameLoop loop(scene, store);
     engine::LoopHooks& hooks = loop.hooks();
-    hooks.beforeFrame = [&] { window->PumpEvents(engine::Time().unscaledTime); };
+    hooks.beforeFrame = [&] { window->PumpEvents(); };
     hooks.stepPhysics = game.stepPhysics;
     hooks.render = [&] {
         window->BeginFrame();

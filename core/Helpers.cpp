@@ -6,6 +6,7 @@
 #include "core/Modules.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/input/Controls.h"
 #include "engine/render/RenderSettings.h"
 
 int Modules::IntParseFast(std::string_view value) {
@@ -43,6 +44,11 @@ void Modules::UpdateValueSensitivity() {
 }
 
 void Modules::UpdateSafeColours() { engine::render::Settings().safeColours = safeColours == 1; }
+
+void Modules::UpdateKeyBindings() {
+    engine::input::SetKeyBindings(
+        engine::input::KeyBindings::Decode(keyBindings).value_or(engine::input::KeyBindings::Defaults()));
+}
 
 void Modules::UpdateReducedEffect() {
     engine::render::Settings().particleShare = reducedEffect == 0 ? 1.0f : reducedEffect == 1 ? 0.5f : 0.25f;

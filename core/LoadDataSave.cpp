@@ -123,6 +123,7 @@ void Modules::LoadDataSave() {
     if (reducedMotion < 0) reducedMotion = engine::device::PrefersReducedMotion().value_or(false) ? 1 : 0;
     UpdateReducedEffect();
     UpdateSafeColours();
+    UpdateKeyBindings();
     listHeroUnlock = saved_forms::SplitList(LoadOr("SaveHeroUnlock", "001"));
     listSkisUnlock = saved_forms::SplitList(LoadOr("SaveSkisUnlock", "001"));
 

@@ -70,6 +70,7 @@ struct Modules {
     static void SavePointHeroTerrain();
     static void SaveCodeRunTerrain();
     static void SaveGameGuide();
+    static void SaveKeyBindings();
     static void SaveDataMissions();
     static void SaveDataChallenge();
     static void SaveDataMissionsOld();
@@ -98,6 +99,8 @@ struct Modules {
     static void UpdateReducedEffect();
     // Hazards, rewards and lane lines in their colour-blind-safe colours while safeColours is 1.
     static void UpdateSafeColours();
+    // Gives the window the run's keys saved in keyBindings (the defaults when it holds none).
+    static void UpdateKeyBindings();
 
     // ---- shared helpers (Helpers.cpp) ----
     // Decimal text to int without validation: each character adds (code - '0') to ten times

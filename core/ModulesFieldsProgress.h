@@ -62,6 +62,7 @@
     FIELD(int, safeColours, 0)            /* 1: hazards and rewards in colour-blind-safe colours */\
     FIELD(int, remindersOn, 1)                                                                     \
     FIELD(int, adsEnabled, 1)             /* 0: no interstitial adverts */                         \
+    FIELD(std::string, keyBindings, "")   /* the run's keys; "" or damaged: the defaults */        \
     FIELD(int, clickRate, 0)                                                                       \
     FIELD(int, totalUseGame, 0)           /* game starts, capped at 1000 */                        \
     FIELD(std::string, gameGuide, "YES")  /* "YES" while the first-run guide is due */             \

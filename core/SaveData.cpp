@@ -84,6 +84,7 @@ void Modules::SavePointRunTerrain() { Save("SavePointRunTerrain", saved_forms::T
 void Modules::SavePointHeroTerrain() { Save("SavePointHeroTerrain", saved_forms::TrackPositionText(pointHeroTerrain)); }
 void Modules::SaveCodeRunTerrain() { Save(listCodeTerrain); }
 void Modules::SaveGameGuide() { Save(gameGuide); }
+void Modules::SaveKeyBindings() { Save(keyBindings); }
 void Modules::SaveDataMissions() { Save(dataMissionsUse); }
 void Modules::SaveDataChallenge() { Save(dataChallengeUse); }
 void Modules::SaveDataMissionsOld() { Save(dataMissionsOld); }

@@ -62,6 +62,7 @@ inline const SavedText kTexts[] = {
     {"SaveBonusFacebook", "No", &Modules::bonusFacebook},
     {"SaveCodeRunTerrain", "", &Modules::listCodeTerrain},
     {"SaveGameGuide", "YES", &Modules::gameGuide},
+    {"SaveKeyBindings", "", &Modules::keyBindings},
     {"SaveDataMissions", "", &Modules::dataMissionsUse},
     {"SaveDataChallenge", "", &Modules::dataChallengeUse},
     {"SaveDataMissionsOld", "", &Modules::dataMissionsOld},

@@ -8,6 +8,7 @@
 #include "ui/DialogBox.h"
 #include "ui/MessageCountTime.h"
 #include "ui/MessagePause.h"
+#include "ui/ControlsPanel.h"
 #include "ui/MessageSetting.h"
 #include "ui/PageHighScore.h"
 #include "ui/QuickMessage.h"
@@ -25,6 +26,7 @@ void RegisterDialogComponents() {
     registry.Register<MessageTimeCount>("MessageTimeCount");
     registry.Register<UpdateCountTime>("UpdateCountTime");
     registry.Register<MessageSetting>("MessageSetting");
+    registry.Register<ControlsPanel>("ControlsPanel");
     registry.Register<PageHighScore>("PageHighScore");
     registry.Register<QuickMessage>("QuickMessage");
     registry.Register<SavingNotice>("SavingNotice");

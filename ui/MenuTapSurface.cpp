@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/FocusNavigation.h"
 #include "ui/PageMainGame.h"
 
 void MenuTapSurface::Start() {
@@ -19,6 +20,13 @@ bool MenuTapSurface::Free(glm::vec2 screenPosition) const {
 
 void MenuTapSurface::Update() {
     if (!page) return;
+    // Enter or the pad's A with no focus ring on a widget plays too.
+    for (const engine::input::Navigation move : engine::input::NavigationEvents())
+        if (move == engine::input::Navigation::Activate && !engine::FocusedWidget() && Modules::statusGame == StatusGame::menu &&
+            page->CheckNoMessageShow()) {
+            page->ClickPlayGame(true);
+            return;
+        }
     for (const engine::input::PointerEvent& event : engine::input::Events()) {
         if (event.action == engine::input::PointerAction::Press) pressedFree_ = Free(event.position);
         if (event.action != engine::input::PointerAction::Release) continue;

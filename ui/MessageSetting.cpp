@@ -14,6 +14,7 @@
 #include "flow/ConsentScreens.h"
 #include "flow/SceneFlow.h"
 #include "services/CallNotifications.h"
+#include "ui/ControlsPanel.h"
 #include "ui/DialogBox.h"
 
 int NextEffectLevel(int reducedEffect) {
@@ -70,6 +71,7 @@ void MessageSetting::Bind() {
         {&textSafeColours, "TextSafeColours"},
         {&textReminders, "TextReminders"},
         {&textAdverts, "TextAdverts"},
+        {&textControls, "TextControls"},
         {&textButtonPrivacyPolicy, "TextButtonPrivacyPolicy"},
         {&textButtonWithdrawConsent, "TextButtonWithdrawConsent"},
         {&textButtonQuitGame, "TextButtonQuitGame"},
@@ -87,6 +89,7 @@ void MessageSetting::Bind() {
         {&valueSafeColours, "ValueSafeColours"},
         {&valueReminders, "ValueReminders"},
         {&valueAdverts, "ValueAdverts"},
+        {&valueControls, "ValueControls"},
     };
     for (const auto& [field, name] : labels) {
         engine::GameObject* o = gameObject().FindDescendant(name);
@@ -95,6 +98,8 @@ void MessageSetting::Bind() {
     }
     if (!confirm) confirm = gameObject().FindDescendant("Confirm");
     if (!confirm) engine::log::Warn("settings '{}': no \"Confirm\" panel", gameObject().name());
+    if (engine::GameObject* o = gameObject().FindDescendant("Controls"); o && !controls) controls = o->GetComponent<ControlsPanel>();
+    if (!controls) engine::log::Warn("settings '{}': no \"Controls\" panel", gameObject().name());
     if (engine::GameObject* o = gameObject().FindDescendant("SliderSensitivity"); o && !sliderSensitivity)
         sliderSensitivity = o->GetComponent<engine::Slider>();
     if (sliderSensitivity) sliderSensitivity->onValueChanged = [this](float value) { SliderSensitivity(value); };
@@ -114,6 +119,7 @@ std::span<const engine::NamedMethod> MessageSetting::NamedMethods() const {
         engine::Named<&MessageSetting::ButtonSafeColours>("ButtonSafeColours"),
         engine::Named<&MessageSetting::ButtonReminders>("ButtonReminders"),
         engine::Named<&MessageSetting::ButtonAdverts>("ButtonAdverts"),
+        engine::Named<&MessageSetting::ButtonControls>("ButtonControls"),
         engine::Named<&MessageSetting::ButtonPrivacyPolicy>("ButtonPrivacyPolicy"),
         engine::Named<&MessageSetting::ButtonWithdrawConsent>("ButtonWithdrawConsent"),
         engine::Named<&MessageSetting::ButtonQuitGame>("ButtonQuitGame"),
@@ -139,6 +145,9 @@ void MessageSetting::StartShowMessage() {
     dialogs::SetCaption(textSafeColours, "menuSafeColours");
     dialogs::SetCaption(textReminders, "menuReminders");
     dialogs::SetCaption(textAdverts, "menuAdverts");
+    dialogs::SetCaption(textControls, "menuControls");
+    dialogs::SetCaption(valueControls, "menuChangeKeys");
+    if (controls && controls->gameObject().activeSelf()) controls->Relabel();
     dialogs::SetCaption(textButtonPrivacyPolicy, "menuPrivacyPolicy");
     dialogs::SetCaption(textButtonWithdrawConsent, "menuWithdrawConsent");
     dialogs::SetCaption(textButtonQuitGame, "menuQuitGame");
@@ -252,6 +261,12 @@ void MessageSetting::ButtonAdverts() {
     Keep();
 }
 
+void MessageSetting::ButtonControls() {
+    if (!controls) return;
+    dialogs::PlayButtonSound();
+    controls->Open();
+}
+
 void MessageSetting::ButtonPrivacyPolicy() {
     dialogs::PlayButtonSound();
     engine::device::OpenAddress(PrivacyPolicyAddress());
@@ -295,6 +310,10 @@ void MessageSetting::ButtonConfirmNo() {
 void MessageSetting::ButtonCloseMessage() {
     if (question_ != Question::None) {
         ButtonConfirmNo();
+        return;
+    }
+    if (controls && controls->gameObject().activeSelf()) {
+        controls->ButtonControlsClose();
         return;
     }
     if (dialogs::IsClosing(gameObject())) return;

@@ -1,7 +1,7 @@
 #pragma once
 // The settings dialog: language, music, game sounds, effects level, sensitivity, opponent
-// source, curved world, reduced motion, colour-safe hazards and reminders (its rows scroll).
-// Each control applies its setting at once and saves the settings;
+// source, curved world, reduced motion, colour-safe hazards, reminders, adverts and the run's
+// keys (its rows scroll). Each control applies its setting at once and saves the settings;
 // the labels follow the current language, also when it changes while the dialog is open.
 // The back key closes it (a DialogBackKey on the root names ButtonCloseMessage).
 // Withdrawing the privacy consent and quitting the game ask first, in the dialog's "Confirm"
@@ -15,6 +15,8 @@
 
 #include "core/Languages.h"
 #include "engine/scene/Component.h"
+
+class ControlsPanel;
 
 namespace engine {
 class GameObject;
@@ -46,6 +48,7 @@ public:
     engine::Label* textSafeColours = nullptr;
     engine::Label* textReminders = nullptr;
     engine::Label* textAdverts = nullptr;
+    engine::Label* textControls = nullptr;
     engine::Label* textButtonPrivacyPolicy = nullptr;
     engine::Label* textButtonWithdrawConsent = nullptr;
     engine::Label* textButtonQuitGame = nullptr;
@@ -64,8 +67,10 @@ public:
     engine::Label* valueSafeColours = nullptr;
     engine::Label* valueReminders = nullptr;
     engine::Label* valueAdverts = nullptr;
+    engine::Label* valueControls = nullptr;
     engine::Slider* sliderSensitivity = nullptr;
     engine::GameObject* confirm = nullptr;
+    ControlsPanel* controls = nullptr;
 
     void Awake() override;
     std::span<const engine::NamedMethod> NamedMethods() const override;
@@ -86,13 +91,15 @@ public:
     // Reminder notifications on or off; off cancels the one scheduled.
     void ButtonReminders();
     void ButtonAdverts();
+    // Opens the controls panel (the child "Controls", a ControlsPanel).
+    void ButtonControls();
     void ButtonPrivacyPolicy();
     // Each asks first; Yes withdraws (the withdrawal screen follows) or quits.
     void ButtonWithdrawConsent();
     void ButtonQuitGame();
     void ButtonConfirmYes();
     void ButtonConfirmNo();
-    // Closes the question when one is open, else the dialog.
+    // Closes the question or the controls panel when one is open, else the dialog.
     void ButtonCloseMessage();
 
     // What the open question would do; None while none is open.

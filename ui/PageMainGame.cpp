@@ -10,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/input/Controls.h"
 #include "engine/input/Input.h"
 #include "engine/render/Particles.h"
 #include "engine/scene/GameObject.h"
@@ -264,6 +265,7 @@ void PageMainGame::Start() {
 void PageMainGame::OnDestroy() {
     // The slots point into this scene; another scene must not find them.
     if (Modules::containMainGame == containMainGame) Modules::containMainGame = nullptr;
+    engine::input::SetMode(engine::input::Mode::Menu);
 }
 
 std::span<const engine::NamedMethod> PageMainGame::NamedMethods() const {
@@ -301,6 +303,9 @@ std::span<const engine::NamedMethod> PageMainGame::NamedMethods() const {
 // ---- the frame ----
 
 void PageMainGame::Update() {
+    // Keys and pads play the run while it runs; anywhere else they move the menus' focus.
+    const bool running = Modules::statusGame == StatusGame::play && engine::Time().timeScale != 0;
+    engine::input::SetMode(running ? engine::input::Mode::Run : engine::input::Mode::Menu);
     if (engine::Time().timeScale == 0) {
         InputButtonUp();
         return;

@@ -6,6 +6,8 @@ struct InputFrame {
     std::vector<PointerEvent> events;
     PointerState pointer;
     bool back = false;
+    std::vector<Navigation> navigation;
+    std::uint64_t serial = 0;
 };
 InputFrame& Current() {
     static InputFrame frame;
@@ -16,6 +18,8 @@ InputFrame& Current() {
 const std::vector<PointerEvent>& Events() { return Current().events; }
 const PointerState& Pointer() { return Current().pointer; }
 bool BackPressed() { return Current().back; }
+const std::vector<Navigation>& NavigationEvents() { return Current().navigation; }
+std::uint64_t FrameSerial() { return Current().serial; }
 
 void BeginFrame() {
     InputFrame& f = Current();
@@ -23,6 +27,8 @@ void BeginFrame() {
     f.pointer.pressedThisFrame = false;
     f.pointer.releasedThisFrame = false;
     f.back = false;
+    f.navigation.clear();
+    f.serial += 1;
 }
 
 void Push(PointerAction action, glm::vec2 position) {
@@ -43,7 +49,8 @@ void Push(PointerAction action, glm::vec2 position) {
 }
 
 void PushBack() { Current().back = true; }
+void PushNavigation(Navigation move) { Current().navigation.push_back(move); }
 
-void Reset() { Current() = InputFrame{}; }
+void Reset() { Current() = InputFrame{.serial = Current().serial + 1}; }
 
 } // namespace engine::input

@@ -20,7 +20,7 @@ constexpr float kSwipeLength = 120;
 constexpr double kSwipeSeconds = 0.05;
 constexpr double kTapHold = 0.02;
 constexpr double kDoubleTapGap = 0.1;
-constexpr int kBackAction = 3;
+constexpr int kBackAction = 3, kDeviceAction = 4;  // after the pointer's actions
 // A word quoted in an error message is cut to this many bytes.
 constexpr std::size_t kShownWordBytes = 40;
 
@@ -113,6 +113,31 @@ std::string ParseLine(std::string_view text, std::span<const std::string> states
         else return fmt::format("unknown swipe direction '{}'", Shown(d));
         return {};
     }
+    if (command == "pad") {
+        line.command = C::Pad;
+        const auto button = words.size() == 3 ? PadButtonNamed(words[2]) : std::nullopt;
+        if (!button) return "'pad' takes one of a, b, x, y, start, back, up, down, left, right";
+        line.pad = *button;
+        return {};
+    }
+    if (command == "stick") {
+        line.command = C::Stick;
+        double x, y;
+        if (words.size() != 4 || !ParseNumber(words[2], x) || !ParseNumber(words[3], y) || std::abs(x) > 1 || std::abs(y) > 1)
+            return "'stick' takes x and y, each from -1 to 1";
+        line.swipe = {static_cast<float>(x), static_cast<float>(y)};
+        return {};
+    }
+    if (command == "key") {
+        line.command = C::Key;
+        std::size_t first = 2;
+        line.shift = words.size() > 3 && words[2] == "shift";
+        if (line.shift) ++first;
+        if (words.size() <= first) return "'key' takes a key name";
+        for (std::size_t i = first; i < words.size(); ++i) line.key += (i > first ? " " : "") + std::string(words[i]);
+        if (line.key.size() > kShownWordBytes) return fmt::format("key name '{}' is too long", Shown(line.key));
+        return {};
+    }
     return fmt::format("unknown command '{}'", Shown(command));
 }
 
@@ -183,6 +208,9 @@ void ScriptPlayer::Expand(const ScriptLine& line, double at) {
         case C::Move: Insert(Timed{at, move, line.position}); break;
         case C::Release: Insert(Timed{at, release, line.position}); break;
         case C::Back: Insert(Timed{at, kBackAction, line.position}); break;
+        case C::Pad: case C::Stick: case C::Key:
+            Insert(Timed{at, kDeviceAction, line.position, static_cast<std::size_t>(&line - lines_.data())});
+            break;
         case C::DoubleTap:
             Insert(Timed{at + kDoubleTapGap, press, line.position});
             Insert(Timed{at + kDoubleTapGap + kTapHold, release, line.position});
@@ -202,6 +230,13 @@ void ScriptPlayer::Expand(const ScriptLine& line, double at) {
             break;
         }
     }
+}
+
+void ScriptPlayer::Device(const ScriptLine& line) {
+    using C = ScriptLine::Command;
+    if (line.command == C::Pad) PressPad(line.pad);
+    else if (line.command == C::Stick) MoveStick(line.swipe);
+    else if (line.command == C::Key) PressKey(line.key, line.shift);
 }
 
 void ScriptPlayer::Insert(const Timed& event) {
@@ -227,6 +262,7 @@ void ScriptPlayer::Pump(double now, glm::vec2 screenSize) {
     while (fired < pending_.size() && pending_[fired].at <= now + kEpsilon) {
         const Timed& e = pending_[fired++];
         if (e.action == kBackAction) PushBack();
+        else if (e.action == kDeviceAction) Device(lines_[e.line]);
         else Push(static_cast<PointerAction>(e.action), e.position * scale);
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(fired));

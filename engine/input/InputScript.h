@@ -9,6 +9,14 @@
 //   4.25 move 100 300
 //   4.3 release 100 300
 //   5.0 back
+//   menu+1 pad a               # a gamepad button: a b x y start back up down left right
+//   play+2 stick -0.9 0        # the stick's deflection (each axis -1..1, y up) from now on
+//   play+2.3 stick 0 0         # ... back at rest
+//   menu+3 key Tab             # a key by its window name ("Return", "Space", "Left Shift")
+//   menu+3.2 key shift Tab     # with Shift held
+//
+// Pad, stick and key lines act as the real devices do (engine/input/Controls.h): in a run
+// they play the bound gestures, in the menus they move the focus.
 //
 // Positions are reference pixels of the 480 x 800 screen, origin bottom left, y up; they are
 // scaled to the real screen. Lines fire in file order: a line never fires before the one
@@ -24,15 +32,20 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/Controls.h"
+
 namespace engine::input {
 
 struct ScriptLine {
     int lineNumber = 0;
     std::string anchorState;  // empty: plain seconds since start
     double seconds = 0;
-    enum class Command { Press, Move, Release, Tap, DoubleTap, Swipe, Back } command = Command::Tap;
+    enum class Command { Press, Move, Release, Tap, DoubleTap, Swipe, Back, Pad, Stick, Key } command = Command::Tap;
     glm::vec2 position{240, 400};
-    glm::vec2 swipe{0, 0};  // direction of a swipe
+    glm::vec2 swipe{0, 0};  // direction of a swipe; the deflection of a stick line
+    PadButton pad = PadButton::A;
+    std::string key;        // a key line's key name
+    bool shift = false;
 };
 
 struct ParseResult {
@@ -59,11 +72,12 @@ public:
     bool finished() const { return next_ >= lines_.size() && pending_.empty(); }
 
 private:
-    struct Timed { double at; int action; glm::vec2 position; };
+    struct Timed { double at; int action; glm::vec2 position; std::size_t line = 0; };
     struct Firing { double at; double entry; };  // when a line fires, and the entry it follows
     std::optional<Firing> FireTime(const ScriptLine& line) const;
     void Expand(const ScriptLine& line, double at);
     void Insert(const Timed& event);
+    void Device(const ScriptLine& line);  // a pad, stick or key line, when due
 
     std::vector<ScriptLine> lines_;
     std::size_t next_ = 0;

@@ -5,6 +5,8 @@
 #include "engine/ads/Ads.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Time.h"
+#include "engine/device/Device.h"
+#include "engine/input/Controls.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
@@ -31,6 +33,8 @@ void GameLoop::Frame(double unscaledDelta) {
 
     input::BeginFrame();
     if (hooks_.beforeFrame) hooks_.beforeFrame();
+    const device::ScreenSize screen = device::Screen();
+    input::PumpGestures(clock.unscaledTime, {static_cast<float>(screen.width), static_cast<float>(screen.height)});
     web::Poll();
     ads::Update(clock.unscaledTime);
     scene_.RunStarts();

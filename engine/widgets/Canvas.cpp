@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Effects.h"
+#include "engine/widgets/FocusNavigation.h"
 #include "engine/widgets/Graphics.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/LayoutDirection.h"
@@ -65,16 +66,6 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 
 // Canvases of a scene from the bottom of the drawing to the top.
-std::vector<Canvas*> CanvasesOf(const Scene& scene) {
-    std::vector<Canvas*> out;
-    for (Canvas* c : LiveCanvases())
-        if (&c->scene() == &scene && c->IsActiveAndEnabled()) out.push_back(c);
-    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->creationOrder() < b->creationOrder();
-    });
-    return out;
-}
-
 } // namespace
 
 Canvas::Canvas() {
@@ -228,6 +219,42 @@ bool Canvas::AnotherCanvasOnTop(glm::vec2 screenPoint) const {
     return false;
 }
 
+void Canvas::AddFocusable(std::vector<Focusable>& out) const {
+    constexpr float kBackdropShare = 0.95f;
+    for (const Node& node : nodes_) {
+        auto* widget = FindPart<Selectable>(*node.object, kSelectable);
+        if (!widget || !widget->Usable()) continue;
+        const Rect bounds = Bounds(node.toCanvas, node.rect);
+        if (bounds.size().x >= size_.x * kBackdropShare && bounds.size().y >= size_.y * kBackdropShare) continue;
+        const ScrollView* list = nullptr;
+        if (node.clipped)
+            for (const GameObject* up = node.object->parent(); up && !list; up = up->parent())
+                list = FindPart<ScrollView>(*up, kScrollView);
+        glm::vec2 probe = bounds.center();
+        const GameObject* reach = &widget->gameObject();
+        if (node.clipped && !node.clip.Contains(probe)) {
+            // Scrolled out of sight: the scroll view must be reachable where it is nearest.
+            if (!list) continue;
+            probe = glm::clamp(probe, node.clip.min + 1.0f, node.clip.max - 1.0f);
+            reach = &list->gameObject();
+        }
+        const glm::vec2 screen = probe * scale_;
+        if (AnotherCanvasOnTop(screen)) continue;
+        bool reached = false;
+        for (const GameObject* o = HitTest(probe); o && !reached; o = o->parent()) reached = o == reach;
+        if (reached)
+            out.push_back({widget, {bounds.min * scale_, bounds.max * scale_}, const_cast<Canvas*>(this), list,
+                           list ? node.clip.max.y * scale_ : 0});
+    }
+}
+
+void Canvas::BringIntoView(const Selectable& widget, const Rect& bounds) const {
+    // With the ring round it in view too.
+    const Rect inCanvas{bounds.min / scale_ - kFocusRingReach, bounds.max / scale_ + kFocusRingReach};
+    for (GameObject* up = widget.gameObject().parent(); up && up != &gameObject(); up = up->parent())
+        if (auto* scroll = FindPart<ScrollView>(*up, kScrollView)) scroll->BringIntoView(inCanvas);
+}
+
 void Canvas::HandlePointer(const input::PointerEvent& event) {
     const glm::vec2 p = ScreenToCanvas(event.position);
     PointerInfo info{p, press_ ? press_->pressPosition : p, press_ ? p - press_->last : glm::vec2(0), true};
@@ -284,6 +311,7 @@ void Canvas::HandlePointer(const input::PointerEvent& event) {
 void Canvas::Update() {
     Layout();
     for (const input::PointerEvent& event : input::Events()) HandlePointer(event);
+    FollowNavigation(scene());
     for (const text_input::TextEvent& event : text_input::Events()) {
         if (!focused_) break;
         switch (event.kind) {
@@ -327,6 +355,7 @@ void Canvas::Forget(const Component& widget) {
 }
 
 void ForgetWidget(const Component& widget) {
+    ForgetFocus(widget);
     for (Canvas* canvas : LiveCanvases()) canvas->Forget(widget);
 }
 
@@ -370,7 +399,24 @@ void Canvas::Build(UiDrawList& out) {
             }
         }
     }
+    if (const Selectable* focused = FocusedWidget())
+        for (const Node& node : nodes_)
+            if (node.object == &focused->gameObject()) {
+                out.SetClip({node.clipped, {node.clip.min * scale_, node.clip.max * scale_}});
+                EmitFocusRing(out, Bounds(toScreen * node.toCanvas, node.rect), scale_);
+                break;
+            }
     out.SetClip({});
+}
+
+std::vector<Canvas*> CanvasesOf(const Scene& scene) {
+    std::vector<Canvas*> out;
+    for (Canvas* c : LiveCanvases())
+        if (&c->scene() == &scene && c->IsActiveAndEnabled()) out.push_back(c);
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->creationOrder() < b->creationOrder();
+    });
+    return out;
 }
 
 void BuildInterface(const Scene& scene, UiDrawList& out) {

@@ -29,6 +29,8 @@ namespace engine {
 
 class InputField;
 class Scene;
+class ScrollView;
+class Selectable;
 
 class Canvas : public Component {
 public:
@@ -54,6 +56,21 @@ public:
     GameObject* HitTest(glm::vec2 canvasPoint) const;
 
     // ---- input ----
+    // A widget the keyboard or a gamepad may focus: usable, not a backdrop as big as the
+    // screen, and reachable by the pointer now (or, in a scroll view the pointer reaches,
+    // scrolled out of sight).
+    struct Focusable {
+        Selectable* widget = nullptr;
+        Rect bounds;  // screen pixels
+        Canvas* canvas = nullptr;
+        // A widget in a scroll view comes in reading order where the view's top is (screen y),
+        // so a list is read whole wherever it is scrolled to.
+        const ScrollView* list = nullptr;
+        float listTop = 0;
+    };
+    void AddFocusable(std::vector<Focusable>& out) const;
+    // Scrolls the widget's scroll views so that it shows; its bounds in screen pixels.
+    void BringIntoView(const Selectable& widget, const Rect& bounds) const;
     void HandlePointer(const input::PointerEvent& event);  // screen pixels
     // Text and keys for the focused input field.
     void TypeText(std::string_view utf8);
@@ -87,6 +104,8 @@ private:
     std::uint64_t serial_ = 0;  // creation order: ties of sortOrder
 };
 
+// Every active canvas of the scene, by sort order (later ones on top).
+std::vector<Canvas*> CanvasesOf(const Scene& scene);
 // Every active canvas of the scene, by sort order, drawn into `out` (cleared first).
 void BuildInterface(const Scene& scene, UiDrawList& out);
 // The widget on top at a screen point over all canvases of the scene, or nothing: lets the

@@ -75,6 +75,20 @@ glm::vec2 ScrollView::LocalPoint(glm::vec2 canvasPoint) const {
     return rt ? rt->toCanvas().Inverse().Apply(canvasPoint) : canvasPoint;
 }
 
+void ScrollView::BringIntoView(const Rect& canvasRect) {
+    RectTransform* c = content();
+    if (!c || !measured_) return;
+    const glm::vec2 a = LocalPoint(canvasRect.min), b = LocalPoint(canvasRect.max);
+    const Rect shown{glm::min(a, b), glm::max(a, b)};
+    glm::vec2 by{0};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (shown.max[axis] > viewport_.max[axis]) by[axis] = viewport_.max[axis] - shown.max[axis];
+        if (shown.min[axis] + by[axis] < viewport_.min[axis]) by[axis] = viewport_.min[axis] - shown.min[axis];
+    }
+    velocity = glm::vec2(0);
+    MoveContentTo(c->anchoredPosition + by);
+}
+
 void ScrollView::OnBeginDrag(const PointerInfo& info) {
     const RectTransform* c = content();
     if (!c || !IsActiveAndEnabled()) return;

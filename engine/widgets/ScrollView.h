@@ -31,6 +31,8 @@ public:
     glm::vec2 normalizedPosition() const;
     void SetNormalizedPosition(glm::vec2 position);
 
+    // Moves the content the least way that shows this rectangle (canvas space) whole, at once.
+    void BringIntoView(const Rect& canvasRect);
     // Inertia and springing back over `seconds`; LateUpdate runs it with the unscaled frame time.
     void Step(float seconds);
     void LateUpdate() override;

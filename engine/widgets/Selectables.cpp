@@ -117,6 +117,14 @@ void Slider::SetValue(float v, bool notify) {
     if (notify && onValueChanged) onValueChanged(value);
 }
 
+bool Slider::Nudge(int direction) {
+    if (!Usable()) return true;
+    const float range = maxValue - minValue;
+    const float by = step > 0 ? step : wholeNumbers ? std::max(1.0f, std::round(range / 20)) : range / 20;
+    SetValue(value + static_cast<float>(direction) * by);
+    return true;
+}
+
 void Slider::Sync() {
     const float t = normalizedValue();
     if (GameObject* fill = gameObject().FindDescendant("Fill"))

@@ -27,6 +27,12 @@ public:
     float LookScale() const;
     // Called by the canvas before its children are laid out (children that show state).
     virtual void Sync() {}
+    // What a tap does, for the keyboard and gamepads (the focused widget). Nothing when not usable.
+    void Activate() {
+        if (Usable()) OnTap(PointerInfo{});
+    }
+    // A sideways push while focused (sliders move); false: the push moves the focus instead.
+    virtual bool Nudge(int) { return false; }
 
     bool TakesPress() const override { return true; }
     void OnPointerDown(const PointerInfo& info) override;
@@ -97,6 +103,8 @@ public:
     void Configure(Params& p) override;
 
     bool TakesDrag() const override { return true; }
+    // A twentieth of the range (or one step) towards the maximum (+1) or the minimum (-1).
+    bool Nudge(int direction) override;
     void OnPointerDown(const PointerInfo& info) override;
     void OnDrag(const PointerInfo& info) override;
 

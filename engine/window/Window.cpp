@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/device/Device.h"
+#include "engine/input/Controls.h"
 #include "engine/input/Input.h"
 #include "engine/render/Image.h"
 #include "engine/widgets/TextInput.h"
@@ -33,17 +34,6 @@ std::vector<DisplayBounds> Displays() {
 
 
 constexpr int kPress = 0, kMove = 1, kRelease = 2;
-
-std::optional<KeyGesture> GestureOfKey(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_LEFT: case SDLK_a: return KeyGesture::SwipeLeft;
-        case SDLK_RIGHT: case SDLK_d: return KeyGesture::SwipeRight;
-        case SDLK_UP: case SDLK_w: return KeyGesture::SwipeUp;
-        case SDLK_DOWN: case SDLK_s: return KeyGesture::SwipeDown;
-        case SDLK_SPACE: return KeyGesture::DoubleTap;
-        default: return std::nullopt;
-    }
-}
 
 // Keys that edit the focused input field's text.
 std::optional<EditKey> EditKeyOf(SDL_Keycode key) {
@@ -157,10 +147,11 @@ void Window::Pointer(int action, glm::vec2 fromTopLeftInWindow) {
     }
 }
 
-void Window::PumpEvents(double now) {
+void Window::PumpEvents() {
     text_input::BeginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (gamepads_.Handle(e)) continue;
         switch (e.type) {
             case SDL_QUIT: device::Quit(); break;
             case SDL_WINDOWEVENT:
@@ -182,9 +173,9 @@ void Window::PumpEvents(double now) {
                 if (e.key.repeat) break;
                 if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) ToggleFullscreen();
                 else if (key == SDLK_F12) screenshotRequested_ = true;
-                else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) input::PushBack();
-                else if (SDL_IsTextInputActive()) break;
-                else if (const auto gesture = GestureOfKey(key)) gestures_.Queue(*gesture);
+                else if (key == SDLK_AC_BACK) input::PushBack();
+                else if (key == SDLK_ESCAPE || !SDL_IsTextInputActive())
+                    input::PressKey(SDL_GetKeyName(key), (e.key.keysym.mod & KMOD_SHIFT) != 0);
                 break;
             }
             case SDL_TEXTINPUT: text_input::PushText(e.text.text); break;
@@ -214,7 +205,6 @@ void Window::PumpEvents(double now) {
             default: break;
         }
     }
-    gestures_.Pump(now, {static_cast<float>(area_.width), static_cast<float>(area_.height)});
     FollowTextFocus();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context, portrait 480 x 800, resizable
 // (the picture keeps the reference shape, with bars), F11 or Alt+Enter for full screen.
-// Its events become the game's input: mouse and touch as the pointer, arrows or WASD as
-// swipes, space as a double tap, Escape as the back key; while an input field has the focus,
+// Its events become the game's input: mouse and touch as the pointer, keys and gamepads as
+// engine/input/Controls.h maps them (Escape is the back key); while an input field has the focus,
 // the keyboard and the input method type into it instead. Losing the focus pauses the game;
 // F12 saves a screenshot in the user's pictures folder.
 #include <memory>
@@ -12,7 +12,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/window/FocusPause.h"
 #include "engine/window/Framebuffer.h"
-#include "engine/window/KeyGestures.h"
+#include "engine/window/Gamepads.h"
+#include "engine/input/KeyGestures.h"
 #include "engine/window/WindowPlacement.h"
 
 struct SDL_Window;
@@ -38,9 +39,9 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Handles every pending event; `now` is the loop's unscaled time (for key gestures).
+    // Handles every pending event.
     // A close request asks the loop to quit.
-    void PumpEvents(double now);
+    void PumpEvents();
     // The game's rectangle of the window's framebuffer (the rest are bars).
     const render::Viewport& gameArea() const { return area_; }
     // Where the renderer draws this frame: the game area, or all of the multisampled picture.
@@ -73,7 +74,7 @@ private:
     bool screenshotRequested_ = false;
     int samples_ = 0;      // multisampling of the picture; 0 draws straight into the window
     Framebuffer picture_;  // the multisampled picture, when samples_ > 1
-    KeyGestures gestures_;
+    Gamepads gamepads_;
     FocusPause focus_;
     WindowPlacement windowed_;
 };

@@ -23,6 +23,10 @@ using testsupport::kStatusPlay;
 // The head-start button, bottom of the item-button column at the left edge (reference pixels).
 const std::string kHeadStartTap = "tap 64 72";
 
+// The guide's prompts in turn, by text key.
+const std::vector<std::string> kPrompts = {"playSwipeLeft",     "playSwipeRight",   "playSwipeUp",  "playSwipeDown",
+                                           "playUseHoverboard", "playUseHoverbike", "playBeginMove"};
+
 const fs::path kGuideScript = fs::path(SKYLINE_FIXTURES_DIR) / "guide.input";
 
 // The English text of an interface key, as the guide panel shows it.
@@ -91,8 +95,7 @@ TEST_F(GuideRun, TheFirstRunIsTheGuideAnsweredPromptByPromptAndScoresOnlyAfterIt
     // does; the panel goes a second after the closing words.
     const std::vector<double> gestures = PlayTimes(kGuideScript);
     ASSERT_EQ(gestures.size(), 6u) << "the fixture answers six prompts";
-    const std::vector<std::string> keys = {"playSwipeLeft", "playSwipeRight",   "playSwipeUp",  "playSwipeDown",
-                                           "playUseHoverboard", "playUseHoverbike", "playBeginMove"};
+    const std::vector<std::string>& keys = kPrompts;
     const std::vector<PromptChange> changes = PromptChanges(play);
     ASSERT_EQ(changes.size(), keys.size() + 1) << "seven prompts, then the panel hides";
     const double playStart = play.front()["t"];
@@ -121,6 +124,31 @@ TEST_F(GuideRun, TheFirstRunIsTheGuideAnsweredPromptByPromptAndScoresOnlyAfterIt
     EXPECT_EQ(closing["gameGuide"], "NO") << "the head start ends the guide for good";
     EXPECT_GT(play.back()["scorePlayer"].get<double>(), closing["scorePlayer"].get<double>());
     EXPECT_GT(play.back()["heroY"].get<double>(), 5.0) << "the head start lifts the hero into its flight";
+}
+
+TEST_F(GuideRun, AGamepadStartsTheRunAnswersTheGuideAndPauses) {
+    // A on the menu plays; the d-pad, the stick and the face buttons answer the prompts.
+    const std::vector<json> rows = Run(Script("menu+0.5 pad a\n"
+                                              "play+1.0 pad left\n"
+                                              "play+2.0 stick 0.9 0.1\n"
+                                              "play+2.3 stick 0 0\n"
+                                              "play+3.0 pad a\n"
+                                              "play+4.5 pad b\n"
+                                              "play+6.0 pad x\n"
+                                              "play+7.0 " + kHeadStartTap + "\n"
+                                              "play+9.0 pad start\n"),
+                                       18);
+    ASSERT_EQ(exitCode, 0) << log;
+    const std::vector<json> play = FromPlay(rows);
+    ASSERT_FALSE(play.empty()) << "A on the menu never started a run\n" << log;
+    const std::vector<PromptChange> changes = PromptChanges(play);
+    const std::vector<std::string>& keys = kPrompts;
+    ASSERT_GE(changes.size(), keys.size()) << "the pad did not answer every prompt";
+    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(changes[i].text, EnglishText(keys[i])) << i;
+    // Paused, the game's time stands still: the trace (one row a physics step) stops at Start.
+    const double lastRow = play.back()["t"].get<double>() - play.front()["t"].get<double>();
+    EXPECT_GT(lastRow, 8.5);
+    EXPECT_LT(lastRow, 9.3) << "Start did not pause the run";
 }
 
 TEST_F(GuideRun, GesturesOutOfTurnLeaveTheGuideAtItsPrompt) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "SaveFixture.h"
+#include "engine/input/Controls.h"
 
 namespace {
 
@@ -69,6 +70,12 @@ const RoundTrip kRoundTrips[] = {
      &Modules::SaveCodeRunTerrain, "A00;B12;C03", [] { EXPECT_EQ(Modules::listCodeTerrain, "A00;B12;C03"); }},
     {"GameGuide", "SaveGameGuide", [] { Modules::gameGuide = "NO"; }, &Modules::SaveGameGuide, "NO",
      [] { EXPECT_EQ(Modules::gameGuide, "NO"); }},
+    {"KeyBindings", "SaveKeyBindings", [] { Modules::keyBindings = "A;D;W;Left_20Shift;_2C;P"; },
+     &Modules::SaveKeyBindings, "A;D;W;Left_20Shift;_2C;P", [] {
+         EXPECT_EQ(Modules::keyBindings, "A;D;W;Left_20Shift;_2C;P");
+         EXPECT_EQ(engine::input::Bindings().KeyOf(engine::input::Action::Roll), "Left Shift");
+         EXPECT_EQ(engine::input::Bindings().KeyOf(engine::input::Action::Hoverboard), ",");
+     }},
     {"DataMissions", "SaveDataMissions", [] { Modules::dataMissionsUse = "m7;2026_03_07;2;30;0;500"; },
      &Modules::SaveDataMissions, "m7;2026_03_07;2;30;0;500",
      [] { EXPECT_EQ(Modules::dataMissionsUse, "m7;2026_03_07;2;30;0;500"); }},

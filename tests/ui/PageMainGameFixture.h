@@ -16,6 +16,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "engine/device/Device.h"
+#include "engine/input/Controls.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/loop/GameLoop.h"
@@ -61,6 +62,7 @@ protected:
         engine::GameRandom().Seed(7);
         engine::services::ResetCallCounts();
         engine::input::Reset();
+        engine::input::ResetControls();
         engine::device::SetScreen({480, 800});
         Modules::Reset();
         Modules::store = store.get();
@@ -78,6 +80,7 @@ protected:
     ~PageTest() override {
         Modules::Reset();
         engine::input::Reset();
+        engine::input::ResetControls();
         engine::SetFixedStart(std::nullopt);
     }
 

@@ -26,15 +26,27 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirNumber) {
              Case{"inf tap 1 1\n", "line 1: bad time 'inf'"},
              Case{"play+nan tap 1 1\n", "line 1: bad time 'play+nan'"},
              Case{"bogus+1 tap 1 1\n", "line 1: unknown state 'bogus'"},
+             Case{"1 pad z\n", "line 1: 'pad' takes one of a, b"},
+             Case{"1 pad\n", "line 1: 'pad' takes one of a, b"},
+             Case{"1 stick 1.5 0\n", "line 1: 'stick' takes x and y, each from -1 to 1"},
+             Case{"1 stick 0 nan\n", "line 1: 'stick' takes x and y, each from -1 to 1"},
+             Case{"1 key\n", "line 1: 'key' takes a key name"},
          }) {
         const auto result = ParseScript(c.text, kStates);
         EXPECT_NE(result.error.find(c.message), std::string::npos) << c.text << " -> " << result.error;
         EXPECT_TRUE(result.lines.empty());
     }
     const auto ok = ParseScript("# all forms\nmenu+0.5 tap 240 400\nplay+2 swipe left # trailing\n"
-                                "3.5 double_tap\n4.2 press 100 400\n4.25 move 100 300\n4.3 release 100 300\n5 back");
+                                "3.5 double_tap\n4.2 press 100 400\n4.25 move 100 300\n4.3 release 100 300\n5 back\n"
+                                "6 pad start\n6.5 stick -0.5 1\n7 key Left Shift\n7.5 key shift Tab");
     EXPECT_EQ(ok.error, "");
-    EXPECT_EQ(ok.lines.size(), 7u);
+    ASSERT_EQ(ok.lines.size(), 11u);
+    EXPECT_EQ(ok.lines[7].pad, engine::input::PadButton::Start);
+    EXPECT_EQ(ok.lines[8].swipe, glm::vec2(-0.5f, 1));
+    EXPECT_EQ(ok.lines[9].key, "Left Shift");
+    EXPECT_FALSE(ok.lines[9].shift);
+    EXPECT_EQ(ok.lines[10].key, "Tab");
+    EXPECT_TRUE(ok.lines[10].shift);
 }
 
 TEST(InputScript, AHugeWordIsQuotedShortAndAHugeFileIsRefusedUnread) {

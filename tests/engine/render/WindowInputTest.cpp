@@ -8,7 +8,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/window/FocusPause.h"
 #include "engine/window/GameArea.h"
-#include "engine/window/KeyGestures.h"
+#include "engine/input/KeyGestures.h"
 #include "engine/window/WindowPlacement.h"
 
 namespace {
@@ -71,17 +71,17 @@ bool Same(const std::vector<engine::input::PointerEvent>& a, const std::vector<e
 TEST(KeyGestures, AKeyPlaysTheScriptsOwnGesture) {
     const glm::vec2 screen{960, 1600};
     struct Case {
-        engine::window::KeyGesture key;
+        engine::input::KeyGesture key;
         const char* script;
     };
     const Case cases[] = {
         // The key goes down in the first frame (1/60 s), so the script line starts then too.
-        {engine::window::KeyGesture::SwipeLeft, "0.016666666666666666 swipe left"},
-        {engine::window::KeyGesture::SwipeUp, "0.016666666666666666 swipe up"},
-        {engine::window::KeyGesture::DoubleTap, "0.016666666666666666 double_tap"},
+        {engine::input::KeyGesture::SwipeLeft, "0.016666666666666666 swipe left"},
+        {engine::input::KeyGesture::SwipeUp, "0.016666666666666666 swipe up"},
+        {engine::input::KeyGesture::DoubleTap, "0.016666666666666666 double_tap"},
     };
     for (const Case& c : cases) {
-        engine::window::KeyGestures keys;
+        engine::input::KeyGestures keys;
         keys.Queue(c.key);
         const auto fromKey = Collect([&](double now) { keys.Pump(now, screen); }, 20);
         engine::input::ScriptPlayer player(engine::input::ParseScript(c.script).lines);
@@ -93,9 +93,9 @@ TEST(KeyGestures, AKeyPlaysTheScriptsOwnGesture) {
 }
 
 TEST(KeyGestures, QueuedGesturesNeverInterleave) {
-    engine::window::KeyGestures keys;
-    keys.Queue(engine::window::KeyGesture::SwipeLeft);
-    keys.Queue(engine::window::KeyGesture::SwipeRight);
+    engine::input::KeyGestures keys;
+    keys.Queue(engine::input::KeyGesture::SwipeLeft);
+    keys.Queue(engine::input::KeyGesture::SwipeRight);
     const auto events = Collect([&](double now) { keys.Pump(now, {480, 800}); }, 30);
     int held = 0;
     std::vector<float> releasedAt;

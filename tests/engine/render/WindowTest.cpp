@@ -9,6 +9,7 @@
 
 #include "engine/base/Time.h"
 #include "engine/device/Device.h"
+#include "engine/input/Controls.h"
 #include "engine/input/Input.h"
 #include "engine/widgets/TextInput.h"
 #include "engine/window/Window.h"
@@ -28,7 +29,9 @@ protected:
     // One frame's events, as the loop takes them.
     void Frame(double now) {
         engine::input::BeginFrame();
-        window->PumpEvents(now);
+        window->PumpEvents();
+        const engine::render::Viewport area = window->gameArea();
+        engine::input::PumpGestures(now, {static_cast<float>(area.width), static_cast<float>(area.height)});
     }
     void Push(SDL_Event e) {
         e.window.windowID = windowId;  // at the same place in every event kind used here
@@ -76,9 +79,11 @@ TEST_F(WindowTest, EventsBecomeTheGamesInput) {
     Frame(0);
     const engine::render::Viewport area = window->gameArea();
 
+    engine::input::ResetControls();
+    engine::input::SetMode(engine::input::Mode::Run);
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
-    key.key.keysym.sym = SDLK_a;
+    key.key.keysym.sym = SDLK_LEFT;
     Push(key);
     int presses = 0, releases = 0;
     for (int f = 1; f <= 10; ++f) {
@@ -93,6 +98,20 @@ TEST_F(WindowTest, EventsBecomeTheGamesInput) {
     }
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(releases, 1);
+
+    // In the menus keys and the pad's buttons move the focus instead.
+    engine::input::SetMode(engine::input::Mode::Menu);
+    key.key.keysym.sym = SDLK_TAB;
+    key.key.keysym.mod = KMOD_LSHIFT;
+    Push(key);
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    Push(pad);
+    Frame(0.5);
+    using engine::input::Navigation;
+    EXPECT_EQ(engine::input::NavigationEvents(), (std::vector<Navigation>{Navigation::Previous, Navigation::Activate}));
+    EXPECT_TRUE(engine::input::Events().empty());
 
     SDL_Event click{};
     click.type = SDL_MOUSEBUTTONDOWN;

@@ -10,7 +10,7 @@
 
 #include "engine/input/InputScript.h"
 
-namespace engine::window {
+namespace engine::input {
 
 enum class KeyGesture { SwipeLeft, SwipeRight, SwipeUp, SwipeDown, DoubleTap };
 
@@ -23,7 +23,7 @@ public:
 
 private:
     std::deque<KeyGesture> queued_;
-    std::optional<input::ScriptPlayer> playing_;
+    std::optional<ScriptPlayer> playing_;
 };
 
-} // namespace engine::window
+} // namespace engine::input

@@ -1,11 +1,11 @@
-#include "engine/window/KeyGestures.h"
+#include "engine/input/KeyGestures.h"
 
-namespace engine::window {
+namespace engine::input {
 namespace {
 
-input::ScriptLine LineFor(KeyGesture gesture, double now) {
-    using C = input::ScriptLine::Command;
-    input::ScriptLine line;
+ScriptLine LineFor(KeyGesture gesture, double now) {
+    using C = ScriptLine::Command;
+    ScriptLine line;
     line.seconds = now;
     line.command = C::Swipe;
     switch (gesture) {
@@ -24,10 +24,10 @@ void KeyGestures::Pump(double now, glm::vec2 screenSize) {
     if (playing_ && playing_->finished()) playing_.reset();
     if (!playing_) {
         if (queued_.empty()) return;
-        playing_.emplace(std::vector<input::ScriptLine>{LineFor(queued_.front(), now)});
+        playing_.emplace(std::vector<ScriptLine>{LineFor(queued_.front(), now)});
         queued_.pop_front();
     }
     playing_->Pump(now, screenSize);
 }
 
-} // namespace engine::window
+} // namespace engine::input
