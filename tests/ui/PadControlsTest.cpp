@@ -74,7 +74,8 @@ TEST_F(PadControlsTest, APadChangesASettingAndRebindsAKeyThatOutlivesARestart) {
     ASSERT_TRUE(RunUntil(StatusGame::play, 10));
     RunFrames(2);
     ASSERT_EQ(engine::input::CurrentMode(), engine::input::Mode::Run);
-    for (const auto& [key, jumps] : {std::pair{"Up", false}, std::pair{"J", true}}) {
+    // J first: with no track under him the hero falls within a few dozen frames and the run ends.
+    for (const auto& [key, jumps] : {std::pair{"J", true}, std::pair{"Up", false}}) {
         UseScript("play+0 key " + std::string(key));
         bool pressed = false;
         glm::vec2 from{0}, to{0};
