@@ -51,9 +51,7 @@ bool ChooseScoreServer(const std::string& flag, engine::KeyValueStore& store, bo
     const std::string chosen = store.GetString(kKey);
     Modules::SetServiceAddresses(chosen.empty() ? SKYLINE_SCORE_SERVICE : chosen, SKYLINE_LINK_SERVER);
     if (headless && chosen.empty()) {
-        engine::web::UseScripted([](const engine::web::Outgoing&) {
-            return std::optional(engine::web::Reply::Failure(engine::web::Status::failed, "offline: no score server named"));
-        });
+        engine::web::UseOffline("offline: no score server named");
     } else {
         engine::web::UseBackend(nullptr);
     }

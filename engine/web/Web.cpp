@@ -212,4 +212,8 @@ ScriptedBackend& UseScripted(ScriptedBackend::Responder responder) {
     return scripted;
 }
 
+ScriptedBackend& UseOffline(std::string why) {
+    return UseScripted([why = std::move(why)](const Outgoing&) { return std::optional(Reply::Failure(Status::failed, why)); });
+}
+
 } // namespace engine::web

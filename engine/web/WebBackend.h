@@ -2,6 +2,7 @@
 // Where requests go: the real transport (libcurl) by default, or a scripted one that tests
 // and the deterministic headless game drive. Changing the backend cancels what is in flight.
 #include <functional>
+#include <string>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,5 +58,7 @@ private:
 
 // Installs a scripted backend and returns it (it lives until the next UseBackend).
 ScriptedBackend& UseScripted(ScriptedBackend::Responder responder = {});
+// A scripted backend that fails every request at once, saying `why` (no network wanted).
+ScriptedBackend& UseOffline(std::string why);
 
 } // namespace engine::web

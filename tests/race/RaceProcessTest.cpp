@@ -1,6 +1,8 @@
 // Two headless games race each other through a real room-server process on loopback.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -40,6 +42,15 @@ protected:
         text << std::ifstream(folder_.path() / name / "log").rdbuf();
         return text.str();
     }
+    // Waits until the game's log holds `text`; false when it does not within `limit`.
+    bool WaitForLog(const std::string& name, std::string_view text, std::chrono::seconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (Log(name).find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    }
     std::filesystem::path Script() {
         const std::filesystem::path script = folder_.path() / "crash.input";
         std::ofstream(script) << kCrashScript;
@@ -69,7 +80,9 @@ protected:
 TEST_F(RaceProcessTest, QuickMatchPairsBothStartTogetherAndTheOneThatCrashesLoses) {
     auto a = StartGame("a", 1, {"--race", "quick", "--input", Script().string(), "--race-picture",
                                 std::string(SKYLINE_FIXTURES_DIR) + "/race_picture.jpg"});
-    std::this_thread::sleep_for(500ms);  // A creates the room, B joins it
+    // A finds no open room and makes its own; only then does B start, so B joins it (a fixed
+    // head start loses to a slow load on a busy machine).
+    WaitForLog("a", "no open room", 60s);
     auto b = StartGame("b", 2, {"--race", "quick", "--autopilot"});
     ASSERT_EQ(a->Wait(90s), 0) << Log("a");
     ASSERT_EQ(b->Wait(90s), 0) << Log("b");
@@ -126,10 +139,7 @@ TEST_F(RaceProcessTest, AKilledConnectionMidRaceIsTheOthersWinAndTheRoomGoes) {
     auto a = StartGame("a", 1, {"--race", "Duel", "--autopilot"});
     std::this_thread::sleep_for(500ms);
     auto b = StartGame("b", 2, {"--race", "Duel", "--autopilot"});
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (Log("a").find("race started") == std::string::npos && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(100ms);
-    ASSERT_NE(Log("a").find("race started"), std::string::npos) << Log("a");
+    ASSERT_TRUE(WaitForLog("a", "race started", 30s)) << Log("a");
     std::this_thread::sleep_for(2s);
     a->Kill(SIGKILL);
     // The server notices within its peer time-out (5 s); B wins and ends a second later.

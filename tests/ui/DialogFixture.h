@@ -4,6 +4,8 @@
 // the virtual clock with taps and back presses fed through engine::input.
 #include <gtest/gtest.h>
 
+#include "engine/web/WebBackend.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,9 @@ namespace dialogtest {
 class DialogTest : public ::testing::Test {
 protected:
     DialogTest() {
+        // No test reaches a real server by chance (one started by ./play listens at the default
+        // address): tests that want replies script them.
+        engine::web::UseOffline("offline: a test");
         engine::RegisterEngineComponents();
         engine::RegisterAnimComponents();
         RegisterDialogComponents();
@@ -64,6 +69,7 @@ protected:
         };
     }
     ~DialogTest() override {
+        engine::web::UseBackend(nullptr);
         Modules::Reset();
         engine::Time().timeScale = 1;
         engine::audio::ClearPlayed();

@@ -5,6 +5,8 @@
 // the run scrolls nothing; the page, its menu, its HUD and the intro are the real ones.
 #include <gtest/gtest.h>
 
+#include "engine/web/WebBackend.h"
+
 #include <memory>
 #include <string>
 
@@ -56,6 +58,9 @@ inline const GameContent& Content() {
 class PageTest : public ::testing::Test {
 protected:
     PageTest() {
+        // No test reaches a real server by chance (one started by ./play listens at the default
+        // address): tests that want replies script them.
+        engine::web::UseOffline("offline: a test");
         const GameContent& content = Content();
         engine::GameLoop::ResetClock();
         engine::SetFixedStart(engine::LocalDateTime{2026, 6, 1, 12, 0, 0});
@@ -78,6 +83,7 @@ protected:
         };
     }
     ~PageTest() override {
+        engine::web::UseBackend(nullptr);
         Modules::Reset();
         engine::input::Reset();
         engine::input::ResetControls();
