@@ -1,14 +1,11 @@
 #include "engine/widgets/Pictures.h"
 
 #include <png.h>
-// libjpeg's header needs the standard types declared first.
-#include <cstdio>
-#include <jpeglib.h>
 
-#include <csetjmp>
-#include <memory>
+#include <algorithm>
 #include <utility>
 
+#include "engine/render/Jpeg.h"
 #include "engine/widgets/Sprites.h"
 
 namespace engine {
@@ -33,45 +30,12 @@ std::optional<Bitmap> DecodePng(std::span<const std::uint8_t> bytes, int maxSide
     return bitmap;
 }
 
-struct JpegError {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-void JpegFailed(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
-void JpegQuiet(j_common_ptr, int) {}
-
-// libjpeg reports failures by jumping back to the setjmp: the pixels live outside it.
-bool DecodeJpegInto(std::span<const std::uint8_t> bytes, int maxSide, std::unique_ptr<Bitmap>& out) {
-    jpeg_decompress_struct info{};
-    JpegError error{};
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = JpegFailed;
-    error.manager.emit_message = JpegQuiet;
-    if (setjmp(error.jump)) {
-        jpeg_destroy_decompress(&info);
-        out.reset();
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    if (info.image_width == 0 || info.image_height == 0 || info.image_width > static_cast<JDIMENSION>(maxSide) ||
-        info.image_height > static_cast<JDIMENSION>(maxSide)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    info.out_color_space = JCS_EXT_RGBA;
-    jpeg_start_decompress(&info);
-    out = std::make_unique<Bitmap>(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                                   Bitmap::Format::Rgba8);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out->Row(static_cast<int>(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
+std::optional<Bitmap> DecodeJpeg(std::span<const std::uint8_t> bytes, int maxSide) {
+    std::optional<render::Image> image = render::DecodeJpeg(bytes, maxSide);
+    if (!image) return std::nullopt;
+    Bitmap bitmap(image->width, image->height, Bitmap::Format::Rgba8);
+    bitmap.pixels = std::move(image->rgba);
+    return bitmap;
 }
 
 } // namespace
@@ -79,10 +43,7 @@ bool DecodeJpegInto(std::span<const std::uint8_t> bytes, int maxSide, std::uniqu
 std::optional<Bitmap> DecodePicture(std::span<const std::uint8_t> bytes, int maxSide) {
     static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G'};
     if (bytes.size() >= 4 && std::equal(kPng, kPng + 4, bytes.begin())) return DecodePng(bytes, maxSide);
-    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
-        std::unique_ptr<Bitmap> decoded;
-        if (DecodeJpegInto(bytes, maxSide, decoded) && decoded) return std::move(*decoded);
-    }
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return DecodeJpeg(bytes, maxSide);
     return std::nullopt;
 }
 

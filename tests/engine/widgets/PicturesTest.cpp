@@ -3,16 +3,18 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "engine/render/Image.h"
+#include "engine/render/Jpeg.h"
 #include "engine/widgets/Pictures.h"
 #include "engine/widgets/Sprites.h"
 #include "tests/support/TempPath.h"
 
 namespace {
 
-// A PNG of the given size: the left half red, the right half blue.
-std::vector<std::uint8_t> PngBytes(int width, int height) {
+// A picture of the given size: the left half red, the right half blue.
+engine::render::Image HalfRedHalfBlue(int width, int height) {
     engine::render::Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -21,6 +23,15 @@ std::vector<std::uint8_t> PngBytes(int width, int height) {
             p[2] = x < width / 2 ? 0 : 255;
             p[3] = 255;
         }
+    return image;
+}
+
+std::vector<std::uint8_t> JpegBytes(int width, int height) {
+    return engine::render::EncodeJpeg(HalfRedHalfBlue(width, height), 95);
+}
+
+std::vector<std::uint8_t> PngBytes(int width, int height) {
+    const engine::render::Image image = HalfRedHalfBlue(width, height);
     testsupport::TempFolder folder("pictures");
     const auto file = folder.path() / "p.png";
     EXPECT_TRUE(engine::render::WritePng(file, image));
@@ -29,15 +40,20 @@ std::vector<std::uint8_t> PngBytes(int width, int height) {
 }
 
 TEST(Pictures, APictureWithinTheLimitIsDecodedAndCutToACentredSquare) {
-    const std::optional<engine::Bitmap> picture = engine::DecodePicture(PngBytes(400, 200));
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->width, 400);
-    const engine::Bitmap square = engine::SquareThumbnail(*picture, 128);
-    EXPECT_EQ(square.width, 128);
-    EXPECT_EQ(square.height, 128);
-    // The centred square of a half-red, half-blue picture is red on its left, blue on its right.
-    EXPECT_EQ(square.Row(64)[0], 255);
-    EXPECT_EQ(square.Row(64)[127 * 4 + 2], 255);
+    for (const auto& [format, bytes] : {std::pair{"png", PngBytes(400, 200)}, std::pair{"jpeg", JpegBytes(400, 200)}}) {
+        SCOPED_TRACE(format);
+        const std::optional<engine::Bitmap> picture = engine::DecodePicture(bytes);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, 400);
+        const engine::Bitmap square = engine::SquareThumbnail(*picture, 128);
+        EXPECT_EQ(square.width, 128);
+        EXPECT_EQ(square.height, 128);
+        // The centred square of a half-red, half-blue picture is red on its left, blue on its
+        // right (as near as JPEG keeps it).
+        EXPECT_GT(square.Row(64)[0], 240);
+        EXPECT_LT(square.Row(64)[2], 20);
+        EXPECT_GT(square.Row(64)[127 * 4 + 2], 240);
+    }
     EXPECT_EQ(engine::SquareThumbnail(*engine::DecodePicture(PngBytes(40, 60)), 128).width, 40) << "never enlarged";
 }
 
@@ -46,7 +62,7 @@ TEST(Pictures, OversizedOrBrokenBytesGiveNoPicture) {
     truncated.resize(truncated.size() / 2);
     const std::vector<std::uint8_t> brokenJpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0};
     const std::vector<std::vector<std::uint8_t>> cases = {
-        PngBytes(2049, 1), PngBytes(1, 2049), truncated, brokenJpeg, {'G', 'I', 'F', '8'}, {}};
+        PngBytes(2049, 1), PngBytes(1, 2049), JpegBytes(2049, 8), truncated, brokenJpeg, {'G', 'I', 'F', '8'}, {}};
     for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_FALSE(engine::DecodePicture(cases[i])) << "case " << i;
     EXPECT_TRUE(engine::DecodePicture(PngBytes(2048, 1)));
 }
