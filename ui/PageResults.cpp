@@ -3,13 +3,16 @@
 #include <cmath>
 
 #include "core/Modules.h"
+#include "core/SaturatingAdd.h"
 #include "core/SlotHelpers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/WidgetParams.h"
 #include "engine/widgets/Widgets.h"
 #include "run/HeroAnimation.h"
 #include "run/HeroController.h"
+#include "services/ADSController.h"
 #include "ui/DialogBox.h"
 #include "ui/EffectUpScore.h"
 #include "ui/PageMainGame.h"
@@ -40,11 +43,23 @@ void ReturnToMainPage(bool play) {
     else if (play) main->CheckTapNow();
 }
 
+// The page that asked for the video, if it is still there when the advert ends.
+PageResults* ShownResultsPage() {
+    engine::GameObject* page = Modules::containAchievement;
+    if (!page || !page->activeInHierarchy()) return nullptr;
+    engine::GameObject* camera = Modules::GetChildGameObject(page, "MainCamera");
+    return camera ? camera->GetComponent<PageResults>() : nullptr;
+}
+
 } // namespace
 
 void PageResults::Configure(engine::Params& params) {
     params.ReadOptional("pointShowHero", pointShowHero);
     params.ReadOptional("scaleShowHero", scaleShowHero);
+    engine::ReadColor(params, "colorBlinkCoinA", colorBlinkCoinA);
+    engine::ReadColor(params, "colorBlinkCoinB", colorBlinkCoinB);
+    engine::ReadColor(params, "colorBlinkTextA", colorBlinkTextA);
+    engine::ReadColor(params, "colorBlinkTextB", colorBlinkTextB);
 }
 
 void PageResults::Awake() {
@@ -59,6 +74,9 @@ void PageResults::Awake() {
     if (engine::GameObject* found = Modules::GetChildGameObject(page, "Boards")) boards = found->GetComponent<ResultBoards>();
     stage = Modules::GetChildGameObject(page, "Stage");
     if (!stage) stage = page;
+    if (engine::GameObject* found = Modules::GetChildGameObject(page, "ButtonDoubleCoin"))
+        doubleCoin = found->GetComponent<engine::Button>();
+    textDoubleCoin = slots::ChildLabel(page, "DoubleCaption");
 }
 
 std::span<const engine::NamedMethod> PageResults::NamedMethods() const {
@@ -66,6 +84,8 @@ std::span<const engine::NamedMethod> PageResults::NamedMethods() const {
         engine::Named<&PageResults::CallStart>("CallStart"),
         engine::Named<&PageResults::ButtonPlayClick>("ButtonPlayClick"),
         engine::Named<&PageResults::ButtonGoHomeClick>("ButtonGoHomeClick"),
+        engine::Named<&PageResults::DoubleCoins>("DoubleCoins"),
+        engine::Named<&PageResults::BlinkDoubleCoin>("BlinkDoubleCoin"),
     };
     return methods;
 }
@@ -74,6 +94,7 @@ void PageResults::ChangeAllLanguage() {
     dialogs::SetCaption(textScore, "topScore", 'A');
     dialogs::SetCaption(textPlay, "menuPlay", 'A');
     dialogs::SetCaption(textGoHome, "playGoHome", 'A');
+    dialogs::SetCaption(textDoubleCoin, "topDoubleCoin", 'A');
     if (boards) boards->ChangeAllLanguage();
 }
 
@@ -85,6 +106,7 @@ void PageResults::CallStart() {
     CountUp(textHighScore, std::lround(afterRun ? Modules::scorePlayer : Modules::totalScore));
     CountUp(textHighCoin, afterRun ? Modules::coinPlayer : Modules::totalCoin);
     ShowHero(afterRun);
+    OfferDoubleCoin(afterRun && Modules::coinPlayer > 0);
     Modules::showScorePlay = false;
     if (boards) boards->CallStart();
 }
@@ -117,6 +139,46 @@ void PageResults::ButtonGoHomeClick() {
     dialogs::PlayButtonSound();
     ReturnToMainPage(false);
 }
+
+void PageResults::OfferDoubleCoin(bool offered) {
+    CancelInvoke("BlinkDoubleCoin");
+    if (doubleCoin) doubleCoin->interactable = offered;
+    PaintDoubleCoin(false);
+    if (offered) InvokeRepeating("BlinkDoubleCoin", 0.5f, 0.5f);
+}
+
+void PageResults::PaintDoubleCoin(bool blinkColours) {
+    if (doubleCoin)
+        if (auto* image = doubleCoin->gameObject().GetComponent<engine::Image>())
+            image->color = blinkColours ? colorBlinkCoinB : colorBlinkCoinA;
+    if (textDoubleCoin) textDoubleCoin->color = blinkColours ? colorBlinkTextB : colorBlinkTextA;
+}
+
+void PageResults::BlinkDoubleCoin() {
+    const auto* image = doubleCoin ? doubleCoin->gameObject().GetComponent<engine::Image>() : nullptr;
+    PaintDoubleCoin(image && image->color == colorBlinkCoinA);
+}
+
+void PageResults::DoubleCoins() {
+    if (!doubleCoin || !doubleCoin->interactable) return;
+    dialogs::PlayButtonSound();
+    Modules::itemBonusViewAds = "DoubleCoins";
+    ADSController::Instance().RequestRewardBasedVideo(true, [](bool rewarded) {
+        if (PageResults* page = ShownResultsPage()) page->CallReward(rewarded);
+    });
+}
+
+void PageResults::CallReward(bool rewarded) {
+    if (!rewarded || !doubleCoin || !doubleCoin->interactable) return;
+    Modules::totalCoin = SaturatingAdd(Modules::totalCoin, Modules::coinPlayer);
+    // Saved at once: a quit before the next coin save would lose the coins the video paid.
+    Modules::SaveCoin();
+    dialogs::SetNumber(textCoin, Modules::totalCoin);
+    CountUp(textHighCoin, 2LL * Modules::coinPlayer);
+    OfferDoubleCoin(false);
+}
+
+void PageResults::OnDisable() { CancelInvoke(); }
 
 void OpenResultsPage(engine::GameObject* from) {
     slots::SetShown(Modules::containAchievement, true);

@@ -10,14 +10,19 @@
 // "PlayCaption", "HomeCaption"; buttons call ButtonPlayClick and ButtonGoHomeClick. The hero
 // stands on "Stage" below the page root, a small scene of its own with the camera that shows
 // it (on the page root itself when there is none). The boards below the totals are the
-// ResultBoards of "Boards": every opening starts them anew.
+// ResultBoards of "Boards": every opening starts them anew. After a run that took coins the
+// "ButtonDoubleCoin" (caption "DoubleCaption") blinks and calls DoubleCoins: a rewarded video
+// watched to the end pays the run's coins once more, saved at once.
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <span>
 
 #include "engine/scene/Component.h"
 
 namespace engine {
+class Button;
+class Image;
 class Label;
 }
 class ResultBoards;
@@ -36,6 +41,10 @@ public:
     engine::GameObject* stage = nullptr;
     engine::GameObject* mainCharacter = nullptr;
     ResultBoards* boards = nullptr;  // the page's "Boards"
+    engine::Button* doubleCoin = nullptr;
+    engine::Label* textDoubleCoin = nullptr;
+    glm::vec4 colorBlinkCoinA{1, 1, 1, 1}, colorBlinkCoinB{0.2f, 0.75f, 0.3f, 1};
+    glm::vec4 colorBlinkTextA{0, 0, 0, 1}, colorBlinkTextB{1, 1, 1, 1};
 
     void Configure(engine::Params& params) override;
     void Awake() override;
@@ -46,9 +55,17 @@ public:
     void ChangeAllLanguage();
     void ButtonPlayClick();
     void ButtonGoHomeClick();
+    // Asks for a rewarded video; CallReward pays when it was watched to the end.
+    void DoubleCoins();
+    void CallReward(bool rewarded);
+    void BlinkDoubleCoin();
+    void OnDisable() override;
 
 private:
     void ShowHero(bool afterRun);
+    // The button's look: colours A or B; interactable only while it offers the doubling.
+    void PaintDoubleCoin(bool blinkColours);
+    void OfferDoubleCoin(bool offered);
 };
 
 // Shows the results page in place of the page `from` and starts it.

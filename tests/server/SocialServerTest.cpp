@@ -121,8 +121,11 @@ TEST_F(SocialServerTest, LogInGivesATokenThatOpensTheAccountAndNoSecretIsLogged)
 }
 
 TEST_F(SocialServerTest, EveryAccountCallRefusesAMissingWrongOrExpiredToken) {
-    auto& server = Start({"--token-lifetime", "1"});
+    auto& server = Start({"--token-lifetime", "2"});
     Account ann = NewAccount("Ann");
+    const auto loggedIn = std::chrono::steady_clock::now();
+    // Fresh, the token works (asked at once: the refusals below take a while on a busy machine).
+    EXPECT_EQ(server.Get("/me", Bearer(ann)).status, 200);
     const Account wrong{ann.id, ann.secret, std::string(64, 'a')};
     const std::vector<std::pair<std::string, std::string>> calls{
         {"GET", "/me"},          {"GET", "/me/picture"},     {"GET", "/me/friends"}, {"GET", "/app/scores"},
@@ -140,9 +143,8 @@ TEST_F(SocialServerTest, EveryAccountCallRefusesAMissingWrongOrExpiredToken) {
     EXPECT_EQ(server.Post("/login", form::Encode({{"id", ann.id}, {"secret", std::string(64, '0')}})).status, 401);
     EXPECT_EQ(server.Post("/login", form::Encode({{"id", "999"}, {"secret", ann.secret}})).status, 401);
 
-    EXPECT_EQ(server.Get("/me", Bearer(ann)).status, 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-    EXPECT_EQ(server.Get("/me", Bearer(ann)).status, 401);
+    std::this_thread::sleep_until(loggedIn + std::chrono::milliseconds(3100));
+    EXPECT_EQ(server.Get("/me", Bearer(ann)).status, 401) << "expired";
 }
 
 TEST_F(SocialServerTest, FriendsAreThoseWhoAskedEachOtherAndTheirScoresFormTheBoard) {

@@ -2,7 +2,11 @@
 // the run's score and coins, the mystery-box stand-in, and the results page's way back.
 #include <algorithm>
 
+#include "core/SaveLoadData.h"
 #include "core/SlotHelpers.h"
+#include "engine/ads/AdsScript.h"
+#include "engine/widgets/Widgets.h"
+#include "services/ADSController.h"
 #include "engine/anim/Animation.h"
 #include "run/HeroAnimation.h"
 #include "run/HeroController.h"
@@ -77,6 +81,49 @@ TEST_F(RunEndPagesTest, DecliningShowsTheResultsPageCountingUpTheRunsScoreAndCoi
     BackKey();  // as Home
     EXPECT_FALSE(results->activeSelf());
     EXPECT_TRUE(mainPage->activeSelf());
+}
+
+// Double coins after a run: the button blinks; a video closed early pays nothing; one watched
+// to the end pays the run's coins once more, saved at once, and the button goes quiet. Opened
+// from the menu the button offers nothing.
+TEST_F(RunEndPagesTest, DoubleCoinsPayTheRunsCoinsAgainForAWatchedVideoOnly) {
+    ADSController::Instance().Reset();
+    RegisterAdsController();
+    std::string error;
+    engine::ads::UseProvider(std::make_unique<engine::ads::ScriptedAds>(
+        *engine::ads::ParseAdsScript("load=0.2;watch=1;rewarded=closed,watched", error)));
+    Modules::bonusFirst = 1;
+    Modules::totalCoin = 1000;
+    DeclineRun(80.4f, 42);
+    ASSERT_TRUE(results->activeSelf());
+    auto* button = results->FindDescendant("ButtonDoubleCoin")->GetComponent<engine::Button>();
+    EXPECT_TRUE(button->interactable);
+    const auto colour = [&] { return results->FindDescendant("ButtonDoubleCoin")->GetComponent<engine::Image>()->color; };
+    const glm::vec4 first = colour();
+    Seconds(0.55);
+    EXPECT_NE(colour(), first) << "it blinks";
+    EXPECT_EQ(Text(results, "DoubleCaption"), languages::LocalText("topDoubleCoin"));
+
+    Tap(results, "ButtonDoubleCoin");  // closed early
+    Seconds(2);
+    EXPECT_EQ(Modules::totalCoin, 1042);
+    EXPECT_TRUE(button->interactable);
+    Tap(results, "ButtonDoubleCoin");  // watched
+    Seconds(2);
+    EXPECT_EQ(Modules::totalCoin, 1084);
+    EXPECT_EQ(Text(results, "Coins"), "1084");
+    EXPECT_FALSE(button->interactable);
+    EXPECT_EQ(SaveLoadData::LoadData("SaveCoin", true), "1084") << "saved at once";
+    Seconds(1.5);
+    EXPECT_EQ(Text(results, "CoinValue"), "84");
+    Tap(results, "ButtonDoubleCoin");
+    Seconds(2);
+    EXPECT_EQ(Modules::totalCoin, 1084) << "paid once";
+
+    ResultsPage().CallStart();  // from the menu
+    EXPECT_FALSE(button->interactable);
+    engine::ads::UseProvider(nullptr);
+    ADSController::Instance().Reset();
 }
 
 TEST_F(RunEndPagesTest, TheFirstGiveUpOfAnInstallationPaysTheBonusOnceAndNeverAfterARestart) {
