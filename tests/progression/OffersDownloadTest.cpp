@@ -8,6 +8,7 @@
 #include "PagesFixture.h"
 #include "core/LocalTexts.h"
 #include "engine/base/DateTime.h"
+#include "engine/web/WebBackend.h"
 #include "engine/web/Web.h"
 #include "progression/Missions.h"
 #include "progression/OfferController.h"
@@ -23,6 +24,7 @@ const std::filesystem::path kOffers = std::filesystem::path(SKYLINE_FIXTURES_DIR
 class OffersDownloadTest : public PagesTest {
 protected:
     OffersDownloadTest() {
+        engine::web::UseBackend(nullptr);  // the real transport: these offers come from a real server
         engine::SetFixedStart(engine::LocalDateTime{2026, 6, 1, 12, 0, 0});
         Relaunch();  // the first start of this day
         for (const char* name : {"MessageMissions", "MessageChallenge"})

@@ -5,6 +5,8 @@
 // on it loads what its screens need, places them and publishes them into their slots.
 #include <gtest/gtest.h>
 
+#include "engine/web/WebBackend.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,6 +30,9 @@ namespace testsupport {
 class ScreensFixture : public ::testing::Test {
 protected:
     ScreensFixture() {
+        // No test reaches a real server by chance (one started by ./play listens at the default
+        // address, and a run end posts the score): tests that want replies script them.
+        engine::web::UseOffline("offline: a test");
         engine::GameLoop::ResetClock();
         engine::GameRandom().Seed(3);
         engine::device::SetScreen({480, 800});
@@ -46,6 +51,7 @@ protected:
         mainPage->AddComponent<engine::RectTransform>()->Stretch();
     }
     ~ScreensFixture() override {
+        engine::web::UseBackend(nullptr);
         Modules::Reset();
         engine::input::Reset();
     }
