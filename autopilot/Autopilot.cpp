@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/Modules.h"
+#include "core/SlotHelpers.h"
 #include "core/StatusGame.h"
 #include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
@@ -30,7 +31,6 @@ constexpr double kScreenPause = 0.4;   // between two taps on menus and dialogs
 constexpr double kSettleSeconds = 0.3; // a screen is read this long after it shows
 constexpr double kGuidePause = 0.6;    // between two gestures the guide asks for
 
-bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
 // The button's middle on the screen, or nothing when it has no laid-out rectangle.
 std::optional<glm::vec2> ScreenPoint(const engine::GameObject& object, glm::vec2 canvasPoint) {
@@ -221,7 +221,7 @@ bool Autopilot::Settled(const engine::GameObject* screen, double now) {
 
 void Autopilot::AnswerScreens(double now) {
     // The save-me offer: pay while the keys last, then give up.
-    const auto* offer = Shown(Modules::mesSaveMeBox) ? Modules::mesSaveMeBox->GetComponent<MessageSaveMe>() : nullptr;
+    const auto* offer = slots::Shown(Modules::mesSaveMeBox) ? Modules::mesSaveMeBox->GetComponent<MessageSaveMe>() : nullptr;
     if (!offer || !offer->mesShow) answeredOffer_ = false;
     if (offer && offer->mesShow) {
         if (answeredOffer_ || !Settled(Modules::mesSaveMeBox, now)) return;
@@ -245,7 +245,7 @@ void Autopilot::AnswerScreens(double now) {
         {Modules::containAchievement, {"ButtonPlayClick", "ButtonPlay", "ButtonPlayGame", "PlayGame"}},
     };
     for (const Screen& screen : screens) {
-        if (!Shown(screen.root)) continue;
+        if (!slots::Shown(screen.root)) continue;
         if (Settled(screen.root, now)) Press(screen.root, screen.methods, now);
         return;
     }
@@ -254,7 +254,7 @@ void Autopilot::AnswerScreens(double now) {
     const RaceMatch* race = Modules::networkManager ? Modules::networkManager->GetComponent<RaceMatch>() : nullptr;
     if (race && (race->Waiting() || race->Finished())) return;
     // The menu: a tap in the middle, which is kept free of buttons, starts a run.
-    if (Modules::statusGame == StatusGame::menu && (!Modules::containMainGame || Shown(Modules::containMainGame)) &&
+    if (Modules::statusGame == StatusGame::menu && (!Modules::containMainGame || slots::Shown(Modules::containMainGame)) &&
         Settled(Modules::containMainGame, now)) {
         finger_.QueueTap(kScreenMiddle, now);
         nextScreenTap_ = now + 1.0;

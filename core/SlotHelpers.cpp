@@ -13,6 +13,8 @@ void SetShown(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
+bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
+
 void FireTrigger(engine::GameObject* object, std::string_view trigger) {
     if (!object) return;
     if (auto* animator = object->GetComponent<engine::Animator>()) animator->SetTrigger(trigger);

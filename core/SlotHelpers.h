@@ -15,6 +15,8 @@ class Scene;
 namespace slots {
 
 void SetShown(engine::GameObject* object, bool shown);
+// Shown: there, and active with every parent.
+bool Shown(const engine::GameObject* object);
 // Fires an animation trigger ("TriOpen", "TriClose") on the object's Animator, if it has one.
 void FireTrigger(engine::GameObject* object, std::string_view trigger);
 // Starts (or stops) every particle system on the object and below it, shown or not.

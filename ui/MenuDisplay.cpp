@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/Modules.h"
+#include "core/SlotHelpers.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 
@@ -13,7 +14,6 @@ void ShowPool(bool shown) {
     if (Modules::poolTerrains) Modules::poolTerrains->SetActive(shown);
 }
 
-bool Shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
 
 // FNV-1a: the same seed for the same name on every platform.
 std::uint64_t NameSeed(std::string_view name) {
@@ -45,7 +45,7 @@ std::span<const engine::NamedMethod> CallAniRandom::NamedMethods() const {
 }
 
 void CallAniRandom::PlayAnimation() {
-    if (myAnimator && Shown(&gameObject()) && Shown(gameObject().parent()) && Shown(Modules::containMainGame))
+    if (myAnimator && slots::Shown(&gameObject()) && slots::Shown(gameObject().parent()) && slots::Shown(Modules::containMainGame))
         myAnimator->SetTrigger(nameTrigger);
     ScheduleNext();
 }

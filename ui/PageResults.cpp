@@ -46,7 +46,7 @@ void ReturnToMainPage(bool play) {
 // The page that asked for the video, if it is still there when the advert ends.
 PageResults* ShownResultsPage() {
     engine::GameObject* page = Modules::containAchievement;
-    if (!page || !page->activeInHierarchy()) return nullptr;
+    if (!slots::Shown(page)) return nullptr;
     engine::GameObject* camera = Modules::GetChildGameObject(page, "MainCamera");
     return camera ? camera->GetComponent<PageResults>() : nullptr;
 }

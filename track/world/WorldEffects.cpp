@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/Modules.h"
+#include "core/SlotHelpers.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -20,8 +21,6 @@ const engine::GameObject* Below(const engine::GameObject& self, std::string_view
     return path.empty() || path == "." ? &self : self.Find(path);
 }
 
-bool Shown(const engine::GameObject* root) { return root && root->activeInHierarchy(); }
-
 } // namespace
 
 void ShadowFixed::Configure(engine::Params& p) {
@@ -34,7 +33,7 @@ void ShadowFixed::Configure(engine::Params& p) {
 void ShadowFixed::Update() {
     engine::GameObject* mainRoot = Modules::containMainGame;
     engine::GameObject* highScoreRoot = Modules::containHighScore;
-    const bool main = Shown(mainRoot), highScore = !main && Shown(highScoreRoot);
+    const bool main = slots::Shown(mainRoot), highScore = !main && slots::Shown(highScoreRoot);
     if (!main && !highScore) return;
     if (Modules::statusGame == StatusGame::bonusEffect) {
         SetActiveShadow(false);
