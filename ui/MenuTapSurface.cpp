@@ -14,10 +14,6 @@ void MenuTapSurface::Start() {
         if (engine::GameObject* camera = scene().FindWithTag("MainCamera")) page = camera->GetComponent<PageMainGame>();
 }
 
-bool MenuTapSurface::Free(glm::vec2 screenPosition) const {
-    return engine::WidgetAt(scene(), screenPosition) == nullptr;
-}
-
 void MenuTapSurface::Update() {
     if (!page) return;
     // Enter or the pad's A with no focus ring on a widget plays too.
@@ -27,10 +23,12 @@ void MenuTapSurface::Update() {
             page->ClickPlayGame(true);
             return;
         }
-    for (const engine::input::PointerEvent& event : engine::input::Events()) {
-        if (event.action == engine::input::PointerAction::Press) pressedFree_ = Free(event.position);
-        if (event.action != engine::input::PointerAction::Release) continue;
-        const bool tapped = pressedFree_ && Free(event.position);
+    const std::vector<engine::input::PointerEvent>& events = engine::input::Events();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const bool free = !engine::EventOnWidget(scene(), i);
+        if (events[i].action == engine::input::PointerAction::Press) pressedFree_ = free;
+        if (events[i].action != engine::input::PointerAction::Release) continue;
+        const bool tapped = pressedFree_ && free;
         pressedFree_ = false;
         if (tapped && Modules::statusGame == StatusGame::menu && page->CheckNoMessageShow()) {
             page->ClickPlayGame(true);

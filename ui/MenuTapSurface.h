@@ -4,8 +4,6 @@
 // as long as the game is on the menu and no dialog is shown. The middle of the screen holds
 // no button, so a tap there always plays. Enter or a pad's A plays as well while no widget
 // has the focus ring.
-#include <glm/vec2.hpp>
-
 #include "engine/scene/Component.h"
 
 class PageMainGame;
@@ -19,6 +17,5 @@ public:
     void OnDisable() override { pressedFree_ = false; }
 
 private:
-    bool Free(glm::vec2 screenPosition) const;
     bool pressedFree_ = false;
 };

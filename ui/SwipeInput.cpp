@@ -50,11 +50,13 @@ void SwipeInput::Update() {
         InputButtonUp();
         return;
     }
-    for (const engine::input::PointerEvent& event : engine::input::Events()) {
+    const std::vector<engine::input::PointerEvent>& events = engine::input::Events();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const engine::input::PointerEvent& event = events[i];
         switch (event.action) {
             case engine::input::PointerAction::Press:
                 // A press on a button of the run layer (pause, item buttons) is the button's.
-                pressOnWidget_ = engine::WidgetAt(scene(), event.position) != nullptr;
+                pressOnWidget_ = engine::EventOnWidget(scene(), i);
                 if (!pressOnWidget_) InputButtonDown(event.position);
                 break;
             case engine::input::PointerAction::Move:

@@ -255,14 +255,16 @@ void Canvas::BringIntoView(const Selectable& widget, const Rect& bounds) const {
         if (auto* scroll = FindPart<ScrollView>(*up, kScrollView)) scroll->BringIntoView(inCanvas);
 }
 
-void Canvas::HandlePointer(const input::PointerEvent& event) {
+void Canvas::HandlePointer(const input::PointerEvent& event, bool pressWasHere) {
     const glm::vec2 p = ScreenToCanvas(event.position);
     PointerInfo info{p, press_ ? press_->pressPosition : p, press_ ? p - press_->last : glm::vec2(0), true};
     switch (event.action) {
         case input::PointerAction::Press: {
-            if (press_) HandlePointer({input::PointerAction::Release, event.position});  // a release that never came
+            if (press_) HandlePointer({input::PointerAction::Release, event.position}, false);  // a release that never came
             Layout();  // what the last events' handlers changed
-            GameObject* hit = AnotherCanvasOnTop(event.position) ? nullptr : HitTest(p);
+            // A press belongs to the canvas the player saw on top: a click that opened another
+            // canvas's page within the frame is not also a press on that page.
+            GameObject* hit = !pressWasHere || AnotherCanvasOnTop(event.position) ? nullptr : HitTest(p);
             const auto [pressWidget, pressTarget] = FindUp(hit, gameObject(), [](const PointerTarget& t) { return t.TakesPress(); });
             const auto [dragWidget, dragTarget] = FindUp(hit, gameObject(), [](const PointerTarget& t) { return t.TakesDrag(); });
             if (focused_ && pressWidget != focused_) focused_->Unfocus();
@@ -308,9 +310,43 @@ void Canvas::HandlePointer(const input::PointerEvent& event) {
     }
 }
 
+namespace {
+// The canvas whose widget is on top at a screen point, or nothing.
+const Canvas* CanvasAt(const std::vector<Canvas*>& canvases, glm::vec2 screenPoint) {
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        if ((*it)->HitTest((*it)->ScreenToCanvas(screenPoint))) return *it;
+    return nullptr;
+}
+
+// For each of this frame's pointer events, the canvas whose widget a press or release landed on;
+// worked out once a frame, by the first canvas or caller to ask, before any handler ran.
+const std::vector<const Canvas*>& JudgedEvents(const Scene& scene) {
+    struct Judged {
+        const Scene* scene = nullptr;
+        std::uint64_t frame = 0;
+        std::vector<const Canvas*> canvas;
+    };
+    static Judged judged;
+    const std::vector<input::PointerEvent>& events = input::Events();
+    if (judged.scene != &scene || judged.frame != input::FrameSerial() || judged.canvas.size() != events.size()) {
+        judged = {&scene, input::FrameSerial(), {}};
+        const bool pressOrRelease = std::any_of(events.begin(), events.end(), [](const input::PointerEvent& event) {
+            return event.action != input::PointerAction::Move;
+        });
+        const std::vector<Canvas*> canvases = pressOrRelease ? CanvasesOf(scene) : std::vector<Canvas*>{};
+        for (Canvas* canvas : canvases) canvas->Layout();
+        for (const input::PointerEvent& event : events)
+            judged.canvas.push_back(event.action == input::PointerAction::Move ? nullptr : CanvasAt(canvases, event.position));
+    }
+    return judged.canvas;
+}
+} // namespace
+
 void Canvas::Update() {
     Layout();
-    for (const input::PointerEvent& event : input::Events()) HandlePointer(event);
+    const std::vector<const Canvas*>& judged = JudgedEvents(scene());  // before any handler changes the screen
+    const std::vector<input::PointerEvent>& events = input::Events();
+    for (std::size_t i = 0; i < events.size(); ++i) HandlePointer(events[i], judged[i] == this);
     FollowNavigation(scene());
     for (const text_input::TextEvent& event : text_input::Events()) {
         if (!focused_) break;
@@ -429,6 +465,11 @@ GameObject* WidgetAt(const Scene& scene, glm::vec2 screenPoint) {
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
         if (GameObject* hit = (*it)->HitTest((*it)->ScreenToCanvas(screenPoint))) return hit;
     return nullptr;
+}
+
+bool EventOnWidget(const Scene& scene, std::size_t eventIndex) {
+    const std::vector<const Canvas*>& judged = JudgedEvents(scene);
+    return eventIndex < judged.size() && judged[eventIndex] != nullptr;
 }
 
 } // namespace engine

@@ -71,7 +71,7 @@ public:
     void AddFocusable(std::vector<Focusable>& out) const;
     // Scrolls the widget's scroll views so that it shows; its bounds in screen pixels.
     void BringIntoView(const Selectable& widget, const Rect& bounds) const;
-    void HandlePointer(const input::PointerEvent& event);  // screen pixels
+    void HandlePointer(const input::PointerEvent& event, bool pressWasHere);  // screen pixels
     // Text and keys for the focused input field.
     void TypeText(std::string_view utf8);
     void Compose(std::string_view utf8);
@@ -111,6 +111,11 @@ void BuildInterface(const Scene& scene, UiDrawList& out);
 // The widget on top at a screen point over all canvases of the scene, or nothing: lets the
 // game's full-screen touch input leave taps on buttons alone.
 GameObject* WidgetAt(const Scene& scene, glm::vec2 screenPoint);
+// Whether this frame's pointer event number `eventIndex` (of input::Events()) landed on a widget,
+// judged on the screen as it stood when the frame began, before any handler of the frame's
+// events changed it: a quick click can press, release and open a page within one frame, and the
+// page must not turn the same click into a tap on the empty screen behind it.
+bool EventOnWidget(const Scene& scene, std::size_t eventIndex);
 // Tells every canvas that a widget is going away.
 void ForgetWidget(const Component& widget);
 

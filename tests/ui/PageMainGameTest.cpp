@@ -56,14 +56,30 @@ TEST_F(PageTest, ATapInTheMiddleOfTheMenuStartsARunThroughTheIntro) {
     EXPECT_EQ(MainHero()->onlyShowMenu, 0) << "the hero runs";
 }
 
-TEST_F(PageTest, ATapOnAMenuButtonDoesNotStartARun) {
-    UseScript("menu+0.5 tap 64 73\n");  // the Hero button, bottom left
+struct MenuButtonTapCase {
+    const char* script;
+    engine::GameObject* PageMainGame::*page;
+};
+
+class MenuButtonTap : public PageTest, public ::testing::WithParamInterface<MenuButtonTapCase> {};
+
+// A menu button opens its page and never also starts a run, whether the tap spans frames or a
+// quick click presses and releases within one frame (the page it opens has a Play button under
+// the same point: that press is not the page's).
+TEST_P(MenuButtonTap, OpensTheButtonsPageAndDoesNotStartARun) {
+    UseScript(GetParam().script);
     Open();
     RunFrames(90);
     EXPECT_EQ(Modules::statusGame, StatusGame::menu);
-    EXPECT_TRUE(Shown(page->containHeroConstruct)) << "the characters page opens";
+    EXPECT_TRUE(Shown(page->*GetParam().page)) << "the button's page opens";
     EXPECT_FALSE(Shown(page->containMainGame));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PageTest, MenuButtonTap,
+    ::testing::Values(MenuButtonTapCase{"menu+0.5 tap 64 73\n", &PageMainGame::containHeroConstruct},  // Hero, bottom left
+                      MenuButtonTapCase{"menu+0.5 press 64 73\nmenu+0.5 release 64 73\n", &PageMainGame::containHeroConstruct},
+                      MenuButtonTapCase{"menu+0.5 press 182 70\nmenu+0.5 release 182 70\n", &PageMainGame::containShopItem}));
 
 struct ItemButtonsCase {
     int headStarts, boosters;
