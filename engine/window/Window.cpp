@@ -72,15 +72,22 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     // context fail to become current; the window's context takes over.
     if (eglGetCurrentContext() != EGL_NO_CONTEXT)
         eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        whyNot = SDL_GetError();
-        return nullptr;
-    }
-    const std::string_view driver = SDL_GetCurrentVideoDriver();
-    if (driver == "offscreen" || driver == "dummy") {
-        whyNot = fmt::format("SDL found no display, only its {} driver", driver);
+    // A display server that is there but too busy to take the connection at once leaves SDL
+    // on its invisible offscreen driver: ask it twice more before giving up.
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            whyNot = SDL_GetError();
+            return nullptr;
+        }
+        const std::string_view driver = SDL_GetCurrentVideoDriver();
+        if (driver != "offscreen" && driver != "dummy") break;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        if (attempt == 3) {
+            whyNot = fmt::format("SDL found no display, only its {} driver", driver);
+            return nullptr;
+        }
+        log::Warn("the display did not answer; asking again");
+        SDL_Delay(250);
     }
     std::unique_ptr<Window> w(new Window());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
