@@ -236,9 +236,8 @@ void PageConstructHero::BuildEntry(Tab& tab, bool heroes) {
         const std::size_t i = tab.runLoadList;
         const engine::ObjectTemplate& source = *list[i];
         const std::string code = heroes ? HeroCode(source) : BoardCode(source);
-        const CatalogueHero* extra = heroes ? list_character_use::HeroEntry(code) : nullptr;
-        const std::string name = heroes ? (extra ? extra->name : code) : list_character_use::BoardName(i);
-        const std::string sale = heroes ? (extra ? extra->iconSale : "") : slots::TemplateText(source, "SkisController", "iconSale");
+        const std::string name = heroes ? list_character_use::HeroName(i) : list_character_use::BoardName(i);
+        const std::string sale = slots::TemplateText(source, heroes ? "HeroController" : "SkisController", "iconSale");
         engine::GameObject* entry = MakeEntry(scene(), tab.content, i, name, sale, heroes ? "ButtonHeroClick" : "ButtonSkisClick");
         auto* look = entry->GetComponent<ChangeImageClick>();
         look->codeObject = code;
@@ -304,11 +303,11 @@ void PageConstructHero::LoadHeroChoose() {
     if (!controller) return;
     controller->SetupShowMenu(2);
     controller->CallAniMenu(IdleClip(*controller), 1.0f, true);
-    const CatalogueHero* extra = list_character_use::HeroEntry(hero.codeChoose);
-    ShowBadge(hero.iconSale, extra ? extra->iconSale : "");
+    ShowBadge(hero.iconSale, controller->iconSale);
     page_steps::SetLocalText(hero.textNote, CardText("heroInfoHero", controller->noteHero), 'B');
     ShowValue(hero, controller->costHero, hero.codeChoose, Modules::listHeroUnlock, Modules::codeHeroUse);
-    if (extra && !extra->audio.empty()) Modules::PlayAudioClipFree(engine::Sounds().Find(extra->audio), false);
+    const std::string voice = list_character_use::HeroVoice(static_cast<std::size_t>(i));
+    if (!voice.empty()) Modules::PlayAudioClipFree(engine::Sounds().Find(voice), false);
 }
 
 void PageConstructHero::LoadSkisChoose() {

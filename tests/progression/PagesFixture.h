@@ -65,9 +65,7 @@ protected:
         Modules::containOpenBox = openBox;
         Modules::containAchievement = results;
         Modules::containHeroConstruct = heroes;
-        Modules::listHeroUse = Content().characters->heroes;
-        std::string error;
-        EXPECT_TRUE(list_character_use::Publish(engine::content::Folder() / "progression" / "catalogue.json", error)) << error;
+        list_character_use::Publish(*Content().characters);
     }
 
     // Opens a page as the main page's button does.
