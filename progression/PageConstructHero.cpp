@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/LayoutDirection.h"
 #include "engine/widgets/Widgets.h"
 #include "progression/ChangeImageClick.h"
 #include "progression/ListCharacterUse.h"
@@ -143,6 +144,8 @@ void PageConstructHero::Awake() {
     textCoin = slots::ChildLabel(page, "Coins");
     textHighScore = slots::ChildLabel(page, "HighScore");
     stage = Modules::GetChildGameObject(page, "Stage");
+    stageCamera = Modules::GetChildGameObject(stage, "StageCamera");
+    if (stageCamera) cameraSide_ = stageCamera->localPosition().x;
     const auto find = [&](Tab& tab, const char* suffix) {
         const std::string s = suffix;
         tab.panel = Modules::GetChildGameObject(page, "panelBuy" + s);
@@ -173,6 +176,7 @@ std::span<const engine::NamedMethod> PageConstructHero::NamedMethods() const {
 
 void PageConstructHero::CallStart() {
     ChangeAllLanguage();
+    FaceReadingDirection();
     if (hero.textValue) hero.colorOriginButBuy = hero.textValue->color;
     if (skis.textValue) skis.colorOriginButBuy = skis.textValue->color;
     page_steps::SetNumber(textKey, Modules::totalKey);
@@ -182,6 +186,15 @@ void PageConstructHero::CallStart() {
     page_steps::CountUp(textHighScore, std::lround(Modules::totalScore));
     slots::FireTrigger(Modules::GetChildGameObject(&PageRoot(), "Panel"), "TriOpen");
     ButtonBuyHeroClick(false);
+}
+
+// The preview stands beside the description card: on the right when the page reads left to
+// right, on the left when the card is mirrored to the right.
+void PageConstructHero::FaceReadingDirection() {
+    if (!stageCamera) return;
+    glm::vec3 at = stageCamera->localPosition();
+    at.x = engine::InterfaceDirection() == engine::LayoutDirection::RightToLeft ? -cameraSide_ : cameraSide_;
+    stageCamera->SetLocalPosition(at);
 }
 
 void PageConstructHero::ChangeAllLanguage() {

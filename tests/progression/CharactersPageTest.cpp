@@ -146,6 +146,23 @@ TEST_F(CharactersPageTest, EveryCatalogueBoardCarriesItsPullAndBothEdgesSparks) 
     }
 }
 
+// The description card mirrors to the right in Arabic: the preview must move to the left
+// with it, never stand behind the card.
+TEST_F(CharactersPageTest, ThePreviewStandsOnTheSideAwayFromTheDescriptionCard) {
+    for (const int language : {0, 6}) {  // English, Arabic
+        SCOPED_TRACE(language);
+        Modules::indexLanguage = language;
+        Open(heroes);
+        const float cardX = heroes->FindDescendant("NoteHero")->GetComponent<engine::RectTransform>()->CanvasBounds().center().x;
+        const float middle = heroes->GetComponent<engine::RectTransform>()->CanvasBounds().center().x;
+        // Seen from the stage camera, the preview stands to the right when the camera is to its left.
+        const float previewSide = Page().heroChooseShow->localPosition().x - Page().stageCamera->localPosition().x;
+        EXPECT_NE(cardX > middle, previewSide > 0) << "card at x " << cardX;
+        Tap(heroes, "ButtonHome");
+        Seconds(0.5);
+    }
+}
+
 TEST_F(CharactersPageTest, AHeroPastTheDescriptionTableShowsAnEmptyCard) {
     engine::ObjectTemplate extra = *Modules::listHeroUse.back();
     for (engine::ComponentSpec& component : extra.components)
