@@ -17,6 +17,7 @@
 #include "progression/ChangeImageClick.h"
 #include "progression/ListCharacterUse.h"
 #include "progression/PageParts.h"
+#include "progression/ShopRows.h"
 #include "run/HeroAnimation.h"
 #include "run/HeroController.h"
 
@@ -380,9 +381,7 @@ void PageConstructHero::BuyOrSelect(Tab& tab, bool heroes) {
             Invoke(heroes ? "ResetValueOriginHero" : "ResetValueOriginSkis", 1.0f);
             return;
         }
-        Modules::totalCoin -= price;
-        Modules::SaveCoin();
-        page_steps::CountUp(textCoin, Modules::totalCoin);
+        shop_rows::Pay(price, textCoin);
         unlocked.push_back(tab.codeChoose);
         if (heroes) Modules::SaveListHeroUnlock();
         else Modules::SaveListSkisUnlock();

@@ -73,8 +73,10 @@ TEST_F(CharactersPageTest, BuyingAHeroWithExactlyItsPriceSelectsItForGood) {
     Seconds(0.3);
     Choose("ContentHero", "002");
     EXPECT_EQ(Value("Hero"), "15000");
+    engine::audio::ClearPlayed();
     Tap(heroes, "ButtonCoinHero");
     EXPECT_EQ(Modules::totalCoin, 0);
+    EXPECT_EQ(BuySounds(), 1) << "a purchase sounds like the shop's";
     EXPECT_EQ(Modules::codeHeroUse, "002");
     EXPECT_EQ(Value("Hero"), languages::LocalText("heroSelected"));
     EXPECT_EQ(Modules::statusGame, StatusGame::over) << "leaving rebuilds the menu with the new hero";
@@ -96,8 +98,10 @@ TEST_F(CharactersPageTest, SelectingAnOwnedHeroIsFreeAndAnUnownedOneIsNeverGiven
     EXPECT_EQ(Modules::totalCoin, 100);
 
     Choose("ContentHero", "002");
+    engine::audio::ClearPlayed();
     Tap(heroes, "ButtonCoinHero");
     EXPECT_EQ(Value("Hero"), languages::LocalText("heroNotEnough"));
+    EXPECT_EQ(BuySounds(), 0);
     EXPECT_EQ(Modules::codeHeroUse, "003");
     Modules::totalCoin = 1000000;
     Tap(heroes, "ButtonCoinHero");  // ignored while the error shows
