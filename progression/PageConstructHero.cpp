@@ -219,6 +219,7 @@ void PageConstructHero::ButtonBuyHeroClick(bool playAudio) {
     if (playAudio) page_steps::ButtonSound();
     slots::SetShown(hero.panel, true);
     slots::SetShown(skis.panel, false);
+    page_steps::MarkTabs(&PageRoot(), "TabHero", "TabSkis");
     LoadList(hero);
     LoadHeroChoose();
 }
@@ -227,6 +228,7 @@ void PageConstructHero::ButtonBuySkisClick(bool playAudio) {
     if (playAudio) page_steps::ButtonSound();
     slots::SetShown(hero.panel, false);
     slots::SetShown(skis.panel, true);
+    page_steps::MarkTabs(&PageRoot(), "TabSkis", "TabHero");
     LoadList(skis);
     LoadSkisChoose();
 }
