@@ -1,5 +1,7 @@
 #include "app/Desktop.h"
 
+#include "app/FrameDrawer.h"
+
 #include <chrono>
 #include <string_view>
 #include <thread>
@@ -27,21 +29,6 @@ using Clock = std::chrono::steady_clock;
 // Where the player left the window: a desktop setting, outside the game's saved state.
 constexpr std::string_view kPlacementKey = "WindowPlacement";
 constexpr std::chrono::duration<double> kShortestFrame{1.0 / 60.0};
-
-// The 3D picture, then the interface over it.
-struct FrameDrawer {
-    std::unique_ptr<engine::render::Renderer> world = engine::render::MakeGlRenderer();
-    std::unique_ptr<engine::UiRenderer> interface = world ? engine::MakeGlUiRenderer() : nullptr;
-    engine::UiDrawList list;
-
-    void Draw(const engine::Scene& scene, const engine::render::Viewport& viewport) {
-        world->Render(scene, viewport);
-        if (!interface) return;
-        list = {};
-        engine::BuildInterface(scene, list);
-        interface->Draw(list, viewport);
-    }
-};
 
 } // namespace
 

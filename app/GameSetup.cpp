@@ -102,10 +102,8 @@ std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless
     const std::filesystem::path characters = content / "characters" / "characters.json";
     w->characters = Guarded(characters.string(), error, [&] { return LoadCharacterContent(characters, error); });
     if (!w->characters) return nullptr;
-    // The heroes in catalogue order are the character list the menu picks the hero from.
-    Modules::listHeroUse.assign(w->characters->heroes.begin(), w->characters->heroes.end());
-    // The boards and the characters page's extras, in catalogue order.
-    if (!list_character_use::Publish(engine::content::Folder() / "progression" / "catalogue.json", error)) return nullptr;
+    // The heroes and boards in catalogue order: the lists the menu and the characters page pick from.
+    list_character_use::Publish(*w->characters);
     UsePageTemplates({w->screens.get(), &w->characters->library});
     SeparateTrackLayers(w->physics.world());
     w->hooks.state = [] { return scene_flow::StatusName(); };

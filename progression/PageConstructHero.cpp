@@ -12,10 +12,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/LayoutDirection.h"
 #include "engine/widgets/Widgets.h"
 #include "progression/ChangeImageClick.h"
 #include "progression/ListCharacterUse.h"
 #include "progression/PageParts.h"
+#include "progression/ShopRows.h"
 #include "run/HeroAnimation.h"
 #include "run/HeroController.h"
 
@@ -143,6 +145,8 @@ void PageConstructHero::Awake() {
     textCoin = slots::ChildLabel(page, "Coins");
     textHighScore = slots::ChildLabel(page, "HighScore");
     stage = Modules::GetChildGameObject(page, "Stage");
+    stageCamera = Modules::GetChildGameObject(stage, "StageCamera");
+    if (stageCamera) cameraSide_ = stageCamera->localPosition().x;
     const auto find = [&](Tab& tab, const char* suffix) {
         const std::string s = suffix;
         tab.panel = Modules::GetChildGameObject(page, "panelBuy" + s);
@@ -173,6 +177,7 @@ std::span<const engine::NamedMethod> PageConstructHero::NamedMethods() const {
 
 void PageConstructHero::CallStart() {
     ChangeAllLanguage();
+    FaceReadingDirection();
     if (hero.textValue) hero.colorOriginButBuy = hero.textValue->color;
     if (skis.textValue) skis.colorOriginButBuy = skis.textValue->color;
     page_steps::SetNumber(textKey, Modules::totalKey);
@@ -182,6 +187,15 @@ void PageConstructHero::CallStart() {
     page_steps::CountUp(textHighScore, std::lround(Modules::totalScore));
     slots::FireTrigger(Modules::GetChildGameObject(&PageRoot(), "Panel"), "TriOpen");
     ButtonBuyHeroClick(false);
+}
+
+// The preview stands beside the description card: on the right when the page reads left to
+// right, on the left when the card is mirrored to the right.
+void PageConstructHero::FaceReadingDirection() {
+    if (!stageCamera) return;
+    glm::vec3 at = stageCamera->localPosition();
+    at.x = engine::InterfaceDirection() == engine::LayoutDirection::RightToLeft ? -cameraSide_ : cameraSide_;
+    stageCamera->SetLocalPosition(at);
 }
 
 void PageConstructHero::ChangeAllLanguage() {
@@ -205,6 +219,7 @@ void PageConstructHero::ButtonBuyHeroClick(bool playAudio) {
     if (playAudio) page_steps::ButtonSound();
     slots::SetShown(hero.panel, true);
     slots::SetShown(skis.panel, false);
+    page_steps::MarkTabs(&PageRoot(), "TabHero", "TabSkis");
     LoadList(hero);
     LoadHeroChoose();
 }
@@ -213,6 +228,7 @@ void PageConstructHero::ButtonBuySkisClick(bool playAudio) {
     if (playAudio) page_steps::ButtonSound();
     slots::SetShown(hero.panel, false);
     slots::SetShown(skis.panel, true);
+    page_steps::MarkTabs(&PageRoot(), "TabSkis", "TabHero");
     LoadList(skis);
     LoadSkisChoose();
 }
@@ -236,9 +252,8 @@ void PageConstructHero::BuildEntry(Tab& tab, bool heroes) {
         const std::size_t i = tab.runLoadList;
         const engine::ObjectTemplate& source = *list[i];
         const std::string code = heroes ? HeroCode(source) : BoardCode(source);
-        const CatalogueHero* extra = heroes ? list_character_use::HeroEntry(code) : nullptr;
-        const std::string name = heroes ? (extra ? extra->name : code) : list_character_use::BoardName(i);
-        const std::string sale = heroes ? (extra ? extra->iconSale : "") : slots::TemplateText(source, "SkisController", "iconSale");
+        const std::string name = heroes ? list_character_use::HeroName(i) : list_character_use::BoardName(i);
+        const std::string sale = slots::TemplateText(source, heroes ? "HeroController" : "SkisController", "iconSale");
         engine::GameObject* entry = MakeEntry(scene(), tab.content, i, name, sale, heroes ? "ButtonHeroClick" : "ButtonSkisClick");
         auto* look = entry->GetComponent<ChangeImageClick>();
         look->codeObject = code;
@@ -304,11 +319,11 @@ void PageConstructHero::LoadHeroChoose() {
     if (!controller) return;
     controller->SetupShowMenu(2);
     controller->CallAniMenu(IdleClip(*controller), 1.0f, true);
-    const CatalogueHero* extra = list_character_use::HeroEntry(hero.codeChoose);
-    ShowBadge(hero.iconSale, extra ? extra->iconSale : "");
+    ShowBadge(hero.iconSale, controller->iconSale);
     page_steps::SetLocalText(hero.textNote, CardText("heroInfoHero", controller->noteHero), 'B');
     ShowValue(hero, controller->costHero, hero.codeChoose, Modules::listHeroUnlock, Modules::codeHeroUse);
-    if (extra && !extra->audio.empty()) Modules::PlayAudioClipFree(engine::Sounds().Find(extra->audio), false);
+    const std::string voice = list_character_use::HeroVoice(static_cast<std::size_t>(i));
+    if (!voice.empty()) Modules::PlayAudioClipFree(engine::Sounds().Find(voice), false);
 }
 
 void PageConstructHero::LoadSkisChoose() {
@@ -368,9 +383,7 @@ void PageConstructHero::BuyOrSelect(Tab& tab, bool heroes) {
             Invoke(heroes ? "ResetValueOriginHero" : "ResetValueOriginSkis", 1.0f);
             return;
         }
-        Modules::totalCoin -= price;
-        Modules::SaveCoin();
-        page_steps::CountUp(textCoin, Modules::totalCoin);
+        shop_rows::Pay(price, textCoin);
         unlocked.push_back(tab.codeChoose);
         if (heroes) Modules::SaveListHeroUnlock();
         else Modules::SaveListSkisUnlock();

@@ -53,6 +53,7 @@ public:
     engine::Label* textHighScore = nullptr;
     Tab hero, skis;
     engine::GameObject* stage = nullptr;
+    engine::GameObject* stageCamera = nullptr;  // the stage's "StageCamera"
     glm::vec3 pointShowHero{0, 0, 0}, scaleShowHero{1, 1, 1};
     glm::vec3 pointShowSkis{0, 0.3f, 0}, scaleShowSkis{1, 1, 1};
     float turnSpeed = 40;  // degrees per second the preview turns
@@ -83,10 +84,13 @@ public:
 
 private:
     engine::GameObject& PageRoot() const;
+    void FaceReadingDirection();
     void LoadList(Tab& tab);
     void BuildEntry(Tab& tab, bool heroes);
     void ResetButtonList(Tab& tab);
     void ShowValue(Tab& tab, float cost, const std::string& code, const StringList& unlocked, const std::string& inUse);
     void BuyOrSelect(Tab& tab, bool heroes);
     void ResetValueOrigin(Tab& tab);
+
+    float cameraSide_ = 0;  // the stage camera's x as the page file places it, left to right
 };

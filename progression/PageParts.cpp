@@ -1,6 +1,10 @@
 #include "progression/PageParts.h"
 
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
 #include <string>
+#include <utility>
 
 #include "core/GameHooks.h"
 #include "core/LocalTexts.h"
@@ -29,6 +33,17 @@ void SetNumber(engine::Label* label, long long value) {
 void CountUp(engine::Label* label, long long value) {
     SetNumber(label, value);
     if (label) Hooks().countUp(&label->gameObject(), static_cast<float>(value));
+}
+
+void MarkTabs(engine::GameObject* page, std::string_view onView, std::string_view other) {
+    constexpr float kBackScale = 0.9f;
+    constexpr glm::vec4 kOnCaption{1, 1, 1, 1}, kBackCaption{0.78f, 0.86f, 1, 0.85f};
+    for (const auto& [name, on] : {std::pair{onView, true}, std::pair{other, false}}) {
+        engine::GameObject* tab = Modules::GetChildGameObject(page, name);
+        if (!tab) continue;
+        tab->SetLocalScale(glm::vec3(on ? 1.0f : kBackScale));
+        for (engine::Label* caption : tab->GetComponentsInChildren<engine::Label>()) caption->color = on ? kOnCaption : kBackCaption;
+    }
 }
 
 void ButtonSound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }

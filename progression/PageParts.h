@@ -19,6 +19,9 @@ void SetNumber(engine::Label* label, long long value);
 void CountUp(engine::Label* label, long long value);
 // The click every button plays first.
 void ButtonSound();
+// Of a page's two tab buttons (children of `page` by name), the one on view stands full size
+// with a white caption; the other sits back, smaller, its caption muted.
+void MarkTabs(engine::GameObject* page, std::string_view onView, std::string_view other);
 
 // Leaves `page` for the main page. After a selection or a finished run (statusGame over) the
 // main page rebuilds its menu scene first; with `play` the next run starts at once (with the

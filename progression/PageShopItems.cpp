@@ -62,6 +62,10 @@ void CollectNamed(const engine::GameObject& object, std::string_view name, std::
     }
 }
 
+void MarkShopTabs(engine::GameObject* page, bool items) {
+    page_steps::MarkTabs(page, items ? "TabItems" : "TabUpgrades", items ? "TabUpgrades" : "TabItems");
+}
+
 } // namespace
 
 engine::GameObject& PageShopItems::PageRoot() const {
@@ -97,6 +101,7 @@ void PageShopItems::CallStart() {
     page_steps::CountUp(textHighScore, std::lround(Modules::totalScore));
     for (auto* row : PageRoot().GetComponentsInChildren<UpgradesController>(true)) row->LoadDataNow();
     slots::FireTrigger(Modules::GetChildGameObject(&PageRoot(), "Panel"), "TriOpen");
+    MarkShopTabs(&PageRoot(), !panelUpgrades || !panelUpgrades->activeSelf());  // the page opens on the tab it was left on
 }
 
 void PageShopItems::UpdateCoins() { page_steps::SetNumber(textCoin, Modules::totalCoin); }
@@ -122,6 +127,7 @@ void PageShopItems::ShowTab(bool items) {
     page_steps::ButtonSound();
     slots::SetShown(panelBuyItem, items);
     slots::SetShown(panelUpgrades, !items);
+    MarkShopTabs(&PageRoot(), items);
 }
 
 void PageShopItems::ButtonBuyItemClick() { ShowTab(true); }

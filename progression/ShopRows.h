@@ -1,6 +1,6 @@
 #pragma once
-// What the shop's buy buttons share: the page's coin counter, paying for a purchase and
-// saying why one is refused.
+// What the shop's buy buttons share (paying also serves the characters page): the page's coin
+// counter, paying for a purchase and saying why one is refused.
 #include <glm/vec4.hpp>
 
 #include <string_view>

@@ -10,6 +10,7 @@
 #include "core/LayerNames.h"
 #include "engine/base/Content.h"
 #include "engine/scene/Layers.h"
+#include "run/CatalogueEntries.h"
 #include "run/HeroAnimation.h"
 #include "run/PickupRegistration.h"
 #include "run/RunRegistration.h"
@@ -92,7 +93,7 @@ std::optional<json> BuildHero(const json& base, const json& lengths, const json&
     hero["name"] = "Hero" + entry["idHero"].get<std::string>();
     json* controller = ComponentOf(hero, "HeroController");
     if (!controller) return error = where + ": the shared hero has no HeroController", std::nullopt;
-    for (const char* key : {"idHero", "codeBody", "costHero", "noteHero"})
+    for (const char* key : {"idHero", "codeBody", "costHero", "noteHero", "iconSale"})
         if (entry.contains(key)) (*controller)[key] = entry[key];
     if (entry.contains("tuning")) {
         if (!entry["tuning"].is_object()) return error = where + ".tuning is not an object", std::nullopt;
@@ -115,15 +116,11 @@ const engine::ObjectTemplate* AddTemplate(CharacterContent& content, json node, 
 
 } // namespace
 
-std::unique_ptr<CharacterContent> LoadCharacterContent(const std::filesystem::path& file, std::string& error) {
+std::unique_ptr<CharacterContent> ParseCharacterContent(const json& doc, const std::string& where, std::string& error) {
     // The characters name the run's components, the worn models' attachments and magnets.
     RegisterRunComponents();
     RegisterCoreComponents();
     RegisterPickupComponents();
-    const std::string where = file.string();
-    const std::optional<json> parsed = engine::content::ParseFile(file, error);
-    if (!parsed) return nullptr;
-    const json& doc = *parsed;
     if (!doc.is_object()) return error = where + ": is not a JSON object", nullptr;
     if (!NameHeroLayer(doc, where, error)) return nullptr;
     for (const char* key : {"clips", "hero", "heroes", "chaser", "carPolice"})
@@ -137,32 +134,38 @@ std::unique_ptr<CharacterContent> LoadCharacterContent(const std::filesystem::pa
         const std::string here = fmt::format("{}: heroes[{}]", where, i);
         auto hero = BuildHero(doc["hero"], lengths, doc["heroes"][i], here, error);
         if (!hero) return nullptr;
+        std::optional<HeroExtras> extras = ReadHeroExtras(doc["heroes"][i], here, error);
+        if (!extras) return nullptr;
         const std::string name = (*hero)["name"];
         const engine::ObjectTemplate* made = AddTemplate(*content, *hero, name, here, error);
         if (!made) return nullptr;
         content->heroes.push_back(made);
+        content->heroExtras.push_back(std::move(*extras));
     }
     content->chaser = AddTemplate(*content, doc["chaser"], "Chaser", where + ": chaser", error);
     if (!content->chaser) return nullptr;
     content->carPolice = AddTemplate(*content, doc["carPolice"], "CarPolice", where + ": carPolice", error);
     if (!content->carPolice) return nullptr;
-    // The models worn for a power-up, by their template name, and the boards in catalogue order.
+    // The models worn for a power-up, by their template name.
     if (doc.contains("items")) {
         if (!doc["items"].is_object()) return error = where + ": items is not an object", nullptr;
         for (const auto& [name, node] : doc["items"].items())
             if (!AddTemplate(*content, node, name, where + ": items." + name, error)) return nullptr;
     }
-    if (doc.contains("boards")) {
-        if (!doc["boards"].is_array()) return error = where + ": boards is not a list", nullptr;
-        for (std::size_t i = 0; i < doc["boards"].size(); ++i) {
-            const json& node = doc["boards"][i];
-            const std::string here = fmt::format("{}: boards[{}]", where, i);
-            if (!node.is_object() || !node.contains("name") || !node["name"].is_string())
-                return error = here + ".name is missing or not a text", nullptr;
-            const engine::ObjectTemplate* board = AddTemplate(*content, node, node["name"], here, error);
-            if (!board) return nullptr;
-            content->boards.push_back(board);
-        }
+    std::optional<std::vector<CatalogueBoard>> boards = ReadCatalogueBoards(doc, where, error);
+    if (!boards) return nullptr;
+    for (std::size_t i = 0; i < boards->size(); ++i) {
+        CatalogueBoard& board = (*boards)[i];
+        const std::string name = board.node["name"];
+        const engine::ObjectTemplate* made = AddTemplate(*content, std::move(board.node), name, fmt::format("{}: boards[{}]", where, i), error);
+        if (!made) return nullptr;
+        content->boards.push_back(made);
+        content->boardNames.push_back(std::move(board.name));
     }
     return content;
+}
+
+std::unique_ptr<CharacterContent> LoadCharacterContent(const std::filesystem::path& file, std::string& error) {
+    const std::optional<json> parsed = engine::content::ParseFile(file, error);
+    return parsed ? ParseCharacterContent(*parsed, file.string(), error) : nullptr;
 }

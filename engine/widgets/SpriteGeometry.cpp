@@ -74,7 +74,8 @@ void RadialFill(UiDrawList& list, const Sprite& s, const Rect& r, const Affine2&
 
 } // namespace
 
-void EmitSprite(UiDrawList& list, const Sprite& s, const Rect& r, const Affine2& toScreen, glm::vec4 color, const SpriteFill& fill) {
+void EmitSprite(UiDrawList& list, const Sprite& s, const Rect& r, const Affine2& toScreen, glm::vec4 color, const SpriteFill& fill,
+                bool hollow) {
     if (fill.mode != Image::Fill::None && fill.amount <= 0) return;
     if (fill.mode == Image::Fill::Radial && fill.amount < 1) return RadialFill(list, s, r, toScreen, color, fill);
     const float cut = fill.fromRight ? r.max.x - r.size().x * fill.amount : r.min.x + r.size().x * fill.amount;
@@ -90,10 +91,12 @@ void EmitSprite(UiDrawList& list, const Sprite& s, const Rect& r, const Affine2&
     const float ys[4] = {r.min.y, r.min.y + b.y, r.max.y - b.w, r.max.y};
     const float us[4] = {s.rect.x, s.rect.x + s.border.x, s.rect.x + s.rect.z - s.border.z, s.rect.x + s.rect.z};
     const float vs[4] = {s.rect.y + s.rect.w, s.rect.y + s.rect.w - s.border.y, s.rect.y + s.border.w, s.rect.y};
+    hollow = hollow && fitX == 1 && fitY == 1;
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
-            CutQuad(list, s, toScreen, color, {xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]},
-                    {us[col + 1], vs[row + 1]}, fill, cut);
+            if (!(hollow && row == 1 && col == 1))
+                CutQuad(list, s, toScreen, color, {xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]},
+                        {us[col + 1], vs[row + 1]}, fill, cut);
 }
 
 } // namespace engine

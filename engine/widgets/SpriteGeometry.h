@@ -15,7 +15,9 @@ struct SpriteFill {
     float startAngle = 90;  // degrees
 };
 
+// `hollow` leaves out a sliced sprite's middle where something opaque will cover it (kept
+// when the rectangle is too small for the borders, which then reach into the middle).
 void EmitSprite(UiDrawList& list, const Sprite& sprite, const Rect& rect, const Affine2& toScreen, glm::vec4 color,
-                const SpriteFill& fill = {});
+                const SpriteFill& fill = {}, bool hollow = false);
 
 } // namespace engine

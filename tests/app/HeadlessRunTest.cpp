@@ -223,7 +223,7 @@ TEST_F(BadContent, AModelFigureOrSoundThatNoLibraryHoldsIsNamedAtLoad) {
         {"characters/characters.json", R"("mesh": "chaser")", R"("mesh": "chasr")", "names no model 'chasr'"},
         {"characters/characters.json", R"("spareMesh": "board_001")", R"("spareMesh": "board_01")", "spareMesh names no model 'board_01'"},
         {"ui/highscore.json", R"("ground_segment")", R"("ground_segmnt")", "names no model 'ground_segmnt'"},
-        {"progression/catalogue.json", R"("audio": "hero_001")", R"("audio": "hero_01")", "heroes[0].audio names no sound"},
+        {"characters/characters.json", R"("audio": "hero_001")", R"("audio": "hero_01")", "heroes[0].audio names no sound"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);

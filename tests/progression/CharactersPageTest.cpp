@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/LocalTexts.h"
+#include "engine/base/Content.h"
 #include "progression/ChangeImageClick.h"
 #include "progression/PageConstructHero.h"
 #include "engine/render/Particles.h"
@@ -72,8 +73,10 @@ TEST_F(CharactersPageTest, BuyingAHeroWithExactlyItsPriceSelectsItForGood) {
     Seconds(0.3);
     Choose("ContentHero", "002");
     EXPECT_EQ(Value("Hero"), "15000");
+    engine::audio::ClearPlayed();
     Tap(heroes, "ButtonCoinHero");
     EXPECT_EQ(Modules::totalCoin, 0);
+    EXPECT_EQ(BuySounds(), 1) << "a purchase sounds like the shop's";
     EXPECT_EQ(Modules::codeHeroUse, "002");
     EXPECT_EQ(Value("Hero"), languages::LocalText("heroSelected"));
     EXPECT_EQ(Modules::statusGame, StatusGame::over) << "leaving rebuilds the menu with the new hero";
@@ -95,8 +98,10 @@ TEST_F(CharactersPageTest, SelectingAnOwnedHeroIsFreeAndAnUnownedOneIsNeverGiven
     EXPECT_EQ(Modules::totalCoin, 100);
 
     Choose("ContentHero", "002");
+    engine::audio::ClearPlayed();
     Tap(heroes, "ButtonCoinHero");
     EXPECT_EQ(Value("Hero"), languages::LocalText("heroNotEnough"));
+    EXPECT_EQ(BuySounds(), 0);
     EXPECT_EQ(Modules::codeHeroUse, "003");
     Modules::totalCoin = 1000000;
     Tap(heroes, "ButtonCoinHero");  // ignored while the error shows
@@ -145,6 +150,23 @@ TEST_F(CharactersPageTest, EveryCatalogueBoardCarriesItsPullAndBothEdgesSparks) 
     }
 }
 
+// The description card mirrors to the right in Arabic: the preview must move to the left
+// with it, never stand behind the card.
+TEST_F(CharactersPageTest, ThePreviewStandsOnTheSideAwayFromTheDescriptionCard) {
+    for (const int language : {0, 6}) {  // English, Arabic
+        SCOPED_TRACE(language);
+        Modules::indexLanguage = language;
+        Open(heroes);
+        const float cardX = heroes->FindDescendant("NoteHero")->GetComponent<engine::RectTransform>()->CanvasBounds().center().x;
+        const float middle = heroes->GetComponent<engine::RectTransform>()->CanvasBounds().center().x;
+        // Seen from the stage camera, the preview stands to the right when the camera is to its left.
+        const float previewSide = Page().heroChooseShow->localPosition().x - Page().stageCamera->localPosition().x;
+        EXPECT_NE(cardX > middle, previewSide > 0) << "card at x " << cardX;
+        Tap(heroes, "ButtonHome");
+        Seconds(0.5);
+    }
+}
+
 TEST_F(CharactersPageTest, AHeroPastTheDescriptionTableShowsAnEmptyCard) {
     engine::ObjectTemplate extra = *Modules::listHeroUse.back();
     for (engine::ComponentSpec& component : extra.components)
@@ -161,39 +183,53 @@ TEST_F(CharactersPageTest, AHeroPastTheDescriptionTableShowsAnEmptyCard) {
 }
 
 TEST(CharacterCatalogueTest, AMalformedEntryNamesTheFileAndTheField) {
-    const nlohmann::json good = nlohmann::json::parse(R"({
-        "heroes": [{"idHero": "001", "name": "Max"}],
-        "boards": [{"idSkis": "001", "name": "Deck", "mesh": "board_001", "costSkis": 0, "noteSkis": 0}],
-        "seats": [{"codeBody": "N01", "nameBoneAdd": "Root", "localPoint": [0, 0, 0], "localAngle": [0, 0, 0], "localScale": [1, 1, 1]}]})");
+    Content();  // the game's components are registered
+    std::string error;
+    const auto good = engine::content::ParseFile(engine::content::Folder() / "characters" / "characters.json", error);
+    ASSERT_TRUE(good) << error;
     struct Case {
         const char* pointer;
         nlohmann::json value;
         const char* message;
     };
     const Case cases[] = {
-        {"/heroes/0/idHero", 7, "cat.json: heroes[0].idHero is not a text"},
-        {"/heroes/0/idHero", "042", "cat.json: heroes[0].idHero names no hero of the characters"},
+        {"/heroes/0/name", 7, "cat.json: heroes[0].name is not a text"},
+        {"/heroes/1/iconSale", false, "cat.json: heroes[1].iconSale is not a text"},
+        {"/heroes/2/audio", nlohmann::json::array(), "cat.json: heroes[2].audio is not a text"},
         {"/boards/0/costSkis", -5, "cat.json: boards[0].costSkis is not a number of at least 0"},
-        {"/boards/0/noteSkis", "two", "cat.json: boards[0].noteSkis is not a number of at least 0"},
-        {"/boards/0/mesh", nullptr, "cat.json: boards[0].mesh is not a text"},
+        {"/boards/3/noteSkis", "two", "cat.json: boards[3].noteSkis is not a number of at least 0"},
+        {"/boards/9/mesh", nullptr, "cat.json: boards[9].mesh is not a text"},
+        {"/boards/1/idSkis", "001", "cat.json: boards[1].idSkis is given twice"},
+        {"/boards/2", "deck", "cat.json: boards[2] is not an object"},
         {"/seats/0/localScale", nlohmann::json::array({1, 2}), "cat.json: seats[0].localScale is not three numbers"},
+        {"/seats/1/nameBoneAdd", 3, "cat.json: seats[1].nameBoneAdd is not a text"},
         {"/boards", nlohmann::json::array(), "cat.json: boards is not a list of entries"},
+        {"/seats", nlohmann::json::object(), "cat.json: seats is not a list of entries"},
         {"/boardParts", 5, "cat.json: boardParts is not an object of components and children lists"},
         {"/boardParts/children", "sparks", "cat.json: boardParts is not an object of components and children lists"},
     };
-    std::string error;
-    ASSERT_TRUE(ParseCharacterCatalogue(good, "cat.json", {"001"}, error)) << error;
+    EXPECT_TRUE(ParseCharacterContent(*good, "cat.json", error)) << error;
     for (const Case& c : cases) {
-        nlohmann::json broken = good;
+        nlohmann::json broken = *good;
         broken[nlohmann::json::json_pointer(c.pointer)] = c.value;
         error.clear();
-        EXPECT_FALSE(ParseCharacterCatalogue(broken, "cat.json", {"001"}, error)) << c.pointer;
+        EXPECT_FALSE(ParseCharacterContent(broken, "cat.json", error)) << c.pointer;
         EXPECT_EQ(error, c.message);
     }
-    nlohmann::json twice = good;
-    twice["boards"].push_back(good["boards"][0]);
-    EXPECT_FALSE(ParseCharacterCatalogue(twice, "cat.json", {"001"}, error));
-    EXPECT_EQ(error, "cat.json: boards[1].idSkis is given twice");
+    // A field left out is named too.
+    const struct {
+        const char* entry;
+        const char* key;
+        const char* message;
+    } missing[] = {{"/heroes/4", "name", "cat.json: heroes[4].name is missing"},
+                   {"/boards/5", "name", "cat.json: boards[5].name is missing"},
+                   {"/boards/6", "costSkis", "cat.json: boards[6].costSkis is missing"}};
+    for (const auto& m : missing) {
+        nlohmann::json broken = *good;
+        broken[nlohmann::json::json_pointer(m.entry)].erase(m.key);
+        EXPECT_FALSE(ParseCharacterContent(broken, "cat.json", error)) << m.entry;
+        EXPECT_EQ(error, m.message);
+    }
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/RenderContent.h"
 #include "core/SlotHelpers.h"
-#include "progression/ListCharacterUse.h"
 #include "progression/PageConstructHero.h"
 #include "run/HeroController.h"
 #include "tests/ui/PageMainGameFixture.h"
@@ -15,8 +14,6 @@ TEST_F(PageTest, TheHeroAndBoardBoughtOnTheCharactersPageStandOnTheMenuAfterHome
     if (engine::render::Meshes().Find("board_002") < 0)
         ASSERT_EQ(engine::render::LoadRenderContent(engine::content::Folder()), "");  // figures with their bones
     Open();
-    std::string error;
-    ASSERT_TRUE(list_character_use::Publish(engine::content::Folder() / "progression" / "catalogue.json", error)) << error;
     Modules::totalCoin = 15000 + 8000;
     page->ButtonHeroClick();
     engine::GameObject* characters = Modules::containHeroConstruct;

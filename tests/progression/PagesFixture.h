@@ -7,10 +7,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameComponents.h"
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/base/Content.h"
 #include "engine/render/RenderContent.h"
@@ -52,6 +54,8 @@ protected:
         heroes = Place(screens, "PageConstructHero");
         openBox = Place(screens, "PageOpenBox");
         results = Place(screens, "PageResults");
+        for (const char* name : {"Source0", "Source1", "Source2"})
+            sources_.push_back(scene.CreateObject(name)->AddComponent<engine::AudioSource>());
         Restart();
     }
 
@@ -65,9 +69,8 @@ protected:
         Modules::containOpenBox = openBox;
         Modules::containAchievement = results;
         Modules::containHeroConstruct = heroes;
-        Modules::listHeroUse = Content().characters->heroes;
-        std::string error;
-        EXPECT_TRUE(list_character_use::Publish(engine::content::Folder() / "progression" / "catalogue.json", error)) << error;
+        Modules::audioSource = sources_;
+        list_character_use::Publish(*Content().characters);
     }
 
     // Opens a page as the main page's button does.
@@ -78,10 +81,20 @@ protected:
         Seconds(0.3);  // the page's box has scaled in
     }
 
+    // Times the purchase sound has played since the last ClearPlayed.
+    static int BuySounds() {
+        int n = 0;
+        for (const engine::PlayedSound& s : engine::audio::Played()) n += s.clip == "shop_buy";
+        return n;
+    }
+
     engine::GameObject* shop = nullptr;
     engine::GameObject* heroes = nullptr;
     engine::GameObject* openBox = nullptr;
     engine::GameObject* results = nullptr;
+
+private:
+    std::vector<engine::AudioSource*> sources_;
 };
 
 } // namespace pagestest

@@ -31,7 +31,9 @@ TEST_F(ShopTest, MagnetUpgradeCostsItsPriceRaisesTheLevelAndLastsLongerAfterARes
     EXPECT_EQ(Text(magnet, "Price"), "500");
     EXPECT_EQ(Text(magnet, "LevelText"), "0/10");
 
+    engine::audio::ClearPlayed();
     Buy(magnet);
+    EXPECT_EQ(BuySounds(), 1);
     EXPECT_EQ(Modules::totalCoin, 500);
     EXPECT_EQ(Modules::levelUpgradeMagnet, 1);
     EXPECT_EQ(Text(magnet, "Price"), "1000");

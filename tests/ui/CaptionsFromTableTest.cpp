@@ -1,13 +1,14 @@
 // Every text the player sees, on every page and dialog and in every language, comes from that
 // language's text table: each drawn label is made of table entries of the language (or the
-// names and codes of the language list, or the game's name), numbers and signs, and nothing
-// else. A caption left in a page file or in code shows up here as a word of no table entry.
+// names and codes of the language list, the game's name, or the catalogue's names of heroes
+// and boards), numbers and signs, and nothing else. A caption left in a page file or in code shows up here as a word of no table entry.
 #include <algorithm>
 #include <functional>
 
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
 #include "engine/text/Utf8.h"
+#include "progression/ListCharacterUse.h"
 #include "tests/ui/PageMainGameFixture.h"
 #include "core/SlotHelpers.h"
 #include "ui/DialogBox.h"
@@ -31,6 +32,11 @@ std::vector<std::string> ShownTexts(int language) {
         out.push_back(table.languages[i].name);
         out.emplace_back(languages::listLangShort[i]);
     }
+    // The catalogue's names of heroes and boards, the same in every language, and the
+    // initials their list entries show.
+    for (std::size_t i = 0; i < Modules::listHeroUse.size() + Modules::listSkisUse.size(); ++i)
+        for (const std::string& name : {list_character_use::HeroName(i), list_character_use::BoardName(i)})
+            if (!name.empty()) out.insert(out.end(), {name, name.substr(0, 1)});
     std::string upper = table.gameName;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
     out.push_back(upper);
@@ -89,8 +95,8 @@ protected:
     }
     void WalkEveryScreen(int language) {
         language_ = language;
-        shown_ = ShownTexts(language);
         Open();
+        shown_ = ShownTexts(language);
         languages::ChangeLanguage(language);
         ExpectTableTexts("menu");
 

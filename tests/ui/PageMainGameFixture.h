@@ -28,6 +28,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/widgets/Widgets.h"
 #include "flow/StartUpRegistration.h"
+#include "progression/ListCharacterUse.h"
 #include "run/CharacterContent.h"
 #include "support/LabelText.h"
 #include "ui/ListLanguage.h"
@@ -93,8 +94,7 @@ protected:
     // The game scene, loaded as on a first launch after the guide was done; its first frame
     // has run (the page has reset the game to the menu).
     void Open(const std::string& gameGuide = "NO") {
-        Modules::listHeroUse.assign(Content().characters->heroes.begin(), Content().characters->heroes.end());
-        Modules::listSkisUse.assign(Content().characters->boards.begin(), Content().characters->boards.end());
+        list_character_use::Publish(*Content().characters);
         scene.Instantiate(*Content().screens->Find("MainGame"));
         Modules::gameGuide = gameGuide;
         page = MainPage();
