@@ -4,6 +4,7 @@
 #include "core/Modules.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "race/ColorBGWinLose.h"
 #include "race/MessageFindOpponent.h"
 #include "race/MessageNetwork.h"
 #include "race/MessageResultOnline.h"
@@ -13,6 +14,7 @@
 void RegisterRaceComponents() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     registry.Register<RunEffectViewEnemy>("RunEffectViewEnemy");
+    registry.Register<ColorBGWinLose>("ColorBGWinLose");
     registry.Register<MessageResultOnline>("MessageResultOnline");
     registry.Register<MessageFindOpponent>("MessageFindOpponent");
     registry.Register<MessageNetwork>("MessageNetwork");

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "core/Modules.h"
+#include "engine/base/Log.h"
 #include "engine/render/Jpeg.h"
 #include "engine/widgets/Sprites.h"
 #include "engine/window/ViewCapture.h"
@@ -75,8 +76,14 @@ void RaceStream::CallStart() {
 }
 
 void RaceStream::UpdateSendImage() {
-    if (!Modules::startViewOnline || !manager || manager->room().RoundTripMs() > kMaxPing) return;
-    engine::window::RequestViewCapture(kWidth, kHeight);
+    if (!Modules::startViewOnline || !manager) return;
+    // Above the limit nothing is captured; the opponent keeps the last picture it was sent.
+    const int roundTrip = manager->room().RoundTripMs();
+    const bool slow = roundTrip > kMaxPing;
+    if (slow != paused_)
+        engine::log::Info("live view {}: round trip {} ms", slow ? "paused" : "resumed", roundTrip);
+    paused_ = slow;
+    if (!slow) engine::window::RequestViewCapture(kWidth, kHeight);
 }
 
 // The stream's tick: a finished picture is encoded and written once.

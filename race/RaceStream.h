@@ -35,6 +35,9 @@ public:
     void Receive(std::span<const std::uint8_t> frame);
     void UpdateSendImage();
     std::span<const engine::NamedMethod> NamedMethods() const override;
+
+private:
+    bool paused_ = false;  // the round trip was above kMaxPing at the last capture time
 };
 
 // The sprite the opponent strip shows the received pictures with.

@@ -6,8 +6,12 @@
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
 #include "core/SlotHelpers.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/Scene.h"
 #include "engine/widgets/Widgets.h"
+#include "race/ColorBGWinLose.h"
 #include "race/NetworkMagnager.h"
 #include "race/RaceStream.h"
 #include "run/HeroController.h"
@@ -22,7 +26,11 @@ RunEffectViewEnemy* OpponentStrip() {
     return Modules::panelViewEnemy ? Modules::panelViewEnemy->GetComponent<RunEffectViewEnemy>() : nullptr;
 }
 
-void RunEffectViewEnemy::Configure(engine::Params& p) { p.Read("effectSeconds", effectSeconds); }
+void RunEffectViewEnemy::Configure(engine::Params& p) {
+    p.Read("effectSeconds", effectSeconds);
+    engine::ReadSoundName(p, "audioWin", audioWin);
+    engine::ReadSoundName(p, "audioLose", audioLose);
+}
 
 void RunEffectViewEnemy::ResetView() {
     CancelInvoke();
@@ -58,6 +66,7 @@ void RunEffectViewEnemy::StartView(bool gameWin, StreakBonus paid) {
         text->gameObject().SetActive(true);
     }
     slots::FireTrigger(&gameObject(), gameWin ? "TriWin" : "TriLose");
+    Modules::PlayAudioClipFree(engine::Sounds().Find(gameWin ? audioWin : audioLose), false);
     Invoke("HideEffect", effectSeconds);
 }
 
@@ -71,9 +80,30 @@ void RunEffectViewEnemy::HideEffect() {
     } else {
         Hooks().showMessageWinLose(TypeMessage::lose, "", 0);
     }
+    ShowResultStage();
     slots::SetShown(Modules::resultOnlineBox, true);
     slots::CallOn(Modules::resultOnlineBox, "ShowMessageBox");
     Modules::startViewOnline = false;
+}
+
+void RunEffectViewEnemy::ShowResultStage() {
+    if (modelResultOnline && !modelResultOnline->IsDestroyed()) scene().Destroy(modelResultOnline);
+    modelResultOnline = nullptr;
+    engine::GameObject* stage = Modules::parentResultOnline;
+    if (!stage) return;
+    // Shown first: a hero made under a hidden stage would wake, and lose its pose, later.
+    stage->SetActive(true);
+    if (const engine::ObjectTemplate* hero = slots::HeroTemplate(Modules::codeHeroUse)) {
+        modelResultOnline = scene().Instantiate(*hero, stage);
+        modelResultOnline->SetLocalPosition({0, 0, 0});
+        modelResultOnline->SetLocalEulerAngles({0, 0, 0});
+        modelResultOnline->SetLocalScale({1, 1, 1});
+        if (auto* controller = modelResultOnline->GetComponent<HeroController>()) {
+            controller->SetupShowMenu(2);
+            controller->CallAniMenu(mesWin ? controller->aniActionMenu : controller->aniOhNoMenu, 1.0f, true);
+        }
+    }
+    if (auto* backdrop = stage->GetComponent<ColorBGWinLose>()) backdrop->SetColor(mesWin);
 }
 
 std::span<const engine::NamedMethod> RunEffectViewEnemy::NamedMethods() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The opponent strip of a race: the opponent's picture until its live view arrives, the live
-// view itself, and at the end the win or lose effect, after which the race's banner and the
-// result dialog open.
+// view itself, and at the end the win or lose effect with its sound, after which the race's
+// banner, the result stage (the player's hero, waving on a win and dismayed on a loss, before
+// the win or lose backdrop) and the result dialog open.
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,8 @@ public:
     bool statusRun = false;      // this race's effect has started
     bool mesWin = true;
     StreakBonus bonus;           // the streak tier this win paid, for the banner
+    std::string audioWin, audioLose;  // sound names, played as the effect starts
+    engine::GameObject* modelResultOnline = nullptr;  // the hero on the result stage
 
     void Configure(engine::Params& p) override;
     void Update() override;
@@ -24,6 +27,7 @@ public:
     std::span<const engine::NamedMethod> NamedMethods() const override;
 
 private:
+    void ShowResultStage();
     std::uint64_t framesAtReset_ = 0;
 };
 

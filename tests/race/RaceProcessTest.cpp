@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/server/room/RoomPeer.h"
+#include "tests/support/LatencyRelay.h"
 #include "tests/support/TempPath.h"
 
 namespace {
@@ -20,15 +21,16 @@ constexpr const char* kCrashScript = "play+2.0 swipe left\nplay+3.0 swipe left\n
 
 class RaceProcessTest : public ::testing::Test {
 protected:
-    // A game that races; `extra` adds its own flags.
+    // A game that races; `extra` adds its own flags; `port` is where it finds the room server
+    // (0: the server itself).
     std::unique_ptr<testsupport::ChildProcess> StartGame(const std::string& name, std::uint64_t seed,
-                                                         std::vector<std::string> extra) {
+                                                         std::vector<std::string> extra, unsigned short port = 0) {
         const std::filesystem::path dir = folder_.path() / name;
         std::filesystem::create_directories(dir);
         std::vector<std::string> argv{std::string(SKYLINE_BIN_DIR) + "/skyline-sprint", "--headless", "--accept-privacy",
                                       "--seconds", "60", "--seed", std::to_string(seed), "--data-dir",
                                       (dir / "data").string(), "--report", (dir / "report.json").string(),
-                                      "--room-server", "127.0.0.1:" + std::to_string(server_.port())};
+                                      "--room-server", "127.0.0.1:" + std::to_string(port ? port : server_.port())};
         argv.insert(argv.end(), extra.begin(), extra.end());
         return std::make_unique<testsupport::ChildProcess>(argv, dir / "log");
     }
@@ -149,6 +151,40 @@ TEST_F(RaceProcessTest, AKilledConnectionMidRaceIsTheOthersWinAndTheRoomGoes) {
     watcher.Hello();
     EXPECT_EQ(watcher.LatestRoomList(), std::vector<std::string>{});
     EXPECT_TRUE(server_.Running());
+}
+
+TEST_F(RaceProcessTest, AboveHalfASecondsRoundTripThePictureStopsWithTheLastOneShownAndThenResumes) {
+    // A reaches the room server through a relay that can slow its traffic down; B is direct.
+    testsupport::LatencyRelay relay(server_.port());
+    auto a = StartGame("a", 1, [&] {
+        std::vector<std::string> flags{"--race", "Slow", "--autopilot"};
+        for (const std::string& flag : FramesFlag("a")) flags.push_back(flag);
+        return flags;
+    }(), relay.port());
+    WaitForLog("a", "room", 60s);
+    std::vector<std::string> flagsB{"--race", "Slow", "--autopilot"};
+    for (const std::string& flag : FramesFlag("b")) flagsB.push_back(flag);
+    auto b = StartGame("b", 2, flagsB);
+    ASSERT_TRUE(WaitForLog("a", "race started", 60s)) << Log("a");
+    const auto receivedByB = [&] { return Frames("b", "received").size(); };
+    std::this_thread::sleep_for(2s);
+    ASSERT_GT(receivedByB(), 5u) << "pictures flow at first";
+
+    relay.SetDelay(600ms);
+    ASSERT_TRUE(WaitForLog("a", "live view paused", 20s)) << Log("a");
+    EXPECT_EQ(Log("b").find("live view paused"), std::string::npos) << "B's own round trip stays short";
+    // What was on its way has arrived; from then on B gets nothing new and keeps the last one.
+    std::this_thread::sleep_for(2s);
+    const std::size_t beforeWait = receivedByB();
+    std::this_thread::sleep_for(3s);
+    EXPECT_EQ(receivedByB(), beforeWait) << "no capture above 500 ms";
+    EXPECT_TRUE(a->Running() && b->Running()) << "the race goes on";
+
+    relay.SetDelay(0ms);
+    ASSERT_TRUE(WaitForLog("a", "live view resumed", 20s)) << Log("a");
+    std::this_thread::sleep_for(2s);
+    EXPECT_GT(receivedByB(), beforeWait + 5) << "pictures flow again";
+    EXPECT_GT(Frames("a", "received").size(), 40u) << "A saw B's view all along";
 }
 
 } // namespace
