@@ -6,8 +6,10 @@
 
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
+#include "core/ScreenHelpers.h"
 #include "core/SlotHelpers.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Routine.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Selectables.h"
 #include "engine/widgets/Widgets.h"
@@ -57,7 +59,7 @@ void MessageNetwork::CallStart() {
     if (engine::InputField* room = Field(gameObject(), "inputNameRoom")) room->text = Modules::nameRoomOnline;
     ReturnColorPlay();
     ReturnColorRoom();
-    ShowTexts();
+    ShowView(false);
     slots::SetShown(Modules::GetChildGameObject(&gameObject(), "contentFullA"), false);
     slots::SetShown(Modules::GetChildGameObject(&gameObject(), "loadingTextA"), true);
     slots::SetShown(Modules::GetChildGameObject(&gameObject(), "quickMessageBox"), false);
@@ -66,7 +68,7 @@ void MessageNetwork::CallStart() {
 }
 
 void MessageNetwork::ShowTexts() {
-    SetLabel(gameObject(), "TextTitle", languages::LocalText("raceRooms"));
+    SetLabel(gameObject(), "TextTitle", languages::LocalText(rankingShown_ ? "topTopMultiplayer" : "raceRooms"));
     SetLabel(gameObject(), "loadingTextA", languages::LocalText("raceLoadingRooms"), 'B');
     SetLabel(gameObject(), "textCreate", languages::LocalText("raceCreateRoom"));
     SetLabel(gameObject(), "textRandom", languages::LocalText("raceJoinRandom"));
@@ -77,6 +79,61 @@ void MessageNetwork::ShowTexts() {
             hint->font = languages::LocalFont('B');
         }
     }
+}
+
+void MessageNetwork::ShowView(bool ranking) {
+    rankingShown_ = ranking;
+    slots::SetShown(Modules::GetChildGameObject(&gameObject(), "panelRooms"), !ranking);
+    slots::SetShown(Modules::GetChildGameObject(&gameObject(), "panelRanking"), ranking);
+    slots::SetShown(Modules::GetChildGameObject(&gameObject(), "ButtonRanking"), !ranking);
+    slots::SetShown(Modules::GetChildGameObject(&gameObject(), "ButtonNetwork"), ranking);
+    ShowTexts();
+}
+
+void MessageNetwork::ButtonNetwork() {
+    ShowView(false);
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
+
+void MessageNetwork::ButtonRanking() {
+    ShowView(true);
+    engine::GameObject* board = Modules::GetChildGameObject(&gameObject(), "contentFullB");
+    if (!ranking_.content) ranking_ = online::FindBoardList(board);
+    slots::SetShown(board, false);
+    engine::GameObject* loading = Modules::GetChildGameObject(&gameObject(), "loadingTextB");
+    slots::SetShown(loading, true);
+    if (auto* text = loading ? loading->GetComponent<TextLoading>() : nullptr) {
+        text->CallStart();
+        text->UpdateText();
+    }
+    CancelInvoke("PostDataMultiplayer");
+    StopAllRoutines();
+    request_.Cancel();
+    statusPost = false;
+    store_ = online::PostPlayerRow();
+    Invoke("PostDataMultiplayer", 0);
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
+
+void MessageNetwork::PostDataMultiplayer() {
+    statusPost = store_.succeeded();
+    if (statusPost) {
+        StartRoutine(GetRanking());
+        return;
+    }
+    // A store that failed leaves the loading caption; the next press tries again.
+    if (!store_.IsDone()) Invoke("PostDataMultiplayer", 1.0f);
+}
+
+engine::Routine MessageNetwork::GetRanking() {
+    request_ = online::FetchBoard(online::Board::multiplayer);
+    co_await engine::Await(request_);
+    const std::vector<online::BoardRow> rows = online::ParseBoard(request_.reply().text());
+    // No rows: the loading caption stays.
+    if (rows.empty()) co_return;
+    online::BuildBoardRows(scene(), ranking_, rows);
+    slots::SetShown(Modules::GetChildGameObject(&gameObject(), "loadingTextB"), false);
+    slots::SetShown(Modules::GetChildGameObject(&gameObject(), "contentFullB"), true);
 }
 
 void MessageNetwork::UpdateRooms() {
@@ -174,6 +231,9 @@ void MessageNetwork::HideQuickMessage() {
 void MessageNetwork::ButtonCloseBox() {
     CancelInvoke("UpdateRooms");
     CancelInvoke("HideQuickMessage");
+    CancelInvoke("PostDataMultiplayer");
+    StopAllRoutines();
+    request_.Cancel();
     HideQuickMessage();
     if (manager_) manager_->showQuickMessage = nullptr;
     gameObject().SetActive(false);
@@ -188,7 +248,10 @@ std::span<const engine::NamedMethod> MessageNetwork::NamedMethods() const {
                                     engine::Named<&MessageNetwork::ButtonCloseBox>("ButtonCloseBox"),
                                     engine::Named<&MessageNetwork::HideQuickMessage>("HideQuickMessage"),
                                     engine::Named<&MessageNetwork::ReturnColorPlay>("ReturnColorPlay"),
-                                    engine::Named<&MessageNetwork::ReturnColorRoom>("ReturnColorRoom")};
+                                    engine::Named<&MessageNetwork::ReturnColorRoom>("ReturnColorRoom"),
+                                    engine::Named<&MessageNetwork::ButtonNetwork>("ButtonNetwork"),
+                                    engine::Named<&MessageNetwork::ButtonRanking>("ButtonRanking"),
+                                    engine::Named<&MessageNetwork::PostDataMultiplayer>("PostDataMultiplayer")};
     return methods;
 }
 

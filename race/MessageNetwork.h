@@ -1,10 +1,16 @@
 #pragma once
 // The named-room lobby: the player's race name and a room name, the open rooms (at most ten,
 // refreshed every three seconds), making a named room, joining any room or a listed one, and
-// the room dialog once in a room.
+// the room dialog once in a room. Its ranking view shows the two-player board of the score
+// service: the player's row is stored first (the shared store exchange), then the board is
+// fetched; until rows arrive (or while the service cannot be reached) its loading caption
+// shows.
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/web/Web.h"
+#include "online/BoardRows.h"
+#include "online/ScoreExchanges.h"
 
 class NetworkMagnager;
 
@@ -22,8 +28,15 @@ public:
     void HideQuickMessage();
     void ReturnColorPlay();
     void ReturnColorRoom();
+    // The rooms view and the ranking view.
+    void ButtonNetwork();
+    void ButtonRanking();
+    // Waits for the store exchange, then fetches the board.
+    void PostDataMultiplayer();
     // The rooms listed now, as "name players/maximum".
     std::vector<std::string> ListedRooms();
+    int RankingRows() const { return ranking_.rows; }
+    bool statusPost = false;  // the player's row is stored
     std::span<const engine::NamedMethod> NamedMethods() const override;
 
 private:
@@ -33,7 +46,13 @@ private:
     bool CheckAndSaveRoom();
     void ShowQuickMessage(const std::string& text);
     void ShowTexts();
+    void ShowView(bool ranking);
+    engine::Routine GetRanking();
     NetworkMagnager* manager_ = nullptr;
+    online::BoardList ranking_;
+    online::StoreTicket store_;
+    engine::web::Request request_;
+    bool rankingShown_ = false;
 };
 
 // One entry of the room list: a tap joins its room.

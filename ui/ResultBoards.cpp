@@ -11,8 +11,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/sdk/ServiceCalls.h"
 #include "engine/widgets/Widgets.h"
+#include "online/BoardRows.h"
 #include "online/ScoreForms.h"
-#include "online/WebPicture.h"
 #include "ui/DialogBox.h"
 
 namespace {
@@ -23,12 +23,6 @@ constexpr std::array<std::string_view, ResultBoards::tabCount> kBoardNames = {"B
                                                                               "BoardWorld", "BoardMultiplayer"};
 constexpr std::array<std::string_view, ResultBoards::tabCount> kTabKeys = {"topTopFriend", "topTopCountry",
                                                                            "topTopWorld", "topTopMultiplayer"};
-constexpr std::string_view kItem = "Item";
-
-void SetLabel(engine::GameObject& row, std::string_view name, const std::string& text) {
-    if (engine::Label* label = dialogs::LabelOf(row, name)) label->text = text;
-}
-
 } // namespace
 
 void ResultBoards::Awake() {
@@ -37,11 +31,11 @@ void ResultBoards::Awake() {
         Board& board = boards_[i];
         board.root = gameObject().Find(kBoardNames[i]);
         if (!board.root) continue;
-        board.content = board.root->FindDescendant("Content");
-        board.item = board.content ? board.content->Find(kItem) : nullptr;
-        board.itemTemplate = board.item ? engine::TemplateOf(*board.item) : nullptr;
+        const online::BoardList list = online::FindBoardList(board.root);
+        board.content = list.content;
+        board.item = list.item;
+        board.itemTemplate = list.itemTemplate;
         board.loading = board.root->Find("Loading");
-        if (board.item) board.item->SetActive(false);
     }
     login_ = boards_[friends].root ? boards_[friends].root->Find("Login") : nullptr;
 }
@@ -121,27 +115,9 @@ engine::Routine ResultBoards::GetBoard(Tab tab, online::Board which) {
 
 void ResultBoards::BuildRows(Board& board, const std::vector<online::BoardRow>& rows) {
     if (!board.content || !board.item) return;
-    const std::vector<engine::GameObject*> previous = board.content->children();
-    for (engine::GameObject* child : previous)
-        if (child != board.item) scene().Destroy(child);
-    board.rows = 0;
-    for (const online::BoardRow& row : rows) {
-        engine::GameObject* entry = board.item;
-        if (board.rows > 0) {
-            if (!board.itemTemplate) break;
-            entry = scene().Instantiate(*board.itemTemplate, board.content);
-            entry->SetName(std::string(kItem) + std::to_string(board.rows));
-        }
-        entry->SetActive(true);
-        SetLabel(*entry, "Index", std::to_string(row.rank));
-        SetLabel(*entry, "Name", row.name);
-        SetLabel(*entry, "Score", std::to_string(row.value));
-        LoadPictureOn(entry->FindDescendant("Avatar"), row.avatar);
-        // Every second row on the alternate colour.
-        if (engine::Image* back = slots::ChildImage(entry, "Back"); back && board.rows % 2 == 1)
-            back->color = Modules::colorListLine;
-        ++board.rows;
-    }
+    online::BoardList list{board.content, board.item, board.itemTemplate};
+    online::BuildBoardRows(scene(), list, rows);
+    board.rows = list.rows;
     slots::SetShown(board.loading, false);
 }
 

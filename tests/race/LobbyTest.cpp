@@ -10,6 +10,7 @@
 #include "race/MessageFindOpponent.h"
 #include "race/MessageNetwork.h"
 #include "core/SlotHelpers.h"
+#include "engine/web/WebBackend.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Selectables.h"
 #include "race/NetworkMagnager.h"
@@ -212,6 +213,52 @@ TEST_F(NamedRoomTest, ANamedRoomShowsOneThenTwoPlayersAndTheMasterCanKick) {
             kicked = *room_wire::TextAt(*call, 0) == "SendKickPlayer" && *room_wire::TextAt(*call, 1) == "Bea";
     }
     EXPECT_TRUE(kicked) << "the guest is asked to leave, by name";
+}
+
+TEST_F(NamedRoomTest, TheRankingViewStoresThePlayersRowThenShowsTheTwoPlayerBoard) {
+    Modules::SetServiceAddresses("http://scores", "http://links");
+    const struct {
+        const char* store;
+        bool rows;
+    } cases[] = {{"Done", true}, {"error", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.store);
+        std::vector<std::string> asked;
+        engine::web::UseScripted([&](const engine::web::Outgoing& out) -> std::optional<engine::web::Reply> {
+            asked.push_back(out.url.substr(out.url.rfind('/')));
+            if (asked.back() == "/PostScoreQV.php") return engine::web::Reply::Ok(c.store);
+            return engine::web::Reply::Ok("Ann;Null;7\nBob;http://pictures/bob.jpg;3");
+        });
+        MessageNetwork* lobby = OpenLobby();
+        engine::GameObject& root = lobby->gameObject();
+        Modules::GetChildGameObject(&root, "ButtonRanking")->GetComponent<engine::Button>()->Click();
+        EXPECT_FALSE(Shown(Modules::GetChildGameObject(&root, "panelRooms")));
+        EXPECT_TRUE(Shown(Modules::GetChildGameObject(&root, "ButtonNetwork")));
+        RunReal(300ms);
+        engine::GameObject* loading = Modules::GetChildGameObject(&root, "loadingTextB");
+        if (c.rows) {
+            EXPECT_EQ(asked, (std::vector<std::string>{"/PostScoreQV.php", "/GetDataMultiplayerQV.php", "/bob.jpg"}));
+            ASSERT_EQ(lobby->RankingRows(), 2);
+            EXPECT_FALSE(Shown(loading));
+            engine::GameObject* content = Modules::GetChildGameObject(&root, "contentFullB")->FindDescendant("Content");
+            ASSERT_EQ(content->children().size(), 2u);
+            EXPECT_EQ(TextOf(content->children()[0]->FindDescendant("Name")), "Ann");
+            EXPECT_EQ(TextOf(content->children()[1]->FindDescendant("Score")), "3");
+            EXPECT_EQ(TextOf(content->children()[1]->FindDescendant("Index")), "2");
+            EXPECT_EQ(slots::ChildImage(content->children()[1], "Back")->color, Modules::colorListLine);
+        } else {
+            EXPECT_EQ(asked, std::vector<std::string>{"/PostScoreQV.php"}) << "no board without a stored row";
+            EXPECT_TRUE(Shown(loading)) << "the loading caption stays";
+            EXPECT_FALSE(Shown(Modules::GetChildGameObject(&root, "contentFullB")));
+        }
+        Modules::GetChildGameObject(&root, "ButtonNetwork")->GetComponent<engine::Button>()->Click();
+        EXPECT_TRUE(Shown(Modules::GetChildGameObject(&root, "panelRooms")));
+        EXPECT_FALSE(Shown(Modules::GetChildGameObject(&root, "panelRanking")));
+        lobby->ButtonCloseBox();
+        dialog->ButtonCloseBox();
+        RunReal(100ms);
+    }
+    engine::web::UseOffline("offline: a test");
 }
 
 } // namespace
