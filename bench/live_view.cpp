@@ -46,6 +46,43 @@ struct Stage {
     }
 };
 
+// A frame as the opponent sends it: the view captured once and encoded.
+std::vector<std::uint8_t> SentFrame(Stage& stage, engine::window::ViewCapturer& capturer) {
+    engine::window::RequestViewCapture(60, 80);
+    capturer.Serve(stage.scene, *stage.renderer);
+    capturer.Drain();
+    return engine::render::EncodeJpeg(*engine::window::TakeViewCapture());
+}
+
+// The opponent strip: an interface with one image showing the received picture.
+struct Strip {
+    std::shared_ptr<engine::Bitmap> bitmap = std::make_shared<engine::Bitmap>(60, 80, engine::Bitmap::Format::Rgba8);
+    engine::Scene ui;
+    std::unique_ptr<engine::UiRenderer> drawer = engine::MakeGlUiRenderer();
+    engine::render::Image picture{60, 80, std::vector<std::uint8_t>(60 * 80 * 4)};
+
+    Strip() {
+        engine::Sprites().Add("bench/opponent", {bitmap});
+        engine::GameObject* canvas = ui.CreateObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        engine::GameObject* strip = ui.CreateObject("Strip", canvas);
+        strip->AddComponent<engine::RectTransform>()->sizeDelta = {96, 128};
+        strip->AddComponent<engine::Image>()->sprite = "bench/opponent";
+    }
+    // A received frame decoded into the picture, whose texture is uploaded at the next draw.
+    bool Receive(const std::vector<std::uint8_t>& jpeg) {
+        if (!engine::render::DecodeJpegInto(jpeg, 60, 80, picture)) return false;
+        bitmap->pixels = picture.rgba;
+        ++bitmap->version;
+        return true;
+    }
+    void Draw(const Stage& stage) {
+        engine::UiDrawList list;
+        engine::BuildInterface(ui, list);
+        drawer->Draw(list, stage.target->viewport());
+    }
+};
+
 // One picture asked for, drawn, copied back and encoded, as a race does every 0.1 s.
 void BM_CaptureAndEncode(benchmark::State& state) {
     Stage stage;
@@ -71,27 +108,11 @@ void BM_DecodeAndUpload(benchmark::State& state) {
     Stage stage;
     if (!stage.error.empty()) return state.SkipWithError(stage.error.c_str());
     engine::window::ViewCapturer capturer;
-    engine::window::RequestViewCapture(60, 80);
-    capturer.Serve(stage.scene, *stage.renderer);
-    capturer.Drain();
-    const std::vector<std::uint8_t> jpeg = engine::render::EncodeJpeg(*engine::window::TakeViewCapture());
-    auto bitmap = std::make_shared<engine::Bitmap>(60, 80, engine::Bitmap::Format::Rgba8);
-    engine::Sprites().Add("bench/live", {bitmap});
-    engine::Scene ui;
-    engine::GameObject* canvas = ui.CreateObject("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    engine::GameObject* strip = ui.CreateObject("Strip", canvas);
-    strip->AddComponent<engine::RectTransform>()->sizeDelta = {96, 128};
-    strip->AddComponent<engine::Image>()->sprite = "bench/live";
-    std::unique_ptr<engine::UiRenderer> drawer = engine::MakeGlUiRenderer();
-    engine::render::Image picture{60, 80, std::vector<std::uint8_t>(60 * 80 * 4)};
+    const std::vector<std::uint8_t> jpeg = SentFrame(stage, capturer);
+    Strip strip;
     for (auto _ : state) {
-        if (!engine::render::DecodeJpegInto(jpeg, 60, 80, picture)) return state.SkipWithError("decode failed");
-        bitmap->pixels = picture.rgba;
-        ++bitmap->version;
-        engine::UiDrawList list;
-        engine::BuildInterface(ui, list);
-        drawer->Draw(list, stage.target->viewport());
+        if (!strip.Receive(jpeg)) return state.SkipWithError("decode failed");
+        strip.Draw(stage);
         stage.target->Finish();
     }
 }
@@ -109,21 +130,8 @@ void BM_RaceFrame(benchmark::State& state) {
     const bool race = state.range(0) == 1;
     engine::window::ViewCapturer capturer;
     engine::window::ClearViewCaptures();
-    // A frame as the opponent sends it.
-    engine::window::RequestViewCapture(60, 80);
-    capturer.Serve(stage.scene, *stage.renderer);
-    capturer.Drain();
-    const std::vector<std::uint8_t> received = engine::render::EncodeJpeg(*engine::window::TakeViewCapture());
-    auto bitmap = std::make_shared<engine::Bitmap>(60, 80, engine::Bitmap::Format::Rgba8);
-    engine::Sprites().Add("bench/opponent", {bitmap});
-    engine::Scene ui;
-    engine::GameObject* canvas = ui.CreateObject("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    engine::GameObject* strip = ui.CreateObject("Strip", canvas);
-    strip->AddComponent<engine::RectTransform>()->sizeDelta = {96, 128};
-    strip->AddComponent<engine::Image>()->sprite = "bench/opponent";
-    std::unique_ptr<engine::UiRenderer> drawer = engine::MakeGlUiRenderer();
-    engine::render::Image picture{60, 80, std::vector<std::uint8_t>(60 * 80 * 4)};
+    const std::vector<std::uint8_t> received = SentFrame(stage, capturer);
+    Strip strip;
 
     std::vector<double> frameMs;
     int frame = 0;
@@ -136,14 +144,9 @@ void BM_RaceFrame(benchmark::State& state) {
             capturer.Serve(stage.scene, *stage.renderer);
             if (const std::optional<engine::render::Image> sent = engine::window::TakeViewCapture())
                 benchmark::DoNotOptimize(engine::render::EncodeJpeg(*sent).data());
-            if (frame % 6 == 3 && engine::render::DecodeJpegInto(received, 60, 80, picture)) {
-                bitmap->pixels = picture.rgba;
-                ++bitmap->version;
-            }
+            if (frame % 6 == 3) strip.Receive(received);
         }
-        engine::UiDrawList list;
-        engine::BuildInterface(ui, list);
-        drawer->Draw(list, stage.target->viewport());
+        strip.Draw(stage);
         stage.target->Finish();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         frameMs.push_back(ms);
