@@ -2,6 +2,7 @@
 
 #include "core/GameHooks.h"
 #include "core/Modules.h"
+#include "engine/anim/AnimatorLibrary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "race/ColorBGWinLose.h"
@@ -20,6 +21,7 @@ void RegisterRaceComponents() {
     registry.Register<MessageNetwork>("MessageNetwork");
     registry.Register<MessageRoom>("MessageRoom");
     registry.Register<ButtonRoom>("ButtonRoom");
+    engine::AddAnimatorController(RaceStripAnimation());
     Hooks().cancelRoom.Fill([] {
         if (NetworkMagnager* manager = RoomManager()) manager->CancelRoom();
     });

@@ -20,7 +20,27 @@ namespace {
 
 constexpr glm::vec4 kColorWin{0, 1, 0, 1}, kColorLose{1, 0, 0, 1};
 
+engine::AnimatorKey Key(float time, float scale, float opacity) {
+    return {time, {}, {}, glm::vec3(scale, scale, 1), opacity};
+}
+
 } // namespace
+
+std::shared_ptr<const engine::AnimatorController> RaceStripAnimation() {
+    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->name = "RaceStrip";
+        c->initial = "Waiting";
+        c->states = {
+            {"Waiting", 0, false, "", {Key(0, 1, 1)}},
+            {"Win", 0.9f, false, "", {Key(0, 1, 1), Key(0.2f, 1.3f, 1), Key(0.4f, 1.05f, 1), Key(0.6f, 1.22f, 1), Key(0.9f, 1.12f, 1)}},
+            {"Lose", 0.8f, false, "", {Key(0, 1, 1), Key(0.15f, 1.12f, 1), Key(0.8f, 0.86f, 0.75f)}},
+        };
+        c->transitions = {{"", "TriWin", "Win"}, {"", "TriLose", "Lose"}, {"", "TriClose", "Waiting"}};
+        return c;
+    }();
+    return controller;
+}
 
 RunEffectViewEnemy* OpponentStrip() {
     return Modules::panelViewEnemy ? Modules::panelViewEnemy->GetComponent<RunEffectViewEnemy>() : nullptr;
@@ -43,6 +63,11 @@ void RunEffectViewEnemy::ResetView() {
     slots::SetShown(Modules::GetChildGameObject(&gameObject(), "Loading"), true);
     framesAtReset_ = OpponentViewFrames();
     statusRun = false;
+    if (auto* animator = gameObject().GetComponent<engine::Animator>()) {
+        animator->ResetTrigger("TriWin");
+        animator->ResetTrigger("TriLose");
+        animator->SetTrigger("TriClose");
+    }
 }
 
 // The live view replaces the waiting sign with its first picture.

@@ -4,8 +4,10 @@
 // banner, the result stage (the player's hero, waving on a win and dismayed on a loss, before
 // the win or lose backdrop) and the result dialog open.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/scene/Component.h"
 #include "race/WinStreak.h"
 
@@ -33,3 +35,7 @@ private:
 
 // The strip of the main page, when there is one.
 RunEffectViewEnemy* OpponentStrip();
+
+// The strip's animation ("RaceStrip"): waiting, then a win's bounce on "TriWin" or a loss's
+// fading shrink on "TriLose"; "TriClose" returns it to waiting.
+std::shared_ptr<const engine::AnimatorController> RaceStripAnimation();

@@ -1,10 +1,11 @@
-// The end of a race on the main page: the strip plays the win or lose sound, then the banner,
-// the result stage (the player's hero in its win or lose pose before the matching backdrop)
-// and the result dialog open; closing the dialog banks the run and hides the stage. A second
-// race puts a new hero on the stage in place of the first.
+// The end of a race on the main page: the strip plays the win or lose effect and sound, then
+// the banner, the result stage (the player's hero in its win or lose pose before the matching
+// backdrop) and the result dialog open; closing the dialog banks the run and hides the stage.
+// A second race puts a new hero on the stage in place of the first.
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/render/RenderComponents.h"
@@ -45,14 +46,20 @@ TEST_F(RaceResultTest, TheStageShowsTheHeroInItsPoseBeforeTheBackdropOfTheResult
         Modules::startViewOnline = true;
         RunEffectViewEnemy* strip = OpponentStrip();
         ASSERT_NE(strip, nullptr);
+        Modules::containUIPlay->SetActive(true);
         strip->gameObject().SetActive(true);
         strip->ResetView();
+        auto* effect = strip->gameObject().GetComponent<engine::Animator>();
+        ASSERT_NE(effect, nullptr);
+        RunFrames(1);
+        EXPECT_EQ(effect->state(), "Waiting");
         Modules::scorePlayer = 0;
         ResetRaceResult();
         engine::audio::ClearPlayed();
         StartView(race.result);
         RunFrames(1);
         EXPECT_EQ(Plays(race.sound), 1);
+        EXPECT_EQ(effect->state(), race.win ? "Win" : "Lose");
         EXPECT_FALSE(Shown(Modules::parentResultOnline)) << "not before the effect has played";
         RunFrames(static_cast<int>(strip->effectSeconds * 60) + 5);
 
