@@ -84,7 +84,8 @@ void PageMainGame::HideCarPolice() { slots::SetShown(carPolice, false); }
 // ---- the score target ----
 
 void PageMainGame::CheckAvatarEnemy() {
-    if (Modules::fbHighScore.empty() && Runtime < maxTime) {
+    // A race shows its opponent at once: it has no use for the friends' scores.
+    if (!Modules::startViewOnline && Modules::fbHighScore.empty() && Runtime < maxTime) {
         ++Runtime;
         Invoke("CheckAvatarEnemy", 1.0f);
         return;

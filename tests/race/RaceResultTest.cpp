@@ -32,6 +32,18 @@ protected:
     }
 };
 
+TEST_F(RaceResultTest, ARaceShowsTheOpponentStripASecondIntoTheRun) {
+    Open();
+    Modules::startViewOnline = true;
+    page->ClickPlayGame(false);
+    ASSERT_TRUE(RunUntil(StatusGame::play, 10));
+    RunFrames(40);
+    EXPECT_FALSE(Shown(Modules::panelViewEnemy));
+    RunFrames(40);
+    EXPECT_TRUE(Shown(Modules::panelViewEnemy)) << "without waiting for the friends' scores";
+    EXPECT_FALSE(Shown(Modules::panelHighScoreNow));
+}
+
 TEST_F(RaceResultTest, TheStageShowsTheHeroInItsPoseBeforeTheBackdropOfTheResult) {
     Open();
     const struct {
