@@ -1,6 +1,7 @@
 // The end of a race on the main page: the strip plays the win or lose effect and sound, then
 // the banner, the result stage (the player's hero in its win or lose pose before the matching
-// backdrop) and the result dialog open; closing the dialog banks the run and hides the stage.
+// backdrop) and the result dialog open; closing the dialog banks the run (a new best score is
+// saved, a lower one is not; the coins always) and hides the stage.
 // A second race puts a new hero on the stage in place of the first.
 #include <gtest/gtest.h>
 
@@ -46,11 +47,18 @@ TEST_F(RaceResultTest, ARaceShowsTheOpponentStripASecondIntoTheRun) {
 
 TEST_F(RaceResultTest, TheStageShowsTheHeroInItsPoseBeforeTheBackdropOfTheResult) {
     Open();
+    Modules::totalCoin = 0;
+    Modules::totalScore = 0;
+    // The second race scores less: the best stays; both races' coins are banked.
     const struct {
         RaceResult result;
         const char* sound;
         bool win;
-    } races[] = {{RaceResult::won, "race_win", true}, {RaceResult::lost, "race_lose", false}};
+        float score;
+        int coins;
+        int bestAfter, coinsAfter;
+    } races[] = {{RaceResult::won, "race_win", true, 5000, 40, 5000, 40},
+                 {RaceResult::lost, "race_lose", false, 3000, 10, 5000, 50}};
     engine::GameObject* previousHero = nullptr;
     for (const auto& race : races) {
         SCOPED_TRACE(std::string(RaceResultName(race.result)));
@@ -65,7 +73,8 @@ TEST_F(RaceResultTest, TheStageShowsTheHeroInItsPoseBeforeTheBackdropOfTheResult
         ASSERT_NE(effect, nullptr);
         RunFrames(1);
         EXPECT_EQ(effect->state(), "Waiting");
-        Modules::scorePlayer = 0;
+        Modules::scorePlayer = race.score;
+        Modules::coinPlayer = race.coins;
         ResetRaceResult();
         engine::audio::ClearPlayed();
         StartView(race.result);
@@ -98,6 +107,9 @@ TEST_F(RaceResultTest, TheStageShowsTheHeroInItsPoseBeforeTheBackdropOfTheResult
         RunFrames(2);
         EXPECT_FALSE(Shown(stage));
         EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+        EXPECT_EQ(Modules::totalScore, race.bestAfter);
+        EXPECT_EQ(store->GetString("SaveScore"), std::to_string(race.bestAfter)) << "saved";
+        EXPECT_EQ(Modules::totalCoin, race.coinsAfter);
         previousHero = hero;
     }
     for (engine::GameObject* child : Modules::parentResultOnline->children())
