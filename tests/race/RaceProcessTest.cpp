@@ -21,14 +21,14 @@ constexpr const char* kCrashScript = "play+2.0 swipe left\nplay+3.0 swipe left\n
 
 class RaceProcessTest : public ::testing::Test {
 protected:
-    // A game that races; `extra` adds its own flags; `port` is where it finds the room server
-    // (0: the server itself).
+    // A game that races for `seconds_`; `extra` adds its own flags; `port` is where it finds the
+    // room server (0: the server itself).
     std::unique_ptr<testsupport::ChildProcess> StartGame(const std::string& name, std::uint64_t seed,
                                                          std::vector<std::string> extra, unsigned short port = 0) {
         const std::filesystem::path dir = folder_.path() / name;
         std::filesystem::create_directories(dir);
         std::vector<std::string> argv{std::string(SKYLINE_BIN_DIR) + "/skyline-sprint", "--headless", "--accept-privacy",
-                                      "--seconds", "60", "--seed", std::to_string(seed), "--data-dir",
+                                      "--seconds", std::to_string(seconds_), "--seed", std::to_string(seed), "--data-dir",
                                       (dir / "data").string(), "--report", (dir / "report.json").string(),
                                       "--room-server", "127.0.0.1:" + std::to_string(port ? port : server_.port())};
         argv.insert(argv.end(), extra.begin(), extra.end());
@@ -76,6 +76,7 @@ protected:
     }
 
     testsupport::TempFolder folder_{"race"};
+    int seconds_ = 60;  // of each game
     room_test::ServerProcess server_{folder_.path() / "server.log"};
 };
 
@@ -156,6 +157,7 @@ TEST_F(RaceProcessTest, AKilledConnectionMidRaceIsTheOthersWinAndTheRoomGoes) {
 TEST_F(RaceProcessTest, AboveHalfASecondsRoundTripThePictureStopsWithTheLastOneShownAndThenResumes) {
     // A reaches the room server through a relay that can slow its traffic down; B is direct.
     testsupport::LatencyRelay relay(server_.port());
+    seconds_ = 150;  // the slow stretch and the waits around it, with room for a slow machine
     auto a = StartGame("a", 1, [&] {
         std::vector<std::string> flags{"--race", "Slow", "--autopilot"};
         for (const std::string& flag : FramesFlag("a")) flags.push_back(flag);
