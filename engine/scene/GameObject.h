@@ -144,6 +144,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    bool buried_ = false;  // in the scene's graveyard: freed at the end of the frame
     bool noted_ = false;  // already in the scene's list of changed objects
     bool stepNoted_ = false;  // already in the scene's list of this physics step's moves
     const ObjectTemplate* template_ = nullptr;
