@@ -22,6 +22,7 @@
 #include "track/TerrainController.h"
 #include "ui/ButtonItemBuy.h"
 #include "ui/MessageSaveMe.h"
+#include "ui/PageMainGame.h"
 
 namespace autopilot {
 namespace {
@@ -236,10 +237,12 @@ void Autopilot::AnswerScreens(double now) {
         const engine::GameObject* root;
         std::initializer_list<std::string_view> methods;
     };
+    const engine::GameObject* camera = scene_.FindWithTag("MainCamera");
+    const PageMainGame* page = camera ? camera->GetComponent<PageMainGame>() : nullptr;
     const Screen screens[] = {
         {Modules::mesNotEnoughKey, {"ButtonCancel"}},
         {Modules::bonusFirstBox, {"ButtonCloseBox"}},
-        {scene_.Find("MessageRate"), {"ButtonCloseClick"}},  // the rating prompt: not now
+        {page ? page->rateBox : nullptr, {"ButtonCloseClick"}},  // the rating prompt: not now
         {Modules::containHighScore, {"TapToContinue"}},
         {Modules::containOpenBox, {}},
         {Modules::containAchievement, {"ButtonPlayClick", "ButtonPlay", "ButtonPlayGame", "PlayGame"}},

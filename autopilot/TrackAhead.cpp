@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/LayerNames.h"
 #include "engine/base/Time.h"
@@ -34,8 +35,9 @@ glm::vec3 HalfSize(const engine::Collider& collider) {
 // The collider's box in the world as its object stands now (the physics world's copy may be
 // one step behind the track's scrolling).
 // The corners are transformed as m * vec4(corner, 1) would, term by term in the same order,
-// with each axis's two products worked out once for all eight corners.
-Box WorldBox(const glm::mat4& m, const engine::Collider& collider, glm::vec3 half) {
+// with each axis's two products worked out once for all eight corners. With `slide`, the
+// terms that do not depend on the matrix's depth are kept there for SlidBox.
+Box WorldBox(const glm::mat4& m, const engine::Collider& collider, glm::vec3 half, SlideTerms* slide = nullptr) {
     const glm::vec3 low = collider.center() - half, high = collider.center() + half;
     const glm::vec3 across[2] = {glm::vec3(m[0]) * low.x, glm::vec3(m[0]) * high.x};
     const glm::vec3 up[2] = {glm::vec3(m[1]) * low.y, glm::vec3(m[1]) * high.y};
@@ -46,6 +48,25 @@ Box WorldBox(const glm::mat4& m, const engine::Collider& collider, glm::vec3 hal
         const glm::vec3 p = (across[corner & 1] + up[(corner >> 1) & 1]) + depth[(corner >> 2) & 1];
         out.min = glm::min(out.min, p);
         out.max = glm::max(out.max, p);
+    }
+    if (slide) {
+        slide->center = collider.center();
+        slide->min = glm::vec2(out.min), slide->max = glm::vec2(out.max);
+        for (int side = 0; side < 4; ++side) slide->sides[side] = across[side & 1].z + up[side >> 1].z;
+        slide->depths = {m[2].z * low.z, m[2].z * high.z};
+    }
+    return out;
+}
+
+// The box of WorldBox for the matrix the terms were kept from with its depth set to `z`:
+// across and up stay, each corner's depth is summed as there.
+Box SlidBox(const SlideTerms& slide, float z) {
+    Box out{glm::vec3(slide.min, 1e30f), glm::vec3(slide.max, -1e30f)};
+    const float depth[2] = {slide.depths[0] + z, slide.depths[1] + z};
+    for (int corner = 0; corner < 8; ++corner) {
+        const float p = slide.sides[corner & 3] + depth[corner >> 2];
+        out.min.z = glm::min(out.min.z, p);
+        out.max.z = glm::max(out.max.z, p);
     }
     return out;
 }
@@ -85,12 +106,10 @@ glm::mat4 TrackReader::Keep(Part& part, const engine::GameObject& segment, const
     return part.world;
 }
 
-glm::mat4 TrackReader::Slid(const Part& part, float segmentDepth) {
+float TrackReader::SlidDepth(const Part& part, float segmentDepth) {
     float depth = segmentDepth;
     for (int term = 0; term < part.levels; ++term) depth = part.depthTerms[static_cast<std::size_t>(term)] + depth;
-    glm::mat4 world = part.world;
-    world[3].z = depth;
-    return world;
+    return depth;
 }
 
 bool TrackReader::OutOfReach(const Part& part, float segmentDepth) const {
@@ -140,16 +159,23 @@ TrackAhead TrackReader::Read(const std::vector<engine::GameObject*>& segments, f
         const float segmentDepth = segmentWorld[3].z;
         for (Part& part : PartsOf(*segment)) {
             if (!part.object->activeInHierarchy() || !part.collider->enabled()) continue;
-            glm::mat4 world;
+            Box box;
             if (!slides) {
-                world = part.object->localToWorld();
+                box = WorldBox(part.object->localToWorld(), *part.collider, part.half);
             } else if (Kept(part, *segment, segmentWorld)) {
                 if (OutOfReach(part, segmentDepth)) continue;
-                world = Slid(part, segmentDepth);
+                // The terms were kept by the Keep that made the part kept, from its matrix.
+                const float depth = SlidDepth(part, segmentDepth);
+                if (std::memcmp(&part.slide.center, &part.collider->center(), sizeof part.slide.center) == 0) {
+                    box = SlidBox(part.slide, depth);
+                } else {
+                    glm::mat4 world = part.world;
+                    world[3].z = depth;
+                    box = WorldBox(world, *part.collider, part.half, &part.slide);
+                }
             } else {
-                world = Keep(part, *segment, segmentWorld);
+                box = WorldBox(Keep(part, *segment, segmentWorld), *part.collider, part.half, &part.slide);
             }
-            const Box box = WorldBox(world, *part.collider, part.half);
             if (slides) part.nearFromSegment = box.min.z - segmentDepth, part.farFromSegment = box.max.z - segmentDepth;
             if (box.max.z < rules_.behind || box.min.z > rules_.ahead) continue;
             if (part.kind == Part::Kind::pickup) {

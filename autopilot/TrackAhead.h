@@ -8,6 +8,7 @@
 // that can be run on), or nothing but another lane. Side walls are not obstacles: they only
 // stop a move out of an outer lane.
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <array>
@@ -53,6 +54,16 @@ struct ReadRules {
     float ahead = 140;        // nor further ahead
 };
 
+// What a collider's world box is summed from that does not change as its segment slides:
+// the box across and up, each corner's sum across and up in depth, and the depth column's
+// products (see TrackAhead.cpp).
+struct SlideTerms {
+    glm::vec3 center{0};  // the collider's centre they were worked out for
+    glm::vec2 min{0}, max{0};
+    std::array<float, 4> sides{};
+    std::array<float, 2> depths{};
+};
+
 // Reads segments and keeps, per segment object, the list of its parts worth looking at (built
 // once: pooled segments keep their contents for the whole process; what changes between
 // placements is only which parts are shown and where).
@@ -83,13 +94,15 @@ private:
         std::array<float, 8> depthTerms{};
         int levels = -1;  // -1: nothing kept
         float nearFromSegment = 0, farFromSegment = 0;  // its box's depth, from the segment's
+        SlideTerms slide;  // of its box, as of the kept matrix
     };
     std::vector<Part>& PartsOf(engine::GameObject& segment);
     // With the segment at `segmentWorld`, a pure translation: whether the part's kept matrix
     // still holds but for the depth; keeping a new one; the kept one slid to the segment's depth.
     static bool Kept(const Part& part, const engine::GameObject& segment, const glm::mat4& segmentWorld);
     static glm::mat4 Keep(Part& part, const engine::GameObject& segment, const glm::mat4& segmentWorld);
-    static glm::mat4 Slid(const Part& part, float segmentDepth);
+    // The depth of the kept part's matrix with its segment at `segmentDepth`.
+    static float SlidDepth(const Part& part, float segmentDepth);
     // A kept part whose box is surely outside the depths read.
     bool OutOfReach(const Part& part, float segmentDepth) const;
     std::unordered_map<engine::GameObject*, std::vector<Part>> parts_;

@@ -11,6 +11,9 @@ find_package(SQLite3 REQUIRED)
 find_package(box2d REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(glm REQUIRED)
+# Vector and matrix operators are always inlined: in batched sources the compiler otherwise
+# leaves them as calls, a third of a headless step (the arithmetic and so the results are the same).
+add_compile_definitions(GLM_FORCE_INLINE)
 if(SKYLINE_TESTS)
   find_package(GTest REQUIRED)
 endif()

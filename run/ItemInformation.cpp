@@ -155,8 +155,9 @@ void ItemInformation::UpdateShowItems() {
     if (!heightItem && PoweredFlight()) return;
     if (heightItem && !anyFlight) return;
     const float z = gameObject().position().z;
+    if (z > Modules::rangeShowCoin) return;
     const float heroZ = Modules::mainCharacter ? Modules::mainCharacter->position().z : 0.0f;
-    if (z > Modules::rangeShowCoin || z <= heroZ) return;
+    if (z <= heroZ) return;
     if (Modules::reducedEffect < 2 && Modules::statusGame == StatusGame::play)
         if (HighItemsController* pool = PickupPool()) pool->PlayEffectCoin(gameObject());
     ShowChildren(gameObject(), true);

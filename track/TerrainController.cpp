@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"
+#include "engine/scene/Presentation.h"
 #include "engine/scene/Scene.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainInformation.h"
@@ -57,6 +58,7 @@ std::string ApplyTrackTuning(TerrainController& c) {
 }
 
 void TerrainController::Awake() {
+    engine::presentation::AddCatchUp(CatchUpPassedBarriers);
     if (const std::string error = ApplyTrackTuning(*this); !error.empty()) engine::log::Error("{}", error);
     originMaxShowFront = maxShowTerrainFront;
     originMaxShowBack = maxShowTerrainBack;

@@ -73,6 +73,10 @@ public:
     void Start() override;
     void LateUpdate() override;
     std::span<const engine::NamedMethod> NamedMethods() const override;
+    // Barriers wholly behind the hero are not drawn; in runs that draw nothing this waits
+    // until a frame is drawn or the scene is looked at.
+    void ShowPassedBarriers();
+    static void CatchUpPassedBarriers(engine::Scene& scene);
 
     // Lays out the track for a new run from the saved position.
     void ResetTerrain();

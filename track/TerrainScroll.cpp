@@ -10,6 +10,7 @@
 #include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/Presentation.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/ServiceCalls.h"
@@ -49,7 +50,17 @@ engine::Routine DestroyAfter(engine::Scene& scene, engine::GameObject* object, f
 void TerrainController::LateUpdate() {
     SlideAfterGameOver();
     Scroll();
+    // Which barriers are drawn matters only to the picture.
+    if (engine::presentation::FramesDrawn()) ShowPassedBarriers();
+}
+
+void TerrainController::ShowPassedBarriers() {
     for (TerrainInformation* segment : listShowTerrain) segment->ShowPassedBarriers(-hideBarriersBehind);
+}
+
+void TerrainController::CatchUpPassedBarriers(engine::Scene& scene) {
+    for (engine::GameObject* root : scene.roots())
+        for (TerrainController* controller : root->GetComponentsInChildren<TerrainController>()) controller->ShowPassedBarriers();
 }
 
 void TerrainController::Scroll() {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -62,12 +63,26 @@ private:
 
 // Reads at most `limit` + 1 bytes, so a huge file, or a device that never ends, is refused
 // without being read whole.
+// The buffer grows in steps, the first as large as the file says it is, so a small file costs
+// no more than its size.
 bool ReadBounded(const std::filesystem::path& file, std::size_t limit, std::string& text) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
-    text.resize(limit + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    constexpr std::size_t kStep = 64 * 1024;
+    std::error_code ec;
+    const std::uintmax_t stated = std::filesystem::file_size(file, ec);
+    std::size_t step = ec ? kStep : static_cast<std::size_t>(std::min<std::uintmax_t>(stated, limit)) + 1;
+    text.clear();
+    while (text.size() <= limit) {
+        const std::size_t at = text.size();
+        const std::size_t want = std::min(step, limit + 1 - at);
+        text.resize(at + want);
+        in.read(text.data() + at, static_cast<std::streamsize>(want));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        text.resize(at + got);
+        if (got < want) break;  // the end of the file
+        step = std::max(step, kStep);
+    }
     return !in.bad();
 }
 

@@ -190,6 +190,7 @@ float ParticleSystem::duration() const {
 void ParticleSystem::Update() { Advance(Time().deltaTime); }
 
 void ParticleSystem::Advance(float seconds) {
+    if (particles_.empty() && !playing_) return;  // an effect at rest: nothing to look up
     const ParticleKind* kind = Kind();
     if (!kind || seconds <= 0) return;
     // Where the particles are matters only to the picture; how long they live decides when

@@ -5,6 +5,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/scene/Physics.h"
 #include "engine/scene/Scene.h"
@@ -171,8 +172,22 @@ const glm::mat4& GameObject::localToWorld() const {
         if (localVersion_ != ownVersion_) {
             localMatrix_ = localMatrix();
             localVersion_ = ownVersion_;
+            axesProductKept_ = false;
         }
-        worldMatrix_ = parentWorld ? *parentWorld * localMatrix_ : localMatrix_;
+        if (parentWorld) {
+            // parent * local, column by column, summed in the order the full product sums:
+            // ((p0 l0 + p1 l1) + p2 l2) + p3 l3, so the floats are the very same.
+            const glm::mat4& p = *parentWorld;
+            if (!axesProductKept_ || std::memcmp(parentAxes_, &p[0], sizeof parentAxes_) != 0) {
+                for (int c = 0; c < 4; ++c)
+                    axesProduct_[c] = p[0] * localMatrix_[c][0] + p[1] * localMatrix_[c][1] + p[2] * localMatrix_[c][2];
+                std::memcpy(parentAxes_, &p[0], sizeof parentAxes_);
+                axesProductKept_ = true;
+            }
+            for (int c = 0; c < 4; ++c) worldMatrix_[c] = axesProduct_[c] + p[3] * localMatrix_[c][3];
+        } else {
+            worldMatrix_ = localMatrix_;
+        }
         worldVersion_ = version;
     }
     return worldMatrix_;

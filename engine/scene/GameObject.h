@@ -144,6 +144,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    bool buried_ = false;  // in the scene's graveyard: freed at the end of the frame
     bool noted_ = false;  // already in the scene's list of changed objects
     bool stepNoted_ = false;  // already in the scene's list of this physics step's moves
     const ObjectTemplate* template_ = nullptr;
@@ -161,6 +162,12 @@ private:
     // The local matrix as of ownVersion_: children of a moving parent rebuild only the product.
     mutable glm::mat4 localMatrix_{1};
     mutable std::uint64_t localVersion_ = 0;
+    // The product's sums but for their last term (the parent's translation times the local
+    // matrix's bottom row), as of the parent's first three columns kept beside them: a parent
+    // that only slid changes just that term.
+    mutable glm::mat4 axesProduct_{0};
+    mutable glm::vec4 parentAxes_[3]{};
+    mutable bool axesProductKept_ = false;
 };
 
 // Which per-frame entry points a component class overrides.

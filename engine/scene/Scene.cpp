@@ -215,6 +215,7 @@ void Scene::Unregister(Component* c) {
     if (c->awoken_) c->OnDestroy();
     StopRoutinesOf(*c);
     Cancel(*c, {}, true);
+    lostComponents_.push_back(c->object_);
     listsDirty_ = true;
 }
 
@@ -403,16 +404,17 @@ void Scene::EndFrame() {
         if (r->stopped && r->handle) r->handle.destroy();
         return r->stopped;
     });
-    for (auto& o : objects_)
+    for (GameObject* o : lostComponents_)
         EraseIf(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
-    std::sort(graveyard_.begin(), graveyard_.end());
-    EraseIf(changed_, [&](GameObject* o) { return std::binary_search(graveyard_.begin(), graveyard_.end(), o); });
-    EraseIf(stepMoves_, [&](const StepMove& m) { return std::binary_search(graveyard_.begin(), graveyard_.end(), m.object); });
-    for (GameObject* o : graveyard_)
-        if (o->tag_ != GameObject::kUntagged) Retag(*o, o->tag_, GameObject::kUntagged);
-    EraseIf(objects_, [&](const std::unique_ptr<GameObject>& o) {
-        return std::binary_search(graveyard_.begin(), graveyard_.end(), o.get());
-    });
+    lostComponents_.clear();
+    if (!graveyard_.empty()) {
+        const auto buried = [](const GameObject* o) { return o->buried_; };
+        EraseIf(changed_, buried);
+        EraseIf(stepMoves_, [](const StepMove& m) { return m.object->buried_; });
+        for (GameObject* o : graveyard_)
+            if (o->tag_ != GameObject::kUntagged) Retag(*o, o->tag_, GameObject::kUntagged);
+        EraseIf(objects_, [](const std::unique_ptr<GameObject>& o) { return o->buried_; });
+    }
     graveyard_.clear();
     listsDirty_ = false;
 }
@@ -428,6 +430,7 @@ void Scene::DestroyNow(GameObject* object) {
             StopRoutinesOf(*c);
             Cancel(*c, {}, true);
         }
+        o->buried_ = true;
         graveyard_.push_back(o);
     };
     finish(finish, object);

@@ -124,6 +124,7 @@ private:
     std::uint64_t nextOrder_ = 1;
     std::vector<GameObject*> destroyQueue_;
     std::vector<GameObject*> graveyard_;  // destroyed this frame, freed at its end
+    std::vector<GameObject*> lostComponents_;  // objects that lost a component this frame
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::unique_ptr<Invocation>> invocations_;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;

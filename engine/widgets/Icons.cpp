@@ -3,8 +3,10 @@
 #include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -14,43 +16,59 @@ using Outline = std::vector<glm::vec2>;  // unit square, y downwards like the te
 constexpr int kIconPixels = 48;   // reference pixels
 constexpr int kSamples = 4;       // per texel and axis, for smooth edges
 
-bool Inside(const Outline& outline, glm::vec2 p) {
-    bool inside = false;
-    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
-        const glm::vec2 a = outline[i], b = outline[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-    }
-    return inside;
-}
-
 struct Box {
     glm::vec2 min{1}, max{0};
     bool Holds(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 };
 
-// The union of the outlines, white, with the share of samples inside as alpha.
+// Where the outline's edges cross the row at height y, as the even-odd test counts them:
+// a point of the row is inside when an odd number of crossings lie to its right.
+void Crossings(const Outline& outline, float y, std::vector<float>& out) {
+    out.clear();
+    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        const glm::vec2 a = outline[i], b = outline[j];
+        if ((a.y > y) != (b.y > y)) out.push_back((b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x);
+    }
+}
+
+bool Inside(const std::vector<float>& crossings, float x) {
+    bool inside = false;
+    for (float crossing : crossings)
+        if (x < crossing) inside = !inside;
+    return inside;
+}
+
+// The union of the outlines, white, with the share of samples inside as alpha. Row by row of
+// samples: each outline's crossings with the row are found once for all the row's samples.
 Sprite Draw(const std::vector<Outline>& outlines, float texelsPerUnit) {
     const int size = static_cast<int>(kIconPixels * texelsPerUnit);
     std::vector<Box> boxes(outlines.size());
     for (std::size_t i = 0; i < outlines.size(); ++i)
         for (glm::vec2 p : outlines[i]) boxes[i].min = glm::min(boxes[i].min, p), boxes[i].max = glm::max(boxes[i].max, p);
     auto bitmap = std::make_shared<Bitmap>(size, size, Bitmap::Format::Rgba8);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < kSamples; ++sy)
+    std::vector<int> hits(static_cast<std::size_t>(size));
+    std::vector<std::vector<float>> crossings(outlines.size());
+    for (int y = 0; y < size; ++y) {
+        std::fill(hits.begin(), hits.end(), 0);
+        for (int sy = 0; sy < kSamples; ++sy) {
+            const float py = (y + (sy + 0.5f) / kSamples) / size;
+            for (std::size_t i = 0; i < outlines.size(); ++i) Crossings(outlines[i], py, crossings[i]);
+            for (int x = 0; x < size; ++x)
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const glm::vec2 p{(x + (sx + 0.5f) / kSamples) / size, (y + (sy + 0.5f) / kSamples) / size};
+                    const glm::vec2 p{(x + (sx + 0.5f) / kSamples) / size, py};
                     for (std::size_t i = 0; i < outlines.size(); ++i)
-                        if (boxes[i].Holds(p) && Inside(outlines[i], p)) {
-                            ++hits;
+                        if (boxes[i].Holds(p) && Inside(crossings[i], p.x)) {
+                            ++hits[static_cast<std::size_t>(x)];
                             break;
                         }
                 }
+        }
+        for (int x = 0; x < size; ++x) {
             std::uint8_t* texel = bitmap->Row(y) + x * 4;
             texel[0] = texel[1] = texel[2] = 255;
-            texel[3] = static_cast<std::uint8_t>(hits * 255 / (kSamples * kSamples));
+            texel[3] = static_cast<std::uint8_t>(hits[static_cast<std::size_t>(x)] * 255 / (kSamples * kSamples));
         }
+    }
     return {bitmap, {0, 0, static_cast<float>(size), static_cast<float>(size)}, glm::vec4(0), texelsPerUnit};
 }
 

@@ -1,7 +1,5 @@
 #include "engine/widgets/WidgetParts.h"
 
-#include <typeinfo>
-#include <utility>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -15,12 +13,13 @@
 namespace engine {
 
 std::uint32_t KindsOf(const Component& component) {
-    // A program has a few dozen component classes: a short list searched from the front beats
-    // hashing.
-    static std::vector<std::pair<const std::type_info*, std::uint32_t>> known;
-    const std::type_info* type = &typeid(component);
-    for (const auto& [t, kinds] : known)
-        if (t == type) return kinds;
+    // Read from a table by class index (see ComponentAs): the canvas asks this of every
+    // component of every widget each frame.
+    constexpr std::uint32_t kNotKnown = ~0u;
+    static std::vector<std::uint32_t> known;
+    const std::uint32_t index = component.classIndex();
+    if (index >= known.size()) known.resize(index + 1, kNotKnown);
+    if (known[index] != kNotKnown) return known[index];
     const Component* c = &component;
     std::uint32_t k = 0;
     if (dynamic_cast<const RectTransform*>(c)) k |= kRectTransform;
@@ -36,7 +35,7 @@ std::uint32_t KindsOf(const Component& component) {
     if (dynamic_cast<const PointerTarget*>(c)) k |= kPointerTarget;
     if (dynamic_cast<const InputField*>(c)) k |= kInputField;
     if (dynamic_cast<const Canvas*>(c)) k |= kCanvas;
-    known.emplace_back(type, k);
+    known[index] = k;
     return k;
 }
 
