@@ -1,14 +1,18 @@
 #include "online/LoadListEnemy.h"
 
 #include "core/Modules.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/NamedMethods.h"
 #include "engine/scene/Routine.h"
-#include "engine/sdk/ServiceCalls.h"
+#include "engine/social/Social.h"
+#include "services/social/FacebookController.h"
 
 std::span<const engine::NamedMethod> LoadListEnemy::NamedMethods() const {
     static const engine::NamedMethod methods[] = {
         engine::Named<&LoadListEnemy::CallStart>("LoadOpponents"),
         engine::Named<&LoadListEnemy::PostScoreWorld>("PostScoreWorld"),
+        engine::Named<&LoadListEnemy::PostScoreFBNew>("PostScoreFBNew"),
+        engine::Named<&LoadListEnemy::GetScoreFBNew>("GetScoreFBNew"),
     };
     return methods;
 }
@@ -29,10 +33,28 @@ void LoadListEnemy::CallStart() {
     if (Modules::countryEnemy == 1) {
         store_ = online::PostPlayerRow();
         Invoke("PostScoreWorld", 0);
-    } else {
-        // The friends' scores come with the social network.
-        engine::services::Call("SocialNetwork", "GetScoresForOpponents");
+        return;
     }
+    if (FacebookController* controller = TheFacebookController()) {
+        controller->isPostDone = false;
+        controller->isGetDone = false;
+        controller->getEnemy = true;
+    }
+    Invoke("PostScoreFBNew", 0);
+    Invoke("GetScoreFBNew", 0);
+}
+
+void LoadListEnemy::PostScoreFBNew() {
+    FacebookController* controller = TheFacebookController();
+    if (!controller || !engine::social::IsLoggedIn()) return Invoke("PostScoreFBNew", 1.0f);
+    controller->PostScore(true);
+}
+
+void LoadListEnemy::GetScoreFBNew() {
+    FacebookController* controller = TheFacebookController();
+    if (!controller || !controller->isPostDone) return Invoke("GetScoreFBNew", 1.0f);
+    controller->GetScores();
+    controller->isPostDone = false;
 }
 
 void LoadListEnemy::PostScoreWorld() {
