@@ -4,7 +4,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/NamedMethods.h"
 #include "engine/scene/Routine.h"
-#include "engine/social/Social.h"
 #include "services/social/FacebookController.h"
 
 std::span<const engine::NamedMethod> LoadListEnemy::NamedMethods() const {
@@ -46,15 +45,12 @@ void LoadListEnemy::CallStart() {
 
 void LoadListEnemy::PostScoreFBNew() {
     FacebookController* controller = TheFacebookController();
-    if (!controller || !engine::social::IsLoggedIn()) return Invoke("PostScoreFBNew", 1.0f);
-    controller->PostScore(true);
+    if (!controller || !controller->PostScoreWhenLoggedIn()) Invoke("PostScoreFBNew", 1.0f);
 }
 
 void LoadListEnemy::GetScoreFBNew() {
     FacebookController* controller = TheFacebookController();
-    if (!controller || !controller->isPostDone) return Invoke("GetScoreFBNew", 1.0f);
-    controller->GetScores();
-    controller->isPostDone = false;
+    if (!controller || !controller->GetScoresWhenPosted()) Invoke("GetScoreFBNew", 1.0f);
 }
 
 void LoadListEnemy::PostScoreWorld() {

@@ -119,18 +119,15 @@ void ResultBoards::ShowFriendsState() {
 
 void ResultBoards::PostScoreFacebook() {
     FacebookController* controller = TheFacebookController();
-    if (!controller || !engine::social::IsLoggedIn()) return Invoke("PostScoreFacebook", 1.0f);
+    if (!controller || !controller->PostScoreWhenLoggedIn()) return Invoke("PostScoreFacebook", 1.0f);
     ShowFriendsState();
     // A log-in from the invitation has just paid its bonus.
     dialogs::SetNumber(slots::ChildLabel(Modules::containAchievement, "Coins"), Modules::totalCoin);
-    controller->PostScore(true);
 }
 
 void ResultBoards::GetScoreFacebook() {
     FacebookController* controller = TheFacebookController();
-    if (!controller || !controller->isPostDone) return Invoke("GetScoreFacebook", 1.0f);
-    controller->GetScores();
-    controller->isPostDone = false;
+    if (!controller || !controller->GetScoresWhenPosted()) Invoke("GetScoreFacebook", 1.0f);
 }
 
 void ResultBoards::GetBoardScoreFacebook() {

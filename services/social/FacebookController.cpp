@@ -112,6 +112,19 @@ engine::Routine FacebookController::PostRoutine(std::string score) {
     isPostDone = true;
 }
 
+bool FacebookController::PostScoreWhenLoggedIn() {
+    if (!engine::social::IsLoggedIn()) return false;
+    PostScore(true);
+    return true;
+}
+
+bool FacebookController::GetScoresWhenPosted() {
+    if (!isPostDone) return false;
+    GetScores();
+    isPostDone = false;
+    return true;
+}
+
 void FacebookController::GetScores() {
     if (!engine::social::IsLoggedIn()) return;
     StartRoutine(ScoresRoutine(checkScore));

@@ -43,6 +43,11 @@ public:
     void CreateAndLogIn(const std::string& name);
     void PostScore(bool check);
     void GetScores();
+    // The two steps the results page and the score-target loader drive by checking again a
+    // second later while one returns false: PostScore(true) once logged in; GetScores()
+    // once the post is done (clearing isPostDone).
+    bool PostScoreWhenLoggedIn();
+    bool GetScoresWhenPosted();
     // Reads the name and sets the picture address when logged in.
     void DealWithFBMenus(bool loggedIn);
     void ReadFriends();
