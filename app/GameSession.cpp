@@ -12,6 +12,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/device/Device.h"
+#include "engine/device/GeoClueLocation.h"
+#include "engine/device/Location.h"
 #include "engine/device/MotionPreference.h"
 #include "engine/base/Time.h"
 #include "engine/loop/GameLoop.h"
@@ -86,6 +88,10 @@ int RunSession(const SessionOptions& options) {
     // Reminders on the desktop are timers of the user's service manager; headless runs keep
     // them in memory.
     if (desktop) engine::notify::UseBackend(engine::notify::MakeSystemdBackend({}));
+    // The position, when the player allows it: GeoClue2 at the desktop; a headless run's is
+    // scripted, or there is none.
+    if (desktop) engine::device::UseLocation(engine::device::MakeGeoClueLocation("skyline-sprint"));
+    else engine::device::UseLocation(engine::device::ParseScriptedLocation(options.location));
     // Videos go to the player's videos folder; a headless game outruns the encoder, so its
     // frames wait for it rather than being dropped.
     engine::record::UseBackend(engine::record::MakeVideoRecorder({{}, 30, !desktop}));

@@ -28,6 +28,7 @@ struct SessionOptions {
     std::filesystem::path raceFrames;  // --race-frames: a folder for the live-view pictures
     std::string scoreServer;           // --score-server URL; empty: the saved one, or the build's
     std::string adsScript;             // --ads-script: scripted adverts; empty: the house adverts
+    std::string location;              // --location: a headless run's position ("LAT,LON" or "fail")
 };
 
 // The exit code of a second copy of the game started on a data folder already in use.

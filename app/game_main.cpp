@@ -13,6 +13,7 @@
 #include "engine/ads/AdsScript.h"
 #include "engine/base/Content.h"
 #include "engine/base/Log.h"
+#include "engine/device/Location.h"
 #include "engine/social/Social.h"
 
 namespace {
@@ -50,6 +51,10 @@ std::string CheckSeed(const std::string& text) {
 std::string CheckAdsScript(const std::string& text) {
     std::string error;
     return engine::ads::ParseAdsScript(text, error) ? "" : error;
+}
+
+std::string CheckLocation(const std::string& text) {
+    return engine::device::ParseScriptedLocation(text) ? "" : "must be LAT,LON in degrees, or fail";
 }
 
 std::string CheckNotEmpty(const std::string& text) { return text.empty() ? "must not be empty" : ""; }
@@ -105,6 +110,10 @@ int main(int argc, char** argv) {
     cli.add_option("--score-server", options.scoreServer,
                    "the score service's base address, http(s)://HOST:PORT; saved for later starts")
         ->check(CLI::Validator(CheckWebAddress, "URL"));
+    cli.add_option("--location", options.location,
+                   "the position a headless run's location service finds, \"LAT,LON\" in degrees, or \"fail\" "
+                   "(the desktop asks GeoClue2); used when the player allows location in the settings")
+        ->check(CLI::Validator(CheckLocation, "POSITION"));
     CLI11_PARSE(cli, argc, argv);
 
     options.seedGiven = seed->count() > 0;

@@ -33,4 +33,6 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 # The geocoding service's XML replies.
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+# The desktop's location service (GeoClue2) is asked over D-Bus.
+pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
 pkg_check_modules(TEXT REQUIRED IMPORTED_TARGET freetype2 harfbuzz fribidi fontconfig icu-uc)

@@ -72,6 +72,7 @@
     FIELD(ObjectSlot, mesCountTime, nullptr)                                                       \
     FIELD(ObjectSlot, mesSetting, nullptr)                                                         \
     FIELD(ObjectSlot, listLanguageBox, nullptr)                                                    \
+    FIELD(ObjectSlot, loginFBBox, nullptr)        /* our own log-in dialog */                      \
     FIELD(ObjectSlot, bonusFirstBox, nullptr)                                                      \
     FIELD(ObjectSlot, resultOnlineBox, nullptr)                                                    \
     FIELD(ObjectSlot, containMainGame, nullptr)                                                    \

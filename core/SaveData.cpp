@@ -113,7 +113,8 @@ void Modules::SaveRaceCountsNow() {
 void Modules::SaveSettingValue() {
     SaveLoadData::WriteData("SaveSetLanguage", ShortCodeOfLanguage(indexLanguage));
     for (const int* field : {&volumeBackground, &volumeAction, &reducedEffect, &skyEffect, &valueSensitivity,
-                             &countryEnemy, &curvedWorld, &reducedMotion, &safeColours, &remindersOn, &adsEnabled})
+                             &countryEnemy, &allowLocation, &curvedWorld, &reducedMotion, &safeColours, &remindersOn,
+                             &adsEnabled})
         Write(*field);
     Flush();
 }

@@ -1,14 +1,17 @@
 #include "online/LoadListEnemy.h"
 
 #include "core/Modules.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/NamedMethods.h"
 #include "engine/scene/Routine.h"
-#include "engine/sdk/ServiceCalls.h"
+#include "services/social/FacebookController.h"
 
 std::span<const engine::NamedMethod> LoadListEnemy::NamedMethods() const {
     static const engine::NamedMethod methods[] = {
         engine::Named<&LoadListEnemy::CallStart>("LoadOpponents"),
         engine::Named<&LoadListEnemy::PostScoreWorld>("PostScoreWorld"),
+        engine::Named<&LoadListEnemy::PostScoreFBNew>("PostScoreFBNew"),
+        engine::Named<&LoadListEnemy::GetScoreFBNew>("GetScoreFBNew"),
     };
     return methods;
 }
@@ -29,10 +32,25 @@ void LoadListEnemy::CallStart() {
     if (Modules::countryEnemy == 1) {
         store_ = online::PostPlayerRow();
         Invoke("PostScoreWorld", 0);
-    } else {
-        // The friends' scores come with the social network.
-        engine::services::Call("SocialNetwork", "GetScoresForOpponents");
+        return;
     }
+    if (FacebookController* controller = TheFacebookController()) {
+        controller->isPostDone = false;
+        controller->isGetDone = false;
+        controller->getEnemy = true;
+    }
+    Invoke("PostScoreFBNew", 0);
+    Invoke("GetScoreFBNew", 0);
+}
+
+void LoadListEnemy::PostScoreFBNew() {
+    FacebookController* controller = TheFacebookController();
+    if (!controller || !controller->PostScoreWhenLoggedIn()) Invoke("PostScoreFBNew", 1.0f);
+}
+
+void LoadListEnemy::GetScoreFBNew() {
+    FacebookController* controller = TheFacebookController();
+    if (!controller || !controller->GetScoresWhenPosted()) Invoke("GetScoreFBNew", 1.0f);
 }
 
 void LoadListEnemy::PostScoreWorld() {

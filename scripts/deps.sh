@@ -15,6 +15,7 @@ SKYLINE_PACKAGES=(
   libcpp-httplib-dev libpqxx-dev postgresql clang libfuzzer-14-dev libssl-dev
   libcurl4-openssl-dev libturbojpeg0-dev libpugixml-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libnotify-bin
+  libdbus-1-dev dbus-daemon
 )
 
 skyline_install_missing() {

@@ -66,6 +66,7 @@ void MessageSetting::Bind() {
         {&textSkyEffect, "TextSkyEffect"},
         {&textSensitivity, "TextSensitivity"},
         {&textCompetitor, "TextCompetitor"},
+        {&textLocation, "TextLocation"},
         {&textCurvedWorld, "TextCurvedWorld"},
         {&textReducedMotion, "TextReducedMotion"},
         {&textSafeColours, "TextSafeColours"},
@@ -84,6 +85,7 @@ void MessageSetting::Bind() {
         {&valueReducedEffect, "ValueReducedEffect"},
         {&valueSkyEffect, "ValueSkyEffect"},
         {&valueCountryEnemy, "ValueCountryEnemy"},
+        {&valueLocation, "ValueLocation"},
         {&valueCurvedWorld, "ValueCurvedWorld"},
         {&valueReducedMotion, "ValueReducedMotion"},
         {&valueSafeColours, "ValueSafeColours"},
@@ -114,6 +116,7 @@ std::span<const engine::NamedMethod> MessageSetting::NamedMethods() const {
         engine::Named<&MessageSetting::ButtonVolumeATClick>("ButtonVolumeATClick"),
         engine::Named<&MessageSetting::ButtonReducedEffects>("ButtonReducedEffects"),
         engine::Named<&MessageSetting::ButtonCountryEnemy>("ButtonCountryEnemy"),
+        engine::Named<&MessageSetting::ButtonAllowLocation>("ButtonAllowLocation"),
         engine::Named<&MessageSetting::ButtonCurvedWorld>("ButtonCurvedWorld"),
         engine::Named<&MessageSetting::ButtonReducedMotion>("ButtonReducedMotion"),
         engine::Named<&MessageSetting::ButtonSafeColours>("ButtonSafeColours"),
@@ -140,6 +143,7 @@ void MessageSetting::StartShowMessage() {
     dialogs::SetCaption(textSkyEffect, "menuSkyEffect");
     dialogs::SetCaption(textSensitivity, "menuSensitivity");
     dialogs::SetCaption(textCompetitor, "menuCompititor");
+    dialogs::SetCaption(textLocation, "menuLocation");
     dialogs::SetCaption(textCurvedWorld, "menuCurvedWorld");
     dialogs::SetCaption(textReducedMotion, "menuReducedMotion");
     dialogs::SetCaption(textSafeColours, "menuSafeColours");
@@ -168,6 +172,7 @@ void MessageSetting::ShowValues() {
     dialogs::SetCaption(valueReducedEffect, EffectLevelKey(Modules::reducedEffect));
     dialogs::SetCaption(valueSkyEffect, OnOffKey(Modules::skyEffect));
     dialogs::SetCaption(valueCountryEnemy, Modules::countryEnemy == 1 ? "menuCountry" : "menuFriend");
+    dialogs::SetCaption(valueLocation, OnOffKey(Modules::allowLocation));
     dialogs::SetCaption(valueCurvedWorld, OnOffKey(Modules::curvedWorld));
     dialogs::SetCaption(valueReducedMotion, OnOffKey(Modules::reducedMotion));
     dialogs::SetCaption(valueSafeColours, OnOffKey(Modules::safeColours));
@@ -227,6 +232,12 @@ void MessageSetting::ButtonCountryEnemy() {
     dialogs::PlayButtonSound();
     // Takes effect at the next score-board load.
     Modules::countryEnemy = Modules::countryEnemy != 0 ? 0 : 1;
+    Keep();
+}
+
+void MessageSetting::ButtonAllowLocation() {
+    // Read when the country is looked for, at the next start.
+    Flip(Modules::allowLocation);
     Keep();
 }
 

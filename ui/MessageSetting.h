@@ -1,6 +1,6 @@
 #pragma once
 // The settings dialog: language, music, game sounds, effects level, sensitivity, opponent
-// source, curved world, reduced motion, colour-safe hazards, reminders, adverts and the run's
+// source, country from the location, curved world, reduced motion, colour-safe hazards, reminders, adverts and the run's
 // keys (its rows scroll). Each control applies its setting at once and saves the settings;
 // the labels follow the current language, also when it changes while the dialog is open.
 // The back key closes it (a DialogBackKey on the root names ButtonCloseMessage).
@@ -43,6 +43,7 @@ public:
     engine::Label* textSkyEffect = nullptr;
     engine::Label* textSensitivity = nullptr;
     engine::Label* textCompetitor = nullptr;
+    engine::Label* textLocation = nullptr;
     engine::Label* textCurvedWorld = nullptr;
     engine::Label* textReducedMotion = nullptr;
     engine::Label* textSafeColours = nullptr;
@@ -62,6 +63,7 @@ public:
     engine::Label* valueReducedEffect = nullptr;
     engine::Label* valueSkyEffect = nullptr;
     engine::Label* valueCountryEnemy = nullptr;
+    engine::Label* valueLocation = nullptr;
     engine::Label* valueCurvedWorld = nullptr;
     engine::Label* valueReducedMotion = nullptr;
     engine::Label* valueSafeColours = nullptr;
@@ -85,6 +87,8 @@ public:
     // On every change of the slider.
     void SliderSensitivity(float value);
     void ButtonCountryEnemy();
+    // Lets the game ask the device for its position (the country board's country); off by default.
+    void ButtonAllowLocation();
     void ButtonCurvedWorld();
     void ButtonReducedMotion();
     void ButtonSafeColours();

@@ -252,6 +252,7 @@ void PageMainGame::Publish() const {
     Modules::mesCountTime = mesCountTime;
     Modules::mesSetting = mesSetting;
     Modules::listLanguageBox = listLanguageBox;
+    Modules::loginFBBox = loginFBBox;
     Modules::resultOnlineBox = resultOnlineBox;
     Modules::parentResultOnline = parentResultOnline;
     Modules::panelFakeCity = panelFakeCity;

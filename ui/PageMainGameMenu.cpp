@@ -159,20 +159,19 @@ void PageMainGame::ShowRateBox() {
 void PageMainGame::OpenSocialDialog(engine::GameObject* box, std::string_view titleKey) {
     if (engine::social::IsLoggedIn() || !loginFBBox) return OpenDialog(box, "StartShowMessage", titleKey);
     // Sharing and inviting need the player's account: the log-in comes first, then the dialog.
-    if (auto* login = loginFBBox->GetComponent<MessageLoginFB>()) login->nextDialog = box;
-    OpenDialog(loginFBBox, "StartShowMessage", "topLoginFacebook");
+    OpenLogInDialog(box);
 }
 
 void PageMainGame::ButtonShareFacebook() {
     page_parts::ButtonSound();
-    auto* controller = Modules::facebookController ? Modules::facebookController->GetComponent<FacebookController>() : nullptr;
+    auto* controller = TheFacebookController();
     if (controller && engine::social::IsLoggedIn() && social_rules::CheckReceivedFB()) return controller->ClickShareFB();
     OpenSocialDialog(shareFBBox, "menuShare");
 }
 
 void PageMainGame::ButtonInviteFacebook() {
     page_parts::ButtonSound();
-    auto* controller = Modules::facebookController ? Modules::facebookController->GetComponent<FacebookController>() : nullptr;
+    auto* controller = TheFacebookController();
     if (controller && engine::social::IsLoggedIn() && Modules::coinMaxInvite < 1) {
         // Nothing left to pay today: the invitation goes out at once, to every friend.
         std::vector<std::string> everyone;

@@ -4,16 +4,20 @@
 #include "core/Modules.h"
 #include "core/ScreenHelpers.h"
 #include "core/SlotHelpers.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/NamedMethods.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
-#include "engine/sdk/ServiceCalls.h"
+#include "engine/social/Social.h"
 #include "engine/widgets/Widgets.h"
 #include "online/BoardRows.h"
 #include "online/ScoreForms.h"
+#include "online/WebPicture.h"
+#include "services/social/FacebookController.h"
 #include "ui/DialogBox.h"
+#include "ui/SocialDialogs.h"
 
 namespace {
 
@@ -48,6 +52,9 @@ void ResultBoards::OnDisable() {
 std::span<const engine::NamedMethod> ResultBoards::NamedMethods() const {
     static const engine::NamedMethod methods[] = {
         engine::Named<&ResultBoards::PostScoreWorld>("PostScoreWorld"),
+        engine::Named<&ResultBoards::PostScoreFacebook>("PostScoreFacebook"),
+        engine::Named<&ResultBoards::GetScoreFacebook>("GetScoreFacebook"),
+        engine::Named<&ResultBoards::GetBoardScoreFacebook>("GetBoardScoreFacebook"),
         engine::Named<&ResultBoards::ButtonTopFacebookClick>("ButtonTopFacebookClick"),
         engine::Named<&ResultBoards::ButtonTopCountryClick>("ButtonTopCountryClick"),
         engine::Named<&ResultBoards::ButtonTopWorldClick>("ButtonTopWorldClick"),
@@ -60,7 +67,14 @@ std::span<const engine::NamedMethod> ResultBoards::NamedMethods() const {
 void ResultBoards::ChangeAllLanguage() {
     for (int i = 0; i < tabCount; ++i)
         if (tabs_[i]) dialogs::SetCaption(dialogs::LabelOf(*tabs_[i], "Caption"), kTabKeys[i], 'A');
-    if (login_) dialogs::SetCaption(dialogs::LabelOf(*login_, "Caption"), "topLoginFacebook", 'A');
+    if (login_) {
+        dialogs::SetCaption(dialogs::LabelOf(*login_, "Caption"), "topLoginFacebook", 'A');
+        if (engine::Label* note = dialogs::LabelOf(*login_, "Note")) {
+            note->text = languages::TextAround("topNoteGetStart", " " + std::to_string(social_rules::kLogInBonus) + " ",
+                                               "topNoteGetEnd");
+            note->font = languages::LocalFont('B');
+        }
+    }
     for (Board& board : boards_)
         if (board.loading && board.loading->activeSelf()) ShowLoading(board);
 }
@@ -69,16 +83,69 @@ void ResultBoards::CallStart() {
     CancelInvoke();
     // A fetch of an earlier opening never lands on this one.
     StopAllRoutines();
-    for (Board& board : boards_) {
+    for (int i = country; i < tabCount; ++i) {
+        Board& board = boards_[i];
         board.request.Cancel();
         board.offline = false;
         if (board.rows == 0) ShowLoading(board);
     }
+    // The friends' rows are built anew at every opening.
+    ClearRows(boards_[friends]);
+    slots::SetShown(boards_[friends].loading, false);
+    if (FacebookController* controller = TheFacebookController())
+        controller->isPostDone = controller->isGetDone = controller->getEnemy = false;
     ChangeAllLanguage();
     ShowTab(shown);
+    ShowFriendsState();
     statusPost = false;
     store_ = online::PostPlayerRow();
     Invoke("PostScoreWorld", 0);
+    Invoke("PostScoreFacebook", 0);
+    Invoke("GetScoreFacebook", 0);
+    InvokeRepeating("GetBoardScoreFacebook", 0, 1.0f);
+}
+
+void ResultBoards::ShowFriendsState() {
+    const bool loggedIn = engine::social::IsLoggedIn();
+    slots::SetShown(login_, !loggedIn);
+    Board& board = boards_[friends];
+    if (!loggedIn) {
+        ClearRows(board);
+        slots::SetShown(board.loading, false);
+    } else if (board.rows == 0 && !slots::Shown(board.loading)) {
+        ShowLoading(board);
+    }
+}
+
+void ResultBoards::PostScoreFacebook() {
+    FacebookController* controller = TheFacebookController();
+    if (!controller || !controller->PostScoreWhenLoggedIn()) return Invoke("PostScoreFacebook", 1.0f);
+    ShowFriendsState();
+    // A log-in from the invitation has just paid its bonus.
+    dialogs::SetNumber(slots::ChildLabel(Modules::containAchievement, "Coins"), Modules::totalCoin);
+}
+
+void ResultBoards::GetScoreFacebook() {
+    FacebookController* controller = TheFacebookController();
+    if (!controller || !controller->GetScoresWhenPosted()) Invoke("GetScoreFacebook", 1.0f);
+}
+
+void ResultBoards::GetBoardScoreFacebook() {
+    ShowFriendsState();
+    if (!engine::social::IsLoggedIn()) {
+        // Logged out on the way (a refused token): the exchange starts again after a new log-in.
+        if (!IsInvoking("PostScoreFacebook")) Invoke("PostScoreFacebook", 1.0f);
+        if (!IsInvoking("GetScoreFacebook")) Invoke("GetScoreFacebook", 1.0f);
+        return;
+    }
+    FacebookController* controller = TheFacebookController();
+    if (!controller || !controller->isGetDone) return;
+    controller->isGetDone = false;
+    std::vector<online::BoardRow> rows;
+    for (const social_rules::FriendScore& entry : controller->scoresList)
+        rows.push_back({entry.name, engine::social::PictureAddress(entry.id, WebPicture::kSide, WebPicture::kSide),
+                        Modules::IntParseFast(entry.score), static_cast<int>(rows.size()) + 1});
+    if (!rows.empty()) BuildRows(boards_[friends], rows);
 }
 
 void ResultBoards::PostScoreWorld() {
@@ -113,6 +180,13 @@ engine::Routine ResultBoards::GetBoard(Tab tab, online::Board which) {
     BuildRows(board, rows);
 }
 
+void ResultBoards::ClearRows(Board& board) {
+    online::BoardList list{board.content, board.item, board.itemTemplate};
+    online::BuildBoardRows(scene(), list, {});
+    if (board.item) board.item->SetActive(false);
+    board.rows = 0;
+}
+
 void ResultBoards::BuildRows(Board& board, const std::vector<online::BoardRow>& rows) {
     if (!board.content || !board.item) return;
     online::BoardList list{board.content, board.item, board.itemTemplate};
@@ -122,7 +196,7 @@ void ResultBoards::BuildRows(Board& board, const std::vector<online::BoardRow>& 
 }
 
 void ResultBoards::ShowLoading(Board& board) {
-    if (!board.loading || &board == &boards_[friends]) return;
+    if (!board.loading) return;
     board.loading->SetActive(true);
     auto* text = board.loading->GetComponent<TextLoading>();
     if (board.offline) {
@@ -142,7 +216,6 @@ void ResultBoards::ShowTab(Tab tab) {
             if (auto* image = tabs_[i]->GetComponent<engine::Image>())
                 image->color = i == tab ? glm::vec4(1, 0.62f, 0.12f, 1) : glm::vec4(0.35f, 0.5f, 0.85f, 1);
     }
-    slots::SetShown(login_, tab == friends);
 }
 
 void ResultBoards::ButtonTopFacebookClick() {
@@ -164,7 +237,7 @@ void ResultBoards::ButtonTopMultiplayerClick() {
 
 void ResultBoards::ButtonLoginFacebook() {
     dialogs::PlayButtonSound();
-    engine::services::Call("SocialNetwork", "FBlogin");
+    if (!OpenLogInDialog()) engine::log::Warn("results page: no log-in dialog to open");
 }
 
 int ResultBoards::RowCount(Tab tab) const { return boards_[tab].rows; }

@@ -17,10 +17,6 @@ namespace {
 
 constexpr std::size_t kRows = 4;
 
-FacebookController* TheController() {
-    return Modules::facebookController ? Modules::facebookController->GetComponent<FacebookController>() : nullptr;
-}
-
 engine::GameObject* Row(const engine::GameObject& dialog, std::size_t index) {
     return dialog.FindDescendant("Row" + std::to_string(index));
 }
@@ -75,7 +71,7 @@ void SocialOfferDialog::ButtonCloseClick() {
 }
 
 void MessageShareFB::Act() {
-    if (auto* controller = TheController()) controller->ClickShareFB();
+    if (auto* controller = TheFacebookController()) controller->ClickShareFB();
 }
 
 void MessageRate::Act() {
@@ -88,11 +84,11 @@ void MessageInviteFB::OnEnable() {
     rowsShown_ = false;
     ShowRows(gameObject(), {});
     if (engine::GameObject* empty = gameObject().FindDescendant("Empty")) empty->SetActive(false);
-    if (auto* controller = TheController()) controller->ReadFriends();
+    if (auto* controller = TheFacebookController()) controller->ReadFriends();
 }
 
 void MessageInviteFB::Update() {
-    auto* controller = TheController();
+    auto* controller = TheFacebookController();
     if (rowsShown_ || !controller || !controller->friendsRead) return;
     rowsShown_ = true;
     std::vector<std::string> names;
@@ -108,7 +104,7 @@ void MessageInviteFB::Update() {
 }
 
 void MessageInviteFB::Act() {
-    auto* controller = TheController();
+    auto* controller = TheFacebookController();
     if (!controller || !controller->friendsRead) return;
     std::vector<std::string> chosen;
     for (std::size_t i = 0; i < controller->friendsList.size(); ++i) {
@@ -155,7 +151,7 @@ void MessageLoginFB::StartShowMessage() {
 }
 
 void MessageLoginFB::LogInWith(std::size_t index) {
-    auto* controller = TheController();
+    auto* controller = TheFacebookController();
     if (!controller || index >= accounts_.size() || dialogs::IsClosing(gameObject())) return;
     dialogs::PlayButtonSound();
     controller->FBlogin(accounts_[index]);
@@ -163,7 +159,7 @@ void MessageLoginFB::LogInWith(std::size_t index) {
 }
 
 void MessageLoginFB::ButtonCreateClick() {
-    auto* controller = TheController();
+    auto* controller = TheFacebookController();
     engine::GameObject* field = gameObject().FindDescendant("NameField");
     auto* input = field ? field->GetComponent<engine::InputField>() : nullptr;
     if (!controller || !input || dialogs::IsClosing(gameObject())) return;
@@ -175,7 +171,7 @@ void MessageLoginFB::ButtonCreateClick() {
 }
 
 void MessageLoginFB::Update() {
-    auto* controller = TheController();
+    auto* controller = TheFacebookController();
     if (!waiting_ || !controller || controller->loggingIn) return;
     waiting_ = false;
     if (!engine::social::IsLoggedIn()) return StartShowMessage(); // refused: choose again
@@ -192,6 +188,16 @@ void MessageLoginFB::ButtonCloseClick() {
     nextDialog = nullptr;
     dialogs::CloseDialog(&gameObject());
     dialogs::PlayButtonSound();
+}
+
+bool OpenLogInDialog(engine::GameObject* next) {
+    engine::GameObject* box = Modules::loginFBBox;
+    auto* login = box ? box->GetComponent<MessageLoginFB>() : nullptr;
+    if (!login) return false;
+    login->nextDialog = next;
+    login->StartShowMessage();
+    dialogs::OpenDialog(box);
+    return true;
 }
 
 void RegisterSocialDialogComponents() {

@@ -81,4 +81,8 @@ private:
     bool waiting_ = false;
 };
 
+// Opens the log-in dialog (the game state's loginFBBox), then `next` once the log-in succeeds
+// (nothing when it is null). False when there is no log-in dialog.
+bool OpenLogInDialog(engine::GameObject* next = nullptr);
+
 void RegisterSocialDialogComponents();

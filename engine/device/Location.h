@@ -4,6 +4,7 @@
 // runs and tests script it (a position after some seconds, or a failure); a desktop without
 // a location provider reports it as not allowed.
 #include <memory>
+#include <string_view>
 
 namespace engine::device {
 
@@ -42,6 +43,10 @@ private:
     bool started_ = false;
     double startedAt_ = 0;
 };
+
+// A scripted service from its text: "LAT,LON" (degrees, -90..90 and -180..180) gives that
+// position at once, "fail" a service that fails; nothing for any other text.
+std::unique_ptr<ScriptedLocation> ParseScriptedLocation(std::string_view text);
 
 // The service in use; the default allows nothing.
 LocationService& Location();

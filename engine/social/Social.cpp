@@ -138,6 +138,8 @@ bool CompleteLogIn(const Account& account, const web::Reply& reply) {
     return true;
 }
 
+web::Request SetPicture(std::string png) { return web::Post(WithToken("/me/picture"), std::move(png), "image/png"); }
+
 web::Request Graph(std::string_view path) { return web::Get(WithToken(path)); }
 
 web::Request Graph(std::string_view path, const web::Form& form) { return web::Post(WithToken(path), form); }

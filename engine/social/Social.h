@@ -64,6 +64,9 @@ bool CompleteLogIn(const Account& account, const web::Reply& reply);
 web::Request Graph(std::string_view path);
 web::Request Graph(std::string_view path, const web::Form& form);
 
+// POST /me/picture: the account's picture, PNG bytes of 128 x 128 pixels.
+web::Request SetPicture(std::string png);
+
 // Logs the player out when `reply` refuses the token. Returns the reply's JSON text when
 // it is a success, nothing otherwise.
 std::optional<std::string_view> NoteReply(const web::Reply& reply);

@@ -17,6 +17,7 @@ struct Transfer {
     std::size_t maxBytes = 0;
     bool overCap = false;
     std::string body;
+    curl_slist* headers = nullptr;  // the request's own, freed with it
 };
 
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
@@ -60,6 +61,7 @@ public:
         for (auto& [easy, transfer] : transfers_) {
             curl_multi_remove_handle(multi_, easy);
             curl_easy_cleanup(easy);
+            curl_slist_free_all(transfer->headers);
         }
         curl_multi_cleanup(multi_);
     }
@@ -85,6 +87,10 @@ public:
         if (request.method == Method::post) {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
             curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+            if (!request.contentType.empty()) {
+                transfer->headers = curl_slist_append(nullptr, ("Content-Type: " + request.contentType).c_str());
+                curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+            }
         }
         byId_[id] = easy;
         transfers_[easy] = std::move(transfer);
@@ -118,6 +124,7 @@ private:
     void Drop(CURL* easy) {
         curl_multi_remove_handle(multi_, easy);
         curl_easy_cleanup(easy);
+        curl_slist_free_all(transfers_.at(easy)->headers);
         byId_.erase(transfers_.at(easy)->id);
         transfers_.erase(easy);
     }

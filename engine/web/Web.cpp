@@ -180,11 +180,15 @@ Request Send(Outgoing outgoing) {
 }
 
 Request Get(std::string url, Limits limits) {
-    return Send({Method::get, std::move(url), {}, limits});
+    return Send({Method::get, std::move(url), {}, limits, {}});
 }
 
 Request Post(std::string url, const Form& form, Limits limits) {
-    return Send({Method::post, std::move(url), EncodeForm(form), limits});
+    return Send({Method::post, std::move(url), EncodeForm(form), limits, {}});
+}
+
+Request Post(std::string url, std::string body, std::string contentType, Limits limits) {
+    return Send({Method::post, std::move(url), std::move(body), limits, std::move(contentType)});
 }
 
 void Poll() {

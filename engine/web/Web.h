@@ -42,6 +42,7 @@ struct Outgoing {
     std::string url;
     std::string body;  // the encoded form of a POST
     Limits limits;
+    std::string contentType;  // of a POST's body; empty: a form
 };
 
 enum class Status {
@@ -97,6 +98,8 @@ private:
 Request Send(Outgoing outgoing);
 Request Get(std::string url, Limits limits = {});
 Request Post(std::string url, const Form& form, Limits limits = {});
+// A POST of raw bytes (a picture) of the given content type.
+Request Post(std::string url, std::string body, std::string contentType, Limits limits = {});
 
 // Advances the transfers and delivers the replies that arrived. The game loop calls it.
 void Poll();

@@ -30,6 +30,25 @@ std::optional<Bitmap> DecodePng(std::span<const std::uint8_t> bytes, int maxSide
     return bitmap;
 }
 
+} // namespace
+
+std::string EncodePng(const Bitmap& picture) {
+    if (picture.format != Bitmap::Format::Rgba8 || picture.width <= 0 || picture.height <= 0) return {};
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.pixels.data(), 0, nullptr)) return {};
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.pixels.data(), 0, nullptr)) return {};
+    bytes.resize(size);
+    return bytes;
+}
+
+namespace {
+
 std::optional<Bitmap> DecodeJpeg(std::span<const std::uint8_t> bytes, int maxSide) {
     std::optional<render::Image> image = render::DecodeJpeg(bytes, maxSide);
     if (!image) return std::nullopt;

@@ -13,6 +13,8 @@ namespace engine {
 
 // RGBA pixels of a PNG or JPEG no wider or taller than `maxSide`; nothing for anything else.
 std::optional<Bitmap> DecodePicture(std::span<const std::uint8_t> bytes, int maxSide = 2048);
+// An RGBA picture as PNG bytes; empty when it cannot be encoded.
+std::string EncodePng(const Bitmap& picture);
 // The centred square of `picture`, scaled down (box filter) to at most `side` pixels across.
 Bitmap SquareThumbnail(const Bitmap& picture, int side = 128);
 

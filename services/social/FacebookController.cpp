@@ -7,6 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "engine/widgets/Pictures.h"
+#include "services/social/AvatarPicture.h"
 
 namespace {
 
@@ -52,6 +54,12 @@ engine::Routine FacebookController::CreateRoutine(std::string name) {
         co_return;
     }
     co_await LogInRoutine(*account);
+    // A new account gets its picture: the boards show it beside the player's name.
+    if (!engine::social::IsLoggedIn()) co_return;
+    auto upload = engine::social::SetPicture(engine::EncodePng(social_rules::AvatarPicture(account->id)));
+    co_await engine::Await(upload);
+    engine::social::NoteReply(upload.reply());
+    engine::log::Info("social: picture sent ({})", engine::web::StatusName(upload.reply().status));
 }
 
 engine::Routine FacebookController::LogInRoutine(engine::social::Account account) {
@@ -102,6 +110,19 @@ engine::Routine FacebookController::PostRoutine(std::string score) {
     engine::social::NoteReply(request.reply());
     engine::log::Info("Post score {}", engine::web::StatusName(request.reply().status));
     isPostDone = true;
+}
+
+bool FacebookController::PostScoreWhenLoggedIn() {
+    if (!engine::social::IsLoggedIn()) return false;
+    PostScore(true);
+    return true;
+}
+
+bool FacebookController::GetScoresWhenPosted() {
+    if (!isPostDone) return false;
+    GetScores();
+    isPostDone = false;
+    return true;
 }
 
 void FacebookController::GetScores() {
@@ -188,6 +209,11 @@ engine::Routine FacebookController::ShareRoutine(engine::web::Form form) {
     co_await engine::Await(request);
     engine::social::NoteReply(request.reply());
     social_rules::RewardShareFB(); // the report's content is not examined
+}
+
+FacebookController* TheFacebookController() {
+    engine::GameObject* object = Modules::facebookController;
+    return object ? object->GetComponent<FacebookController>() : nullptr;
 }
 
 void RegisterSocialComponents() {

@@ -37,12 +37,17 @@ public:
     void OnDestroy() override;
     std::span<const engine::NamedMethod> NamedMethods() const override;
 
-    // Logs in with a known account, or creates one named `name` first; on success the
-    // bonus is paid once and the profile is read.
+    // Logs in with a known account, or creates one named `name` first (and gives it its
+    // picture); on success the bonus is paid once and the profile is read.
     void FBlogin(const engine::social::Account& account);
     void CreateAndLogIn(const std::string& name);
     void PostScore(bool check);
     void GetScores();
+    // The two steps the results page and the score-target loader drive by checking again a
+    // second later while one returns false: PostScore(true) once logged in; GetScores()
+    // once the post is done (clearing isPostDone).
+    bool PostScoreWhenLoggedIn();
+    bool GetScoresWhenPosted();
     // Reads the name and sets the picture address when logged in.
     void DealWithFBMenus(bool loggedIn);
     void ReadFriends();
@@ -63,5 +68,8 @@ private:
     void LoginReadCallback(bool loggedIn);
     void OnGetScore(std::string_view text, bool ownScore);
 };
+
+// The controller on the game state's facebookController, or nullptr when there is none.
+FacebookController* TheFacebookController();
 
 void RegisterSocialComponents();

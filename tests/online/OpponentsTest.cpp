@@ -8,6 +8,8 @@
 #include "engine/sdk/ServiceCalls.h"
 #include "online/LoadListEnemy.h"
 #include "online/OnlineRegistration.h"
+#include "services/social/FacebookController.h"
+#include "support/SocialServerFixture.h"
 #include "tests/online/OnlineFixture.h"
 
 namespace {
@@ -83,11 +85,36 @@ TEST_F(OpponentsFromTheServer, AFailedStoreLeavesTheListsEmptySoTheOwnBestIsTheT
     EXPECT_FALSE(loader->statusPost);
 }
 
-TEST_F(OpponentsFromTheServer, TheFriendsSettingAsksNothingOfTheScoreService) {
+TEST_F(OpponentsFromTheServer, TheFriendsSettingTakesTheFriendsScoresAndAsksNothingOfTheScoreService) {
+    testsupport::SocialServer social("opponents-friends");
+    engine::social::UseStore(store.get());
+    auto* controller = scene.CreateObject("FacebookController")->AddComponent<FacebookController>();
     Modules::countryEnemy = 0;
+    Modules::totalScore = 500;
+
+    // Logged out: nothing is asked of anyone, the lists stay empty (the own best is the target).
     loader->CallStart();
+    for (int i = 0; i < 120; ++i) loop.Frame(engine::GameLoop::kVirtualFrame);
     EXPECT_FALSE(online::StoreInFlight());
     EXPECT_EQ(engine::web::InFlight(), 0u);
+    EXPECT_TRUE(Modules::fbHighScore.empty());
+
+    controller->CreateAndLogIn("Ann Lee");
+    ASSERT_TRUE(RunUntil([&] { return !controller->loggingIn && engine::social::IsLoggedIn(); }));
+    const auto player = testsupport::SocialServer::Player(*store);
+    const auto hoa = social.Join("Hoa Thi", 900);
+    social.Befriend(player, hoa);
+    social.Befriend(player, social.Join("Minh", 300));
+    loader->CallStart();
+    EXPECT_FALSE(online::StoreInFlight()) << "no score-service exchange";
+    ASSERT_TRUE(RunUntil([] { return !Modules::fbHighScore.empty(); }));
+    // Best 500 against 900, 500 (the player's own, posted first) and 300.
+    EXPECT_EQ(Modules::fbNameEnemy, (Names{"Hoa", "Ann"}));
+    EXPECT_EQ(Modules::fbHighScore, (FloatList{900, 500}));
+    EXPECT_EQ(Modules::fbAvatarEnemy, (Names{engine::social::PictureAddress(hoa.id, 128, 128),
+                                             engine::social::PictureAddress(player.id, 128, 128)}));
+    EXPECT_EQ(Modules::fbHighScore.back(), 500) << "the target";
+    engine::social::UseStore(nullptr);
 }
 
 } // namespace

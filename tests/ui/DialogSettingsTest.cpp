@@ -54,6 +54,8 @@ TEST_F(DialogSettingsTest, OpeningLabelsEveryRowWithTheSavedValues) {
     EXPECT_EQ(Value("ValueVolumeAT"), languages::LocalText("menuOn"));
     EXPECT_EQ(Value("ValueReducedEffect"), languages::LocalText("menuMedium"));
     EXPECT_EQ(Value("ValueCountryEnemy"), languages::LocalText("menuFriend"));
+    EXPECT_EQ(Text(settings, "TextLocation"), languages::LocalText("menuLocation"));
+    EXPECT_EQ(Value("ValueLocation"), languages::LocalText("menuOff")) << "location stays off until allowed";
     EXPECT_EQ(Value("ValueCurvedWorld"), languages::LocalText("menuOn"));
     EXPECT_FLOAT_EQ(settings->FindDescendant("SliderSensitivity")->GetComponent<engine::Slider>()->value, 0.25f);
     EXPECT_EQ(Modules::valueSensitivity, 25) << "showing the value does not store it again";
@@ -137,6 +139,23 @@ TEST_F(DialogSettingsTest, RemindersOffCancelsTheReminderAndOnSchedulesItAgain) 
     EXPECT_EQ(Value("ValueReminders"), languages::LocalText("menuOn"));
     ASSERT_EQ(reminders.scheduled.count(1), 1u);
     EXPECT_GT(reminders.scheduled.at(1).delaySeconds, 0);
+}
+
+TEST_F(DialogSettingsTest, TheLocationRowAtTheFootOfTheListAllowsTheLocationAndSurvivesARestart) {
+    OpenSettings();
+    settings->FindDescendant("Rows")->GetComponent<engine::ScrollView>()->SetNormalizedPosition({0, 0});
+    Frames(2);
+    const std::size_t clicks = Clicks();
+    Tap(settings, "ButtonLocation");
+    EXPECT_EQ(Modules::allowLocation, 1);
+    EXPECT_EQ(Value("ValueLocation"), languages::LocalText("menuOn"));
+    EXPECT_EQ(Clicks(), clicks + 1);
+    Restart();
+    EXPECT_EQ(Modules::allowLocation, 1) << "saved with the other settings";
+    OpenSettings();
+    EXPECT_EQ(Value("ValueLocation"), languages::LocalText("menuOn"));
+    settings->GetComponent<MessageSetting>()->ButtonAllowLocation();
+    EXPECT_EQ(Modules::allowLocation, 0);
 }
 
 TEST_F(DialogSettingsTest, TheClickComesBeforeTheGameSoundsGoOff) {

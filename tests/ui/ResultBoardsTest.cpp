@@ -69,13 +69,16 @@ TEST_F(ResultBoardsTest, RowsComeFromTheTemplateWithTheAlternateColourAndNoNullP
     EXPECT_TRUE(Board("BoardMultiplayer")->Find("Loading")->activeSelf());
     EXPECT_EQ(Text(Board("BoardMultiplayer"), "Loading").rfind("Loading", 0), 0u);
 
+    // Logged out, the friends tab invites to log in (with the bonus) and waits for nothing.
     Tap(results, "TabFriend");
     EXPECT_TRUE(Board("BoardFriend")->Find("Login")->activeInHierarchy());
+    EXPECT_FALSE(Board("BoardFriend")->Find("Loading")->activeSelf());
     EXPECT_FALSE(Board("BoardCountry")->activeInHierarchy());
     EXPECT_EQ(Text(Board("BoardFriend"), "Caption"), "LOG IN");
+    EXPECT_EQ(Text(Board("BoardFriend"), "Note"), "GET 10000 COINS IMMEDIATELY");
     Frame();  // the invitation is laid out
     Tap(results, "Login");
-    EXPECT_EQ(Calls("SocialNetwork", "FBlogin"), 1);
+    EXPECT_TRUE(loginBox->activeSelf()) << "the log-in dialog opens";
 }
 
 TEST_F(ResultBoardsTest, AStoreThatFailsSaysOfflineAndTheNextHealthyOpeningFillsTheBoards) {

@@ -37,7 +37,7 @@ inline const RunEndContent& Content() {
     static const std::unique_ptr<RunEndContent> content = [] {
         RegisterGameComponents();
         auto loaded = std::make_unique<RunEndContent>();
-        for (const char* file : {"saveme", "buykeys", "bonusfirst", "results", "openbox"}) {
+        for (const char* file : {"saveme", "buykeys", "bonusfirst", "results", "openbox", "login"}) {
             const std::string error =
                 loaded->screens.LoadFile(engine::content::Folder() / "ui" / (std::string(file) + ".json"));
             EXPECT_EQ(error, "");
@@ -62,6 +62,7 @@ protected:
         bonusFirst = Place(screens, "MessageBonusFirst");
         results = Place(screens, "PageResults");
         openBox = Place(screens, "PageOpenBox");
+        loginBox = Place(screens, "MessageLoginFB");
         Restart();
     }
     ~RunEndTest() override { engine::SetFixedStart(std::nullopt); }
@@ -78,6 +79,7 @@ protected:
         Modules::bonusFirstBox = bonusFirst;
         Modules::containAchievement = results;
         Modules::containOpenBox = openBox;
+        Modules::loginFBBox = loginBox;
         Modules::listHeroUse = Content().characters->heroes;
     }
 
@@ -101,6 +103,7 @@ protected:
     engine::GameObject* bonusFirst = nullptr;
     engine::GameObject* results = nullptr;
     engine::GameObject* openBox = nullptr;
+    engine::GameObject* loginBox = nullptr;
 };
 
 } // namespace runendtest
