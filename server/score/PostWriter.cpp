@@ -1,5 +1,6 @@
 #include "server/score/PostWriter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <span>
 
@@ -15,35 +16,48 @@ std::int64_t NowMicros() {
 
 } // namespace
 
-PostWriter::PostWriter(StoreHandle& store) : store_(store) {}
+PostWriter::PostWriter(StoreHandle& store) : store_(store), thread_([this] { Run(); }) {}
+
+PostWriter::~PostWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    queued_.notify_one();
+    thread_.join();
+}
 
 bool PostWriter::Submit(ScoreRow row) {
     Pending pending{std::move(row)};
-    std::unique_lock lock(mutex_);
-    queue_.push_back(&pending);
-    while (!pending.finished) {
-        if (committing_) {
-            finished_.wait(lock);
-            continue;
-        }
-        // No commit under way: this request commits the queue, its own post included.
-        committing_ = true;
-        std::vector<Pending*> batch;
-        while (!queue_.empty() && batch.size() < kMaxBatch) {
-            batch.push_back(queue_.front());
-            queue_.pop_front();
-        }
-        lock.unlock();
-        const std::vector<bool> stored = Commit(batch);
-        lock.lock();
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            batch[i]->stored = stored[i];
-            batch[i]->finished = true;
-        }
-        committing_ = false;
-        finished_.notify_all();
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(&pending);
     }
+    queued_.notify_one();
+    pending.done.acquire();
     return pending.stored;
+}
+
+void PostWriter::Run() {
+    std::vector<Pending*> taken;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            taken.swap(queue_);
+        }
+        for (std::size_t from = 0; from < taken.size(); from += kMaxBatch) {
+            const std::vector<Pending*> batch(taken.begin() + static_cast<long>(from),
+                                              taken.begin() + static_cast<long>(std::min(taken.size(), from + kMaxBatch)));
+            const std::vector<bool> stored = Commit(batch);
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                batch[i]->stored = stored[i];
+                batch[i]->done.release(); // the request may end at once: `batch[i]` is not touched again
+            }
+        }
+        taken.clear();
+    }
 }
 
 std::vector<bool> PostWriter::Commit(const std::vector<Pending*>& batch) {
