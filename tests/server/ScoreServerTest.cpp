@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "server/ServerFixture.h"
-#include "server/common/CleanText.h"
+#include "engine/text/Utf8.h"
 
 namespace server_test {
 namespace {
@@ -118,7 +118,7 @@ TEST_P(ScoreServerTest, HostileNamesAndAddressesComeBackCleanedThreeFieldsARow) 
     std::map<std::string, std::string> seen;
     for (const std::string& row : Lines(board.body)) {
         EXPECT_EQ(Split(row, ';').size(), 3u) << row;
-        EXPECT_TRUE(text::IsValidUtf8(row)) << row;
+        EXPECT_TRUE(engine::text::IsValidUtf8(row)) << row;
         seen[row];
     }
     EXPECT_EQ(seen.size(), expected.size());
