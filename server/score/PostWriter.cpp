@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <span>
+#include <string_view>
+#include <unordered_map>
 
 #include <spdlog/spdlog.h>
 
@@ -14,17 +16,46 @@ std::int64_t NowMicros() {
         .count();
 }
 
+// The batch with one row per device, in device order: applying it is applying the posts one
+// after another (the last profile, the highest score, the race counts added), with fewer
+// statements and no device twice in one.
+std::vector<ScoreRow> MergeByDevice(std::vector<ScoreRow> rows) {
+    std::vector<ScoreRow> merged;
+    merged.reserve(rows.size()); // never moves: the keys below view its device ids
+    std::unordered_map<std::string_view, std::size_t> seen;
+    for (ScoreRow& row : rows) {
+        const auto found = seen.find(row.device);
+        if (found == seen.end()) {
+            merged.push_back(std::move(row));
+            seen.emplace(merged.back().device, merged.size() - 1);
+            continue;
+        }
+        ScoreRow& into = merged[found->second];
+        into.name = std::move(row.name);
+        into.avatar = std::move(row.avatar);
+        into.country = std::move(row.country);
+        into.score = std::max(into.score, row.score);
+        into.win += row.win;
+        into.lose += row.lose;
+        into.fail += row.fail;
+    }
+    std::sort(merged.begin(), merged.end(), [](const ScoreRow& a, const ScoreRow& b) { return a.device < b.device; });
+    return merged;
+}
+
 } // namespace
 
-PostWriter::PostWriter(StoreHandle& store) : store_(store), thread_([this] { Run(); }) {}
+PostWriter::PostWriter(StoreHandle& store, int writers) : store_(store) {
+    for (int i = 0; i < writers; ++i) threads_.emplace_back([this] { Run(); });
+}
 
 PostWriter::~PostWriter() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    queued_.notify_one();
-    thread_.join();
+    queued_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
 }
 
 bool PostWriter::Submit(ScoreRow row) {
@@ -75,7 +106,7 @@ std::vector<bool> PostWriter::Commit(const std::vector<Pending*>& batch) {
             return false;
         }
     };
-    if (apply(rows)) return std::vector<bool>(batch.size(), true);
+    if (apply(MergeByDevice(rows))) return std::vector<bool>(batch.size(), true);
     // One failed transaction must not cost the other posts of its batch: each on its own.
     std::vector<bool> stored(batch.size(), false);
     if (batch.size() > 1)

@@ -1,8 +1,9 @@
 #pragma once
-// Posts are committed in batches by one writer thread: it takes every post queued since its
-// last commit, applies them in one transaction and only then wakes each request of the batch,
+// Posts are committed in batches by writer threads: a free writer takes every post queued
+// so far, applies them in one transaction and only then wakes each request of the batch,
 // which answers "Done" or an error. One commit serves many requests, and while it runs the
-// posts arriving meanwhile queue for the next one.
+// posts arriving meanwhile queue for the next one. SQLite takes one writer; PostgreSQL
+// commits several batches at once, each on its own connection, while others wait for disk.
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -17,8 +18,8 @@ namespace score {
 
 class PostWriter {
 public:
-    explicit PostWriter(StoreHandle& store);
-    // Commits what is queued, then stops the thread.
+    PostWriter(StoreHandle& store, int writers);
+    // Commits what is queued, then stops the threads.
     ~PostWriter();
     PostWriter(const PostWriter&) = delete;
     PostWriter& operator=(const PostWriter&) = delete;
@@ -44,7 +45,7 @@ private:
     std::condition_variable queued_;
     std::vector<Pending*> queue_;
     bool stopping_ = false;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 } // namespace score
