@@ -16,9 +16,8 @@ std::int64_t NowMicros() {
         .count();
 }
 
-// The batch with one row per device, in device order: applying it is applying the posts one
-// after another (the last profile, the highest score, the race counts added), with fewer
-// statements and no device twice in one.
+} // namespace
+
 std::vector<ScoreRow> MergeByDevice(std::vector<ScoreRow> rows) {
     std::vector<ScoreRow> merged;
     merged.reserve(rows.size()); // never moves: the keys below view its device ids
@@ -42,8 +41,6 @@ std::vector<ScoreRow> MergeByDevice(std::vector<ScoreRow> rows) {
     std::sort(merged.begin(), merged.end(), [](const ScoreRow& a, const ScoreRow& b) { return a.device < b.device; });
     return merged;
 }
-
-} // namespace
 
 PostWriter::PostWriter(StoreHandle& store, int writers) : store_(store) {
     for (int i = 0; i < writers; ++i) threads_.emplace_back([this] { Run(); });

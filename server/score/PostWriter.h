@@ -16,6 +16,11 @@
 
 namespace score {
 
+// The batch with one row per device, in device order: applying it is applying the posts one
+// after another (the last profile, the highest score, the race counts added), with fewer
+// statements and no device twice in one.
+std::vector<ScoreRow> MergeByDevice(std::vector<ScoreRow> rows);
+
 class PostWriter {
 public:
     PostWriter(StoreHandle& store, int writers);
