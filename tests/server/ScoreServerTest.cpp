@@ -93,6 +93,7 @@ TEST_P(ScoreServerTest, HostileNamesAndAddressesComeBackCleanedThreeFieldsARow) 
         {"two\nlines\r\n", "two lines  "},
         {"x&score=99999", "x&score=99999"},
         {"quote\"'`", "quote\"'`"},
+        {"back\\slash\\\" {a,b} NULL", "back\\slash\\\" {a,b} NULL"}, // what an array of values must quote
         {"Robert'); DROP TABLE scores;--", "Robert')  DROP TABLE scores --"},
         {"bad\xFF\xFEutf8", "bad\xEF\xBF\xBD\xEF\xBF\xBDutf8"},
         {"tab\tbell\x07" "del\x7F", "tab bell del "},
