@@ -6,8 +6,9 @@ namespace {
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Decodes the code point at `i` and moves `i` past it; a malformed sequence (bad lead byte,
-// missing continuation, overlong form, surrogate, above U+10FFFF) consumes one byte.
-char32_t DecodeAt(std::string_view s, std::size_t& i) {
+// missing continuation, overlong form, surrogate, above U+10FFFF) consumes one byte and
+// clears `valid`.
+char32_t DecodeAt(std::string_view s, std::size_t& i, bool& valid) {
     const auto lead = static_cast<unsigned char>(s[i]);
     int length = 0;
     char32_t cp = 0, minimum = 0;
@@ -20,28 +21,25 @@ char32_t DecodeAt(std::string_view s, std::size_t& i) {
         length = 3, cp = lead & 0x0F, minimum = 0x800;
     } else if ((lead & 0xF8) == 0xF0) {
         length = 4, cp = lead & 0x07, minimum = 0x10000;
-    } else {
-        ++i;
-        return kReplacement;
     }
-    if (i + length > s.size()) {
-        ++i;
-        return kReplacement;
-    }
-    for (int k = 1; k < length; ++k) {
+    bool whole = length > 0 && i + length <= s.size();
+    for (int k = 1; whole && k < length; ++k) {
         const auto byte = static_cast<unsigned char>(s[i + k]);
-        if (!IsContinuation(byte)) {
-            ++i;
-            return kReplacement;
-        }
+        whole = IsContinuation(byte);
         cp = (cp << 6) | (byte & 0x3F);
     }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    if (!whole || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         ++i;
+        valid = false;
         return kReplacement;
     }
     i += length;
     return cp;
+}
+
+char32_t DecodeAt(std::string_view s, std::size_t& i) {
+    bool valid = true;
+    return DecodeAt(s, i, valid);
 }
 
 } // namespace
@@ -51,6 +49,14 @@ std::u32string DecodeUtf8(std::string_view utf8) {
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) out.push_back(DecodeAt(utf8, i));
     return out;
+}
+
+char32_t DecodeNext(std::string_view utf8, std::size_t& offset) { return DecodeAt(utf8, offset); }
+
+bool IsValidUtf8(std::string_view utf8) {
+    bool valid = true;
+    for (std::size_t i = 0; i < utf8.size() && valid;) DecodeAt(utf8, i, valid);
+    return valid;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {

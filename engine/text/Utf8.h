@@ -10,6 +10,12 @@ namespace engine::text {
 inline constexpr char32_t kReplacement = 0xFFFD;
 
 std::u32string DecodeUtf8(std::string_view utf8);
+// The code point at `offset`, moving `offset` past it (one byte for a malformed sequence,
+// which decodes to U+FFFD); `offset` must be inside the text.
+char32_t DecodeNext(std::string_view utf8, std::size_t& offset);
+// True when the text holds no malformed sequence (overlong forms, surrogates and values
+// past U+10FFFF are malformed).
+bool IsValidUtf8(std::string_view utf8);
 std::string EncodeUtf8(std::u32string_view text);
 void AppendUtf8(std::string& out, char32_t codePoint);
 

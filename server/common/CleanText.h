@@ -1,5 +1,7 @@
 #pragma once
 // Free text from outside (names, picture addresses) made safe for line-and-';' formats.
+// UTF-8 is decoded by the game's own decoder (engine/text/Utf8, a library of its own that
+// needs nothing else of the engine).
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,8 +12,5 @@ namespace text {
 // characters (C0, DEL, C1) and the line and paragraph separators become spaces; the text is
 // cut at the last whole character that fits.
 std::string CleanLine(std::string_view in, std::size_t maxBytes);
-
-// True when `in` is valid UTF-8.
-bool IsValidUtf8(std::string_view in);
 
 } // namespace text

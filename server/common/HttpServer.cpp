@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <condition_variable>
 #include <deque>
@@ -79,8 +80,12 @@ public:
 
     ssize_t read(char* ptr, size_t size) override {
         if (start_ == end_) {
-            if (!WaitReady(sock_, POLLIN, deadline_)) return -1;
-            const ssize_t got = ::recv(sock_, buffer_, sizeof buffer_, 0);
+            // What has arrived is read at once; only an empty socket is waited for.
+            ssize_t got = ::recv(sock_, buffer_, sizeof buffer_, MSG_DONTWAIT);
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (!WaitReady(sock_, POLLIN, deadline_)) return -1;
+                got = ::recv(sock_, buffer_, sizeof buffer_, MSG_DONTWAIT);
+            }
             if (got <= 0) return got;
             start_ = 0;
             end_ = static_cast<std::size_t>(got);
@@ -92,8 +97,11 @@ public:
     }
 
     ssize_t write(const char* ptr, size_t size) override {
+        // A reply fits the socket's buffer at once, unless the client stopped reading.
+        const ssize_t sent = ::send(sock_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return sent;
         if (!is_writable()) return -1;
-        return ::send(sock_, ptr, size, MSG_NOSIGNAL);
+        return ::send(sock_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override {

@@ -1,12 +1,14 @@
 #pragma once
-// Posts are committed in batches: the request that finds no commit under way commits every
-// post queued at that moment in one transaction, for all of them, while the posts arriving
-// meanwhile queue for the next one. One commit serves many requests, and each request is
-// answered only once its own transaction has committed.
+// Posts are committed in batches by writer threads: a free writer takes every post queued
+// so far, applies them in one transaction and only then wakes each request of the batch,
+// which answers "Done" or an error. One commit serves many requests, and while it runs the
+// posts arriving meanwhile queue for the next one. SQLite takes one writer; PostgreSQL
+// commits several batches at once, each on its own connection, while others wait for disk.
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <mutex>
+#include <semaphore>
+#include <thread>
 #include <vector>
 
 #include "server/score/ScoreFields.h"
@@ -14,30 +16,41 @@
 
 namespace score {
 
+// The batch with one row per device, in device order: applying it is applying the posts one
+// after another (the last profile, the highest score, the race counts added), with fewer
+// statements and no device twice in one.
+std::vector<ScoreRow> MergeByDevice(std::vector<ScoreRow> rows);
+
 class PostWriter {
 public:
-    explicit PostWriter(StoreHandle& store);
+    PostWriter(StoreHandle& store, int writers);
+    // Commits what is queued, then stops the threads.
+    ~PostWriter();
+    PostWriter(const PostWriter&) = delete;
+    PostWriter& operator=(const PostWriter&) = delete;
 
     // Blocks until the row is committed (true) or the store failed to take it (false).
     bool Submit(ScoreRow row);
 
 private:
-    // Lives on the submitting thread's stack until its outcome is known.
+    // Lives on the submitting thread's stack until the writer releases `done`.
     struct Pending {
         ScoreRow row;
-        bool finished = false;
         bool stored = false;
+        std::binary_semaphore done{0};
     };
     static constexpr std::size_t kMaxBatch = 512;
 
+    void Run();
     // Applies the batch and says for each post whether it is stored.
     std::vector<bool> Commit(const std::vector<Pending*>& batch);
 
     StoreHandle& store_;
     std::mutex mutex_;
-    std::condition_variable finished_; // a commit ended: one wake for every waiting request
-    std::deque<Pending*> queue_;
-    bool committing_ = false;
+    std::condition_variable queued_;
+    std::vector<Pending*> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
 };
 
 } // namespace score

@@ -1,5 +1,9 @@
-// The score table in PostgreSQL: the same statements as SQLite, prepared on every
-// connection; any number of score servers may share one database.
+// The score table in PostgreSQL: the same statements as SQLite (but a batch of posts goes
+// as one statement of arrays), prepared on every connection; any number of score servers
+// may share one database.
+#include <string_view>
+#include <type_traits>
+
 #include <pqxx/pqxx>
 
 #include "server/score/ConnectionPool.h"
@@ -14,11 +18,33 @@ constexpr long kSchemaLock = 7210421;
 
 std::unique_ptr<pqxx::connection> Connect(const std::string& address) {
     auto connection = std::make_unique<pqxx::connection>(address);
-    connection->prepare("post", sql::kPost);
+    connection->prepare("post", sql::kPostMany);
     connection->prepare("world", sql::kWorld);
     connection->prepare("country", sql::kCountry);
     connection->prepare("race", sql::kRace);
     return connection;
+}
+
+void AppendQuoted(std::string& out, std::string_view value) {
+    out += '"';
+    for (const char c : value) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    out += '"';
+}
+
+// One field of every row as a PostgreSQL array literal: {"a","b\"c"} or {1,2}.
+template <typename Field> std::string ArrayOf(std::span<const ScoreRow> rows, Field ScoreRow::*field) {
+    std::string out = "{";
+    for (const ScoreRow& row : rows) {
+        if (out.size() > 1) out += ',';
+        if constexpr (std::is_same_v<Field, std::string>)
+            AppendQuoted(out, row.*field);
+        else
+            out += std::to_string(row.*field);
+    }
+    return out + '}';
 }
 
 std::vector<BoardRow> Rows(const pqxx::result& result) {
@@ -61,11 +87,12 @@ public:
 
     void Apply(std::span<const ScoreRow> rows, std::int64_t nowMicros) override {
         Guarded([&](pqxx::connection& connection) {
-            pqxx::work work(connection);
-            for (const ScoreRow& row : rows)
-                work.exec_prepared("post", row.device, row.name, row.avatar, row.country, row.score, nowMicros,
-                                   row.win, row.lose, row.fail);
-            work.commit();
+            // One statement is one transaction of its own: one round trip for the whole batch.
+            pqxx::nontransaction work(connection);
+            work.exec_prepared("post", ArrayOf(rows, &ScoreRow::device), ArrayOf(rows, &ScoreRow::name),
+                               ArrayOf(rows, &ScoreRow::avatar), ArrayOf(rows, &ScoreRow::country),
+                               ArrayOf(rows, &ScoreRow::score), nowMicros, ArrayOf(rows, &ScoreRow::win),
+                               ArrayOf(rows, &ScoreRow::lose), ArrayOf(rows, &ScoreRow::fail));
             return 0;
         });
     }
@@ -90,10 +117,12 @@ std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& address) {
     return std::make_unique<PostgresScoreStore>(address);
 }
 
+bool IsPostgresAddress(const std::string& db) {
+    return db.starts_with("postgresql://") || db.starts_with("postgres://") || db.find("dbname=") != std::string::npos;
+}
+
 std::unique_ptr<ScoreStore> OpenScoreStore(const std::string& db) {
-    const bool postgres = db.starts_with("postgresql://") || db.starts_with("postgres://") ||
-                          db.find("dbname=") != std::string::npos;
-    return postgres ? OpenPostgresStore(db) : OpenSqliteStore(db);
+    return IsPostgresAddress(db) ? OpenPostgresStore(db) : OpenSqliteStore(db);
 }
 
 } // namespace score

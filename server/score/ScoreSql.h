@@ -35,20 +35,30 @@ inline std::string Schema(const Dialect& dialect) {
            " WHERE wins + losses + fails > 0;";
 }
 
-// $1 device, $2 name, $3 avatar, $4 country, $5 score, $6 now, $7 win, $8 lose, $9 fail.
+#define SKYLINE_SCORE_POST_UPDATE                                                                                 \
+    " ON CONFLICT (device) DO UPDATE SET"                                                                          \
+    " name = excluded.name, avatar = excluded.avatar, country = excluded.country,"                                 \
+    " best_at = CASE WHEN excluded.best > scores.best THEN excluded.best_at ELSE scores.best_at END,"              \
+    " best = CASE WHEN excluded.best > scores.best THEN excluded.best ELSE scores.best END,"                       \
+    " wins = scores.wins + excluded.wins, losses = scores.losses + excluded.losses,"                               \
+    " fails = scores.fails + excluded.fails"                                                                       \
+    /* A post that changes nothing (the usual one: same profile, no new best, no race) writes */                   \
+    /* nothing: no row version, no index entry, no page. */                                                        \
+    " WHERE scores.name <> excluded.name OR scores.avatar <> excluded.avatar OR scores.country <> excluded.country" \
+    " OR excluded.best > scores.best OR excluded.wins + excluded.losses + excluded.fails > 0"
+
+// One post: $1 device, $2 name, $3 avatar, $4 country, $5 score, $6 now, $7 win, $8 lose, $9 fail.
 inline constexpr const char* kPost =
     "INSERT INTO scores (device, name, avatar, country, best, best_at, wins, losses, fails)"
-    " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)"
-    " ON CONFLICT (device) DO UPDATE SET"
-    " name = excluded.name, avatar = excluded.avatar, country = excluded.country,"
-    " best_at = CASE WHEN excluded.best > scores.best THEN excluded.best_at ELSE scores.best_at END,"
-    " best = CASE WHEN excluded.best > scores.best THEN excluded.best ELSE scores.best END,"
-    " wins = scores.wins + excluded.wins, losses = scores.losses + excluded.losses,"
-    " fails = scores.fails + excluded.fails"
-    // A post that changes nothing (the usual one: same profile, no new best, no race) writes
-    // nothing: no row version, no index entry, no page.
-    " WHERE scores.name <> excluded.name OR scores.avatar <> excluded.avatar OR scores.country <> excluded.country"
-    " OR excluded.best > scores.best OR excluded.wins + excluded.losses + excluded.fails > 0";
+    " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)" SKYLINE_SCORE_POST_UPDATE;
+// Many posts of distinct devices in one statement (PostgreSQL: one round trip a batch): the
+// same parameters, each an array of the batch's values but $6, the one time of the batch.
+inline constexpr const char* kPostMany =
+    "INSERT INTO scores (device, name, avatar, country, best, best_at, wins, losses, fails)"
+    " SELECT device, name, avatar, country, best, $6::bigint, wins, losses, fails"
+    " FROM unnest($1::text[], $2::text[], $3::text[], $4::text[], $5::bigint[], $7::bigint[], $8::bigint[],"
+    " $9::bigint[]) AS post (device, name, avatar, country, best, wins, losses, fails)" SKYLINE_SCORE_POST_UPDATE;
+#undef SKYLINE_SCORE_POST_UPDATE
 
 // Best first; ties by the earliest time the best was reached, then by device id.
 inline constexpr const char* kWorld =

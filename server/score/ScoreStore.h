@@ -27,10 +27,11 @@ class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
 
-    // Applies the posts in order in one transaction: name, picture and country replaced by
+    // Applies the posts, one per device, in one transaction: name, picture and country replaced by
     // the posted ones, the best raised to the posted score (and stamped `nowMicros` when it
     // rises), the race counts added. Throws StoreError when the transaction did not commit.
-    // One caller at a time.
+    // SQLite: one caller at a time; PostgreSQL: any number, each batch's devices in order (rows
+    // are locked in that order, so two batches never wait for each other in a circle).
     virtual void Apply(std::span<const ScoreRow> rows, std::int64_t nowMicros) = 0;
 
     // The first `limit` rows of a board (`country` is used by the country board only).
@@ -42,6 +43,7 @@ public:
 // "dbname=") opens PostgreSQL; anything else is an SQLite file name or "file:" URI.
 // Creates the schema when missing. Throws StoreError.
 std::unique_ptr<ScoreStore> OpenScoreStore(const std::string& db);
+bool IsPostgresAddress(const std::string& db);
 
 std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path);
 std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& address);

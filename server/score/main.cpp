@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     http::StopOnSignals(server);
     score::StoreHandle store(db);
     store.Get(); // open now, so that the log says at once whether the database is there
-    score::PostWriter writer(store);
+    score::PostWriter writer(store, score::IsPostgresAddress(db) ? 4 : 1);
     score::ScoreService service(store, writer, std::move(offers), {*posts, *requests, day});
     service.Install(server);
 

@@ -2,10 +2,13 @@
 // offer records.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "server/common/CleanText.h"
 #include "server/common/FormCodec.h"
 #include "server/common/RateLimiter.h"
 #include "server/score/Offers.h"
+#include "server/score/PostWriter.h"
 #include "server/score/ScoreFields.h"
 
 namespace {
@@ -71,6 +74,25 @@ TEST(ScoreFields, APostNeedsEveryFieldAndTheScoreTable) {
     }
     post[0].second = "MissionsZeze";
     EXPECT_EQ(score::ReadPost(post).refusal, "unknown table");
+}
+
+// A batch of posts applied as one row per device must store what the posts one after another
+// would: the last profile, the highest score, every race counted.
+TEST(PostBatch, MergesPostsOfOneDeviceAsTheyWouldApplyInTurn) {
+    using score::ScoreRow;
+    const std::vector<ScoreRow> posts{
+        {"b", "Bo", "Null", "US", 700, 1, 0, 0},
+        {"a", "Ann", "Null", "FR", 300, 0, 1, 0},
+        {"b", "Bo 2", "http://pics/b.png", "DE", 500, 2, 3, 1}, // lower score, new profile
+        {"b", "Bo 3", "Null", "JP", 650, 0, 0, 4},
+    };
+    const auto merged = score::MergeByDevice(posts);
+    ASSERT_EQ(merged.size(), 2u);
+    const auto fields = [](const ScoreRow& row) {
+        return std::tuple(row.device, row.name, row.avatar, row.country, row.score, row.win, row.lose, row.fail);
+    };
+    EXPECT_EQ(fields(merged[0]), fields(posts[1])); // device order
+    EXPECT_EQ(fields(merged[1]), fields(ScoreRow{"b", "Bo 3", "Null", "JP", 700, 3, 3, 5}));
 }
 
 TEST(RateLimiter, AllowsTheCountPerWindowAndRefillsEvenly) {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "server/ServerFixture.h"
-#include "server/common/CleanText.h"
+#include "engine/text/Utf8.h"
 
 namespace server_test {
 namespace {
@@ -93,6 +93,7 @@ TEST_P(ScoreServerTest, HostileNamesAndAddressesComeBackCleanedThreeFieldsARow) 
         {"two\nlines\r\n", "two lines  "},
         {"x&score=99999", "x&score=99999"},
         {"quote\"'`", "quote\"'`"},
+        {"back\\slash\\\" {a,b} NULL", "back\\slash\\\" {a,b} NULL"}, // what an array of values must quote
         {"Robert'); DROP TABLE scores;--", "Robert')  DROP TABLE scores --"},
         {"bad\xFF\xFEutf8", "bad\xEF\xBF\xBD\xEF\xBF\xBDutf8"},
         {"tab\tbell\x07" "del\x7F", "tab bell del "},
@@ -118,7 +119,7 @@ TEST_P(ScoreServerTest, HostileNamesAndAddressesComeBackCleanedThreeFieldsARow) 
     std::map<std::string, std::string> seen;
     for (const std::string& row : Lines(board.body)) {
         EXPECT_EQ(Split(row, ';').size(), 3u) << row;
-        EXPECT_TRUE(text::IsValidUtf8(row)) << row;
+        EXPECT_TRUE(engine::text::IsValidUtf8(row)) << row;
         seen[row];
     }
     EXPECT_EQ(seen.size(), expected.size());

@@ -36,6 +36,7 @@ TEST(Utf8, MalformedBytesBecomeOneReplacementEach) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DecodeUtf8(c.bytes), c.decoded) << c.name;
+        EXPECT_EQ(IsValidUtf8(c.bytes), std::string_view(c.name) == "plain") << c.name;
         // Boundaries walk the same steps forwards and backwards.
         std::vector<std::size_t> forward{0}, backward{c.bytes.size()};
         while (forward.back() < c.bytes.size()) forward.push_back(NextCodePoint(c.bytes, forward.back()));
@@ -45,6 +46,7 @@ TEST(Utf8, MalformedBytesBecomeOneReplacementEach) {
         EXPECT_EQ(forward.size() - 1, c.decoded.size()) << c.name;
         EXPECT_EQ(CountCodePoints(c.bytes), c.decoded.size()) << c.name;
     }
+    EXPECT_TRUE(IsValidUtf8("\xEF\xBF\xBD")); // a replacement character sent as one
     EXPECT_EQ(EncodeUtf8(U"Tiếng Việt 日本語 عربى"), "Tiếng Việt 日本語 عربى");
 }
 

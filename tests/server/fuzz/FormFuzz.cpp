@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "server/common/CleanText.h"
+#include "engine/text/Utf8.h"
 #include "server/common/FormCodec.h"
 #include "server/score/ScoreFields.h"
 
@@ -19,7 +19,7 @@ void Require(bool holds) {
 bool FitsABoardRow(std::string_view text, std::size_t maxBytes) {
     for (const char c : text)
         if (c == ';' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-    return text.size() <= maxBytes && text::IsValidUtf8(text);
+    return text.size() <= maxBytes && engine::text::IsValidUtf8(text);
 }
 
 void CheckField(std::string_view value) {
