@@ -3,10 +3,12 @@
 // headless or in a window.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "autopilot/HumanTouch.h"
 #include "engine/loop/Headless.h"
+#include "flow/RunRecord.h"
 
 namespace app {
 
@@ -28,6 +30,8 @@ struct SessionOptions {
     std::filesystem::path raceFrames;  // --race-frames: a folder for the live-view pictures
     std::string scoreServer;           // --score-server URL; empty: the saved one, or the build's
     std::string adsScript;             // --ads-script: scripted adverts; empty: the house adverts
+    std::filesystem::path recordOut;   // --record: the last finished run's record is written here
+    std::optional<run_record::Record> replay;  // --verify: the run this session replays
 };
 
 // The exit code of a second copy of the game started on a data folder already in use.

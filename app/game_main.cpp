@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "app/GameSession.h"
+#include "app/RunVerifier.h"
 #include "engine/ads/AdsScript.h"
 #include "engine/base/Content.h"
 #include "engine/base/Log.h"
@@ -105,6 +106,11 @@ int main(int argc, char** argv) {
     cli.add_option("--score-server", options.scoreServer,
                    "the score service's base address, http(s)://HOST:PORT; saved for later starts")
         ->check(CLI::Validator(CheckWebAddress, "URL"));
+    std::string verify, record;
+    cli.add_option("--verify", verify, "replay this run record headless and print the replayed report")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--record", record, "write the record of the session's last finished run to this file")
+        ->check(CLI::Validator(CheckNotEmpty, "FILE"));
     CLI11_PARSE(cli, argc, argv);
 
     options.seedGiven = seed->count() > 0;
@@ -114,6 +120,8 @@ int main(int argc, char** argv) {
     options.screenshot = screenshot;
     if (!contentDir.empty()) engine::content::SetFolder(contentDir);
     options.dataDir = dataDir.empty() ? UserDataFolder() : std::filesystem::path(dataDir);
+    options.recordOut = record;
     engine::log::UseStandardError(options.verbose);
+    if (!verify.empty()) return app::VerifyRun(verify, options);
     return app::RunSession(options);
 }

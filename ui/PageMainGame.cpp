@@ -21,6 +21,7 @@
 #include "engine/widgets/Widgets.h"
 #include "flow/RunIntro.h"
 #include "flow/RunLifeCycle.h"
+#include "flow/RunRecord.h"
 #include "run/CameraController.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
@@ -342,6 +343,8 @@ void PageMainGame::InputButtonUp() {
 // ---- back to the menu ----
 
 void PageMainGame::ResetGame() {
+    // Before anything of the reset draws a random number: the run's record starts here.
+    run_record::Begin();
     ADSController::Instance().RequestInterstitial(false);
     slots::PlayParticles(parSpeedFly, false);
     dialogs::ShowShareVideo(butShareVideo);
