@@ -74,8 +74,11 @@ void WriteReplayReport(const run_record::Record& claim, nlohmann::json& report) 
         {"frames", replayed.frames},
         {"scene_hash", hash},
         {"claimed", {{"score", claim.score}, {"coins", claim.coins}, {"frames", claim.frames}, {"scene_hash", claimedHash}}},
+        // The run as the player saw it; the whole scene also holds what the session built before
+        // the run (a run in the middle of a session replays alone), so its hash is only shown.
         {"matches", replayed.ended && replayed.score == claim.score && replayed.coins == claim.coins &&
-                        replayed.frames == claim.frames && hash == claimedHash},
+                        replayed.frames == claim.frames},
+        {"scene_hash_matches", hash == claimedHash},
     };
 }
 

@@ -51,6 +51,8 @@ const StateField kState[] = {
     {"codeHeroUse", &Modules::codeHeroUse},
     {"codeSkisUse", &Modules::codeSkisUse},
     {"gameGuide", &Modules::gameGuide},
+    {"stepGuide", &Modules::stepGuide, 0, 100},
+    {"bonusFirst", &Modules::bonusFirst, 0, 1},
     {"autoTapPlay", &Modules::autoTapPlay},
     {"totalUseGame", &Modules::totalUseGame, 0, 1000},
     {"clickRate", &Modules::clickRate, 0, 1},
@@ -140,6 +142,13 @@ ReplayRun& ReplayState() {
 }
 
 std::int64_t RecordFrame() { return static_cast<std::int64_t>(engine::input::FrameSerial()); }
+
+// The record counts frames from the first whose physics steps follow the reset: this one when
+// the reset comes before its steps (a component's start), else the next.
+std::int64_t FirstFrame() {
+    const engine::FrameTime& clock = engine::Time();
+    return RecordFrame() + (clock.time < clock.frameEnd ? 0 : 1);
+}
 
 std::uint64_t RecordSceneHash() {
     engine::Scene* scene = slots::GameScene();
@@ -281,7 +290,7 @@ void Begin() {
         Modules::UpdateValueSensitivity();
         Modules::UpdateReducedEffect();
         replay.player = std::make_unique<engine::input::ScriptPlayer>(engine::input::ParseScript(record.input).lines);
-        replay.firstFrame = RecordFrame();
+        replay.firstFrame = FirstFrame();
         replay.length = record.frames;
         replay.outcome = Outcome{.begun = true};
         return;
@@ -298,9 +307,9 @@ void Begin() {
     r.screenWidth = screen.width;
     r.screenHeight = screen.height;
     for (const StateField& row : kState) r.state.emplace_back(std::string(row.name), StateText(row.field));
-    live.firstFrame = RecordFrame();
+    live.firstFrame = FirstFrame();
     live.recording = true;
-    engine::input::StartRecording(kMaxEvents);
+    engine::input::StartRecording(static_cast<std::uint64_t>(live.firstFrame), kMaxEvents);
 }
 
 void Finish() {

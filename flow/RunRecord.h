@@ -1,7 +1,7 @@
 #pragma once
 // The run record: what a replay of one run needs and nothing more. It is taken from the reset
 // before a run (the main page's ResetGame) to the run's game over: the game's version, the
-// random generator's state and the physics step's phase at the reset, the saved values that
+// random generator's state and the physics steps' phase at the reset, the saved values that
 // change a run (upgrade levels, hero and board, item counts, the guide, the track position it
 // resumes), and every input event with its frame, as input-script lines. The outcome (score,
 // coins, frames, scene hash) closes it, so a replay can be compared with it.
@@ -27,7 +27,7 @@ inline constexpr std::int64_t kMaxFrames = 24 * 3600 * 60;
 struct Record {
     std::string version;
     std::array<std::uint32_t, 4> seed{};  // the generator's state at the reset
-    double phase = 0;                     // scaled time since the last physics step, at the reset
+    double phase = 0;  // scaled time since the last physics step when the record's first frame starts
     int screenWidth = 480, screenHeight = 800;
     std::vector<std::pair<std::string, std::string>> state;  // field name, value as text
     std::int64_t frames = 0;  // frames from the reset to the game over

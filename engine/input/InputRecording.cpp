@@ -35,7 +35,12 @@ Capture& CaptureState() {
 
 void Add(Captured event) {
     Capture& c = CaptureState();
-    if (!c.on || event.frame <= c.firstFrame) return;  // the starting frame's own input came before it
+    if (!c.on) {
+        // The current frame's events are kept: a capture may start in the middle of a frame.
+        if (!c.events.empty() && c.events.back().frame != event.frame) c.events.clear();
+        c.events.push_back(event);
+        return;
+    }
     if (c.events.size() >= c.maxEvents) {
         c.overflowed = true;
         return;
@@ -67,8 +72,13 @@ std::string_view ActionWord(PointerAction action) {
 
 } // namespace
 
-void StartRecording(std::size_t maxEvents) {
-    CaptureState() = Capture{true, false, FrameSerial(), maxEvents, {}};
+void StartRecording(std::uint64_t firstFrame, std::size_t maxEvents) {
+    Capture& c = CaptureState();
+    std::erase_if(c.events, [firstFrame](const Captured& e) { return e.frame < firstFrame; });
+    c.on = true;
+    c.overflowed = false;
+    c.firstFrame = firstFrame;
+    c.maxEvents = maxEvents;
 }
 
 void StopRecording() { CaptureState().on = false; }

@@ -10,13 +10,14 @@
 
 namespace engine::input {
 
-// Forgets what was captured and captures from the next frame on: at most `maxEvents` events;
-// past that the capture is marked overflowed and stops growing.
-void StartRecording(std::size_t maxEvents);
+// Forgets what was captured and captures from frame serial `firstFrame` on (this frame's or the
+// next: the events this frame has had so far are kept): at most `maxEvents` events; past that
+// the capture is marked overflowed and stops growing.
+void StartRecording(std::uint64_t firstFrame, std::size_t maxEvents);
 void StopRecording();
 bool RecordingOverflowed();
-// The captured events as script lines whose plain times count from the frame StartRecording
-// was called in (frame k after it at k/60 s, three decimals), positions in reference pixels of
+// The captured events as script lines whose plain times count from `firstFrame` (frame k
+// after it at k/60 s, three decimals), positions in reference pixels of
 // a screen of `screenSize` pixels. A focus move is written as the pad or key line that makes it.
 std::string RecordedScript(glm::vec2 screenSize);
 
