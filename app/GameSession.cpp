@@ -64,21 +64,18 @@ bool ChooseScoreServer(const std::string& flag, engine::KeyValueStore& store, bo
 // The replayed run's outcome beside the record's claim.
 void WriteReplayReport(const run_record::Record& claim, nlohmann::json& report) {
     const run_record::Outcome& replayed = run_record::ReplayOutcome();
-    const std::string hash = fmt::format("{:016x}", replayed.sceneHash);
-    const std::string claimedHash = fmt::format("{:016x}", claim.sceneHash);
+    const std::string hash = fmt::format("{:016x}", replayed.runHash);
+    const std::string claimedHash = fmt::format("{:016x}", claim.runHash);
     report["verify"] = {
         {"ended", replayed.ended},
         {"score", replayed.score},
         {"exact_score", replayed.exactScore},
         {"coins", replayed.coins},
         {"frames", replayed.frames},
-        {"scene_hash", hash},
-        {"claimed", {{"score", claim.score}, {"coins", claim.coins}, {"frames", claim.frames}, {"scene_hash", claimedHash}}},
-        // The run as the player saw it; the whole scene also holds what the session built before
-        // the run (a run in the middle of a session replays alone), so its hash is only shown.
+        {"run_hash", hash},
+        {"claimed", {{"score", claim.score}, {"coins", claim.coins}, {"frames", claim.frames}, {"run_hash", claimedHash}}},
         {"matches", replayed.ended && replayed.score == claim.score && replayed.coins == claim.coins &&
-                        replayed.frames == claim.frames},
-        {"scene_hash_matches", hash == claimedHash},
+                        replayed.frames == claim.frames && hash == claimedHash},
     };
 }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <glm/vec3.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -10,7 +12,6 @@
 
 #include "core/Modules.h"
 #include "core/SavedForms.h"
-#include "core/SlotHelpers.h"
 #include "engine/base/Deflate.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
@@ -18,7 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
 #include "engine/input/InputScript.h"
-#include "engine/scene/Scene.h"
+#include "engine/scene/GameObject.h"
 
 namespace run_record {
 namespace {
@@ -27,6 +28,7 @@ constexpr std::string_view kRecordHeader = "skyline-sprint run record";
 // A replay that has not reached its game over this many frames after the record's length
 // did not end as recorded.
 constexpr std::int64_t kLateReplayFrames = 60;
+constexpr std::uint64_t kTrailStart = 1469598103934665603ull;  // FNV-1a's offset basis
 
 // The game-state fields a run starts from that change it. Settings that only change the
 // picture or the sound stay out; so do totals a run cannot spend (coins).
@@ -119,6 +121,7 @@ std::pair<std::string_view, std::string_view> SplitKeyValue(std::string_view lin
 
 struct LiveRecord {
     bool recording = false;
+    std::uint64_t trail = kTrailStart;
     std::int64_t firstFrame = 0;
     Record record;
     std::optional<Record> last;
@@ -129,6 +132,7 @@ struct ReplayRun {
     std::unique_ptr<engine::input::ScriptPlayer> player;
     std::int64_t firstFrame = 0;
     std::int64_t length = 0;
+    std::uint64_t trail = kTrailStart;
     Outcome outcome;
 };
 
@@ -150,9 +154,19 @@ std::int64_t FirstFrame() {
     return RecordFrame() + (clock.time < clock.frameEnd ? 0 : 1);
 }
 
-std::uint64_t RecordSceneHash() {
-    engine::Scene* scene = slots::GameScene();
-    return scene ? scene->TransformHash() : 0;
+// The run's trail: every frame's hero position, state, score and coins, mixed into one FNV-1a
+// hash. Two runs with the same outcome but any difference on the way have different trails.
+void MixTrail(std::uint64_t& trail) {
+    const auto mix = [&trail](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) trail = (trail ^ bytes[i]) * 1099511628211ull;
+    };
+    const glm::vec3 hero = Modules::mainCharacter ? Modules::mainCharacter->position() : glm::vec3(0);
+    const auto status = static_cast<int>(Modules::statusGame);
+    mix(&hero, sizeof hero);
+    mix(&status, sizeof status);
+    mix(&Modules::scorePlayer, sizeof Modules::scorePlayer);
+    mix(&Modules::coinPlayer, sizeof Modules::coinPlayer);
 }
 
 } // namespace
@@ -164,7 +178,7 @@ std::string Write(const Record& r) {
                                   r.version, r.seed[0], r.seed[1], r.seed[2], r.seed[3], r.phase, r.screenWidth,
                                   r.screenHeight);
     for (const auto& [name, value] : r.state) out += fmt::format("state {} {}\n", name, value);
-    out += fmt::format("frames {}\nscore {}\ncoins {}\nhash {:016x}\ninput\n", r.frames, r.score, r.coins, r.sceneHash);
+    out += fmt::format("frames {}\nscore {}\ncoins {}\nhash {:016x}\ninput\n", r.frames, r.score, r.coins, r.runHash);
     return out + r.input;
 }
 
@@ -238,7 +252,7 @@ std::optional<Record> Read(std::string_view text, std::string& error) {
         else if (key == "score") ok = ReadNumber(value, r.score) && r.score >= 0;
         else if (key == "coins") ok = ReadNumber(value, r.coins) && r.coins >= 0;
         else {
-            const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), r.sceneHash, 16);
+            const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), r.runHash, 16);
             ok = value.size() == 16 && ec == std::errc{} && ptr == value.data() + value.size();
         }
         if (!ok) return fail(fmt::format("bad {}", key));
@@ -292,6 +306,7 @@ void Begin() {
         replay.player = std::make_unique<engine::input::ScriptPlayer>(engine::input::ParseScript(record.input).lines);
         replay.firstFrame = FirstFrame();
         replay.length = record.frames;
+        replay.trail = kTrailStart;
         replay.outcome = Outcome{.begun = true};
         return;
     }
@@ -308,6 +323,7 @@ void Begin() {
     r.screenHeight = screen.height;
     for (const StateField& row : kState) r.state.emplace_back(std::string(row.name), StateText(row.field));
     live.firstFrame = FirstFrame();
+    live.trail = kTrailStart;
     live.recording = true;
     engine::input::StartRecording(static_cast<std::uint64_t>(live.firstFrame), kMaxEvents);
 }
@@ -323,7 +339,7 @@ void Finish() {
         o.exactScore = Modules::scorePlayer;
         o.score = saved_forms::RoundToInt(Modules::scorePlayer);
         o.coins = Modules::coinPlayer;
-        o.sceneHash = RecordSceneHash();
+        o.runHash = replay.trail;
         return;
     }
     LiveRecord& live = LiveState();
@@ -336,10 +352,20 @@ void Finish() {
     r.frames = frames - live.firstFrame;
     r.score = saved_forms::RoundToInt(Modules::scorePlayer);
     r.coins = Modules::coinPlayer;
-    r.sceneHash = RecordSceneHash();
+    r.runHash = live.trail;
     const engine::device::ScreenSize screen = engine::device::Screen();
     r.input = engine::input::RecordedScript({static_cast<float>(screen.width), static_cast<float>(screen.height)});
     if (r.frames <= kMaxFrames) live.last = r;
+}
+
+void Sample() {
+    ReplayRun& replay = ReplayState();
+    if (replay.outcome.begun) {
+        if (!replay.outcome.ended) MixTrail(replay.trail);
+        return;
+    }
+    LiveRecord& live = LiveState();
+    if (live.recording) MixTrail(live.trail);
 }
 
 const std::optional<Record>& LastRecord() { return LiveState().last; }

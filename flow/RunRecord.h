@@ -4,7 +4,7 @@
 // random generator's state and the physics steps' phase at the reset, the saved values that
 // change a run (upgrade levels, hero and board, item counts, the guide, the track position it
 // resumes), and every input event with its frame, as input-script lines. The outcome (score,
-// coins, frames, scene hash) closes it, so a replay can be compared with it.
+// coins, frames, and a hash of the run's course) closes it, so a replay can be compared with it.
 //
 // A replay starts a fresh headless game; at its first reset it takes the record's state and
 // generator instead of its own and plays the recorded input frame by frame.
@@ -33,7 +33,7 @@ struct Record {
     std::int64_t frames = 0;  // frames from the reset to the game over
     int score = 0;            // the run's score, rounded as the score post rounds it
     int coins = 0;
-    std::uint64_t sceneHash = 0;  // the scene at the game over
+    std::uint64_t runHash = 0;  // the run's trail: hero, state, score and coins of every frame
     std::string input;            // input-script lines, times from the reset
 };
 
@@ -53,6 +53,8 @@ std::optional<Record> Unpack(std::string_view packed, std::string& error);
 // At the start of the main page's reset: a new record begins (or, in a replay, the record is
 // taken in).
 void Begin();
+// Once a frame, after the frame's physics steps: the frame joins the run's trail.
+void Sample();
 // At a run's game over: closes the record.
 void Finish();
 // The last run closed since the process started, if any.
@@ -66,7 +68,7 @@ struct Outcome {
     int score = 0;
     float exactScore = 0;
     int coins = 0;
-    std::uint64_t sceneHash = 0;
+    std::uint64_t runHash = 0;
 };
 // The next Begin takes this record in instead of starting one.
 void ReplayNext(Record record);

@@ -304,6 +304,7 @@ std::span<const engine::NamedMethod> PageMainGame::NamedMethods() const {
 // ---- the frame ----
 
 void PageMainGame::Update() {
+    run_record::Sample();
     // Keys and pads play the run while it runs; anywhere else they move the menus' focus.
     const bool running = Modules::statusGame == StatusGame::play && engine::Time().timeScale != 0;
     engine::input::SetMode(running ? engine::input::Mode::Run : engine::input::Mode::Menu);
