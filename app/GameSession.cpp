@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <iostream>
 #include <random>
 
@@ -62,12 +64,13 @@ bool ChooseScoreServer(const std::string& flag, engine::KeyValueStore& store, bo
 }
 
 // The replayed run's outcome beside the record's claim.
-void WriteReplayReport(const run_record::Record& claim, nlohmann::json& report) {
+void WriteReplayReport(const run_record::Record& claim, bool timedOut, nlohmann::json& report) {
     const run_record::Outcome& replayed = run_record::ReplayOutcome();
     const std::string hash = fmt::format("{:016x}", replayed.runHash);
     const std::string claimedHash = fmt::format("{:016x}", claim.runHash);
     report["verify"] = {
         {"ended", replayed.ended},
+        {"timed_out", timedOut},
         {"score", replayed.score},
         {"exact_score", replayed.exactScore},
         {"coins", replayed.coins},
@@ -164,10 +167,16 @@ int RunSession(const SessionOptions& options) {
     if (options.replay) {
         run_record::ReplayNext(*options.replay);
         game.input = [] { run_record::ReplayFrame(); };
-        game.finished = [] { return run_record::ReplayOver(); };
-        game.reportFields = [claim = *options.replay, fields = game.reportFields](nlohmann::json& report) {
+        // A record that never reaches its game over (a day in the menu, say) stops at the limit.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(options.replayLimit);
+        auto timedOut = std::make_shared<bool>(false);
+        game.finished = [deadline, timedOut] {
+            *timedOut = !run_record::ReplayOver() && std::chrono::steady_clock::now() > deadline;
+            return *timedOut || run_record::ReplayOver();
+        };
+        game.reportFields = [claim = *options.replay, timedOut, fields = game.reportFields](nlohmann::json& report) {
             if (fields) fields(report);
-            WriteReplayReport(claim, report);
+            WriteReplayReport(claim, *timedOut, report);
         };
     }
     // A race: its peer lives in real time, so a headless race is paced by the real clock, and

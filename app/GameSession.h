@@ -32,6 +32,7 @@ struct SessionOptions {
     std::string adsScript;             // --ads-script: scripted adverts; empty: the house adverts
     std::filesystem::path recordOut;   // --record: the last finished run's record is written here
     std::optional<run_record::Record> replay;  // --verify: the run this session replays
+    double replayLimit = 60;                   // --verify-limit: real seconds a replay may take
 };
 
 // The exit code of a second copy of the game started on a data folder already in use.

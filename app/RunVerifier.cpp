@@ -1,5 +1,8 @@
 #include "app/RunVerifier.h"
 
+#include <sys/resource.h>
+
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <system_error>
@@ -72,6 +75,11 @@ int VerifyRun(const std::filesystem::path& file, SessionOptions options) {
     options.headlessRun.seconds =
         std::min(engine::kMaxHeadlessSeconds, 30.0 + static_cast<double>(record->frames) / 60.0 + 1.0);
     engine::device::SetScreen({record->screenWidth, record->screenHeight});
+    // The processor time the replay may use, a little over its real-time limit: a replay
+    // that is starved of the processor stops at that limit, one that spins is stopped here.
+    const auto cpuSeconds = static_cast<rlim_t>(std::ceil(options.replayLimit)) + 5;
+    const rlimit cpu{cpuSeconds, cpuSeconds + 1};
+    setrlimit(RLIMIT_CPU, &cpu);
     options.replay = std::move(record);
     return RunSession(options);
 }

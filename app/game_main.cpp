@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
     std::string verify, record;
     cli.add_option("--verify", verify, "replay this run record headless and print the replayed report")
         ->check(CLI::ExistingFile);
+    cli.add_option("--verify-limit", options.replayLimit, "real seconds a --verify replay may take (default 60)")
+        ->check(CLI::Range(1.0, 3600.0));
     cli.add_option("--record", record, "write the record of the session's last finished run to this file")
         ->check(CLI::Validator(CheckNotEmpty, "FILE"));
     CLI11_PARSE(cli, argc, argv);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,11 +56,12 @@ run_record::Record RecordOf(const fs::path& folder, const std::string& name, dou
 }
 
 // The replayed report's "verify" object.
-nlohmann::json Verify(const fs::path& folder, const std::string& name, const std::string& packed) {
+nlohmann::json Verify(const fs::path& folder, const std::string& name, const std::string& packed,
+                      const std::string& flags = "") {
     const fs::path file = folder / (name + ".record");
     WriteFile(file, packed);
     const fs::path out = folder / (name + ".verify");
-    if (Game("--verify " + file.string(), out) != 0) return nullptr;
+    if (Game("--verify " + file.string() + " " + flags, out) != 0) return nullptr;
     return nlohmann::json::parse(ReadFile(out), nullptr, false).value("verify", nlohmann::json());
 }
 
@@ -133,6 +135,20 @@ TEST_F(RunRecordProgram, ARecordChangedInAWayThatChangesTheRunIsRefused) {
         ASSERT_TRUE(replayed.is_object()) << cases[i].name;
         EXPECT_EQ(replayed["matches"], i == 0) << cases[i].name << ": " << replayed.dump();
     }
+}
+
+TEST_F(RunRecordProgram, ARecordThatNeverEndsStopsAtTheTimeLimit) {
+    // A day on the menu: nobody taps to play, so the run never ends.
+    run_record::Record idle = *first_;
+    idle.frames = run_record::kMaxFrames;
+    idle.input.clear();
+    const auto start = std::chrono::steady_clock::now();
+    const nlohmann::json replayed = Verify(folder_->path(), "idle", run_record::Pack(idle), "--verify-limit 3");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    ASSERT_TRUE(replayed.is_object());
+    EXPECT_TRUE(replayed["timed_out"]);
+    EXPECT_FALSE(replayed["ended"]);
+    EXPECT_FALSE(replayed["matches"]);
 }
 
 TEST_F(RunRecordProgram, UnreadableRecordsAreRefusedBeforeAnyReplay) {
