@@ -75,9 +75,10 @@ int VerifyRun(const std::filesystem::path& file, SessionOptions options) {
     options.headlessRun.seconds =
         std::min(engine::kMaxHeadlessSeconds, 30.0 + static_cast<double>(record->frames) / 60.0 + 1.0);
     engine::device::SetScreen({record->screenWidth, record->screenHeight});
-    // The processor time the replay may use, a little over its real-time limit: a replay
-    // that is starved of the processor stops at that limit, one that spins is stopped here.
-    const auto cpuSeconds = static_cast<rlim_t>(std::ceil(options.replayLimit)) + 5;
+    // A backstop under the real-time limit: the processor time of the whole process (its
+    // start-up included, which takes seconds in a sanitizer build), so a replay that spins
+    // where the limit is not checked is still stopped.
+    const auto cpuSeconds = 2 * static_cast<rlim_t>(std::ceil(options.replayLimit)) + 30;
     const rlimit cpu{cpuSeconds, cpuSeconds + 1};
     setrlimit(RLIMIT_CPU, &cpu);
     options.replay = std::move(record);
