@@ -1,5 +1,10 @@
 #include "app/GameSession.h"
 
+#include <fmt/format.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
 #include <iostream>
 #include <random>
 
@@ -58,6 +63,38 @@ bool ChooseScoreServer(const std::string& flag, engine::KeyValueStore& store, bo
         engine::web::UseBackend(nullptr);
     }
     return !chosen.empty();
+}
+
+// The replayed run's outcome beside the record's claim.
+void WriteReplayReport(const run_record::Record& claim, bool timedOut, nlohmann::json& report) {
+    const run_record::Outcome& replayed = run_record::ReplayOutcome();
+    const std::string hash = fmt::format("{:016x}", replayed.runHash);
+    const std::string claimedHash = fmt::format("{:016x}", claim.runHash);
+    report["verify"] = {
+        {"ended", replayed.ended},
+        {"timed_out", timedOut},
+        {"score", replayed.score},
+        {"exact_score", replayed.exactScore},
+        {"coins", replayed.coins},
+        {"frames", replayed.frames},
+        {"run_hash", hash},
+        {"claimed", {{"score", claim.score}, {"coins", claim.coins}, {"frames", claim.frames}, {"run_hash", claimedHash}}},
+        {"matches", replayed.ended && replayed.score == claim.score && replayed.coins == claim.coins &&
+                        replayed.frames == claim.frames && hash == claimedHash},
+    };
+}
+
+// The last finished run's record, packed; a session without one writes nothing and says so.
+bool WriteLastRecord(const std::filesystem::path& file) {
+    const std::optional<run_record::Record>& last = run_record::LastRecord();
+    if (!last) {
+        engine::log::Warn("no run ended in this session: no record written to {}", file.string());
+        return true;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << run_record::Pack(*last);
+    out.close();
+    return static_cast<bool>(out);
 }
 
 // The adverts' provider: the scripted one when a script is given, else the house adverts.
@@ -133,6 +170,21 @@ int RunSession(const SessionOptions& options) {
             pilot.WriteReport(report);
         };
     }
+    if (options.replay) {
+        run_record::ReplayNext(*options.replay);
+        game.input = [] { run_record::ReplayFrame(); };
+        // A record that never reaches its game over (a day in the menu, say) stops at the limit.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(options.replayLimit);
+        auto timedOut = std::make_shared<bool>(false);
+        game.finished = [deadline, timedOut] {
+            *timedOut = !run_record::ReplayOver() && std::chrono::steady_clock::now() > deadline;
+            return *timedOut || run_record::ReplayOver();
+        };
+        game.reportFields = [claim = *options.replay, timedOut, fields = game.reportFields](nlohmann::json& report) {
+            if (fields) fields(report);
+            WriteReplayReport(claim, *timedOut, report);
+        };
+    }
     // A race: its peer lives in real time, so a headless race is paced by the real clock, and
     // it ends a second after its result.
     engine::HeadlessOptions run = options.headlessRun;
@@ -168,6 +220,10 @@ int RunSession(const SessionOptions& options) {
                              : RunHeadlessWithCaptures(scene, store.get(), run, recorded, RaceStream::kWidth, RaceStream::kHeight);
     if (!result.error.empty()) {
         engine::log::Error("{}", result.error);
+        return 2;
+    }
+    if (!options.recordOut.empty() && !WriteLastRecord(options.recordOut)) {
+        engine::log::Error("record file {} cannot be written", options.recordOut.string());
         return 2;
     }
     if (result.report["status"] == "consent")

@@ -3,10 +3,12 @@
 // headless or in a window.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "autopilot/HumanTouch.h"
 #include "engine/loop/Headless.h"
+#include "flow/RunRecord.h"
 
 namespace app {
 
@@ -29,6 +31,9 @@ struct SessionOptions {
     std::string scoreServer;           // --score-server URL; empty: the saved one, or the build's
     std::string adsScript;             // --ads-script: scripted adverts; empty: the house adverts
     std::string location;              // --location: a headless run's position ("LAT,LON" or "fail")
+    std::filesystem::path recordOut;   // --record: the last finished run's record is written here
+    std::optional<run_record::Record> replay;  // --verify: the run this session replays
+    double replayLimit = 60;                   // --verify-limit: real seconds a replay may take
 };
 
 // The exit code of a second copy of the game started on a data folder already in use.

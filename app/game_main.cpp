@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "app/GameSession.h"
+#include "app/RunVerifier.h"
 #include "engine/ads/AdsScript.h"
 #include "engine/base/Content.h"
 #include "engine/base/Log.h"
@@ -114,6 +115,13 @@ int main(int argc, char** argv) {
                    "the position a headless run's location service finds, \"LAT,LON\" in degrees, or \"fail\" "
                    "(the desktop asks GeoClue2); used when the player allows location in the settings")
         ->check(CLI::Validator(CheckLocation, "POSITION"));
+    std::string verify, record;
+    cli.add_option("--verify", verify, "replay this run record headless and print the replayed report")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--verify-limit", options.replayLimit, "real seconds a --verify replay may take (default 60)")
+        ->check(CLI::Range(1.0, 3600.0));
+    cli.add_option("--record", record, "write the record of the session's last finished run to this file")
+        ->check(CLI::Validator(CheckNotEmpty, "FILE"));
     CLI11_PARSE(cli, argc, argv);
 
     options.seedGiven = seed->count() > 0;
@@ -123,6 +131,8 @@ int main(int argc, char** argv) {
     options.screenshot = screenshot;
     if (!contentDir.empty()) engine::content::SetFolder(contentDir);
     options.dataDir = dataDir.empty() ? UserDataFolder() : std::filesystem::path(dataDir);
+    options.recordOut = record;
     engine::log::UseStandardError(options.verbose);
+    if (!verify.empty()) return app::VerifyRun(verify, options);
     return app::RunSession(options);
 }

@@ -8,6 +8,7 @@ find_package(nlohmann_json REQUIRED)
 # say which field is wrong. It changes the JSON type's layout: every target must agree.
 add_compile_definitions(JSON_DIAGNOSTICS=1)
 find_package(SQLite3 REQUIRED)
+find_package(ZLIB REQUIRED)
 find_package(box2d REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(glm REQUIRED)

@@ -12,6 +12,7 @@
 #include "core/SaturatingAdd.h"
 #include "core/SaveLoadData.h"
 #include "core/SlotHelpers.h"
+#include "flow/RunRecord.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Physics.h"
 #include "engine/scene/Scene.h"
@@ -139,6 +140,7 @@ bool RunLifeCycle::BankRun() {
 }
 
 void RunLifeCycle::HandleGameOver() {
+    run_record::Finish();
     showScorePlay = true;
     if (BankRun()) {
         OpenPage(containHighScore, "PageHighScore");

@@ -13,7 +13,7 @@ SKYLINE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
   xvfb xauth
   libcpp-httplib-dev libpqxx-dev postgresql clang libfuzzer-14-dev libssl-dev
-  libcurl4-openssl-dev libturbojpeg0-dev libpugixml-dev
+  libcurl4-openssl-dev libturbojpeg0-dev libpugixml-dev zlib1g-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libnotify-bin
   libdbus-1-dev dbus-daemon
 )

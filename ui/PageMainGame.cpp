@@ -21,6 +21,7 @@
 #include "engine/widgets/Widgets.h"
 #include "flow/RunIntro.h"
 #include "flow/RunLifeCycle.h"
+#include "flow/RunRecord.h"
 #include "run/CameraController.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
@@ -304,6 +305,7 @@ std::span<const engine::NamedMethod> PageMainGame::NamedMethods() const {
 // ---- the frame ----
 
 void PageMainGame::Update() {
+    run_record::Sample();
     // Keys and pads play the run while it runs; anywhere else they move the menus' focus.
     const bool running = Modules::statusGame == StatusGame::play && engine::Time().timeScale != 0;
     engine::input::SetMode(running ? engine::input::Mode::Run : engine::input::Mode::Menu);
@@ -343,6 +345,8 @@ void PageMainGame::InputButtonUp() {
 // ---- back to the menu ----
 
 void PageMainGame::ResetGame() {
+    // Before anything of the reset draws a random number: the run's record starts here.
+    run_record::Begin();
     ADSController::Instance().RequestInterstitial(false);
     slots::PlayParticles(parSpeedFly, false);
     dialogs::ShowShareVideo(butShareVideo);

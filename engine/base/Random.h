@@ -1,6 +1,7 @@
 #pragma once
 // The one source of randomness the game uses: a small seeded generator (xoshiro128**),
 // identical on every platform and compiler, so a seed replays the same run.
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -17,6 +18,14 @@ public:
     float Range(float minInclusive, float maxInclusive);
     // Uniform float in [0, 1].
     float Value();
+
+    // The whole generator state: a run record carries it so that a replay draws the same
+    // numbers from that point on.
+    using State = std::array<std::uint32_t, 4>;
+    State Save() const { return {state_[0], state_[1], state_[2], state_[3]}; }
+    void Restore(const State& state) {
+        for (int i = 0; i < 4; ++i) state_[i] = state[i];
+    }
 
 private:
     std::uint32_t state_[4]{};

@@ -8,6 +8,7 @@ struct FrameTime {
     double time = 0;              // scaled seconds since the loop started
     double unscaledTime = 0;      // unscaled seconds since the loop started
     double fixedTime = 0;         // scaled time at the start of the current or last physics step
+    double frameEnd = 0;          // scaled time the current frame runs to
     float deltaTime = 0;          // scaled length of this frame; the step length inside physics steps
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f; // physics step length

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/input/InputRecording.h"
+
 namespace engine::input {
 namespace {
 struct InputFrame {
@@ -33,6 +35,7 @@ void BeginFrame() {
 
 void Push(PointerAction action, glm::vec2 position) {
     InputFrame& f = Current();
+    CapturePointer(action, position);
     f.events.push_back({action, position});
     f.pointer.position = position;
     switch (action) {
@@ -48,8 +51,14 @@ void Push(PointerAction action, glm::vec2 position) {
     }
 }
 
-void PushBack() { Current().back = true; }
-void PushNavigation(Navigation move) { Current().navigation.push_back(move); }
+void PushBack() {
+    CaptureBack();
+    Current().back = true;
+}
+void PushNavigation(Navigation move) {
+    CaptureNavigation(move);
+    Current().navigation.push_back(move);
+}
 
 void Reset() { Current() = InputFrame{.serial = Current().serial + 1}; }
 

@@ -30,6 +30,7 @@ void GameLoop::Frame(double unscaledDelta) {
     clock.unscaledTime += unscaledDelta;
     const double scaledDelta = std::min(unscaledDelta, kMaximumDelta) * std::max(0.0f, clock.timeScale);
     const double frameEnd = clock.time + scaledDelta;
+    clock.frameEnd = frameEnd;
 
     input::BeginFrame();
     if (hooks_.beforeFrame) hooks_.beforeFrame();

@@ -1,0 +1,242 @@
+#include "flow/RunRecordText.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <variant>
+
+#include "core/Modules.h"
+#include "engine/base/Deflate.h"
+#include "engine/input/InputScript.h"
+
+namespace run_record {
+namespace {
+
+constexpr std::string_view kRecordHeader = "skyline-sprint run record";
+
+
+// The game-state fields a run starts from that change it. Settings that only change the
+// picture or the sound stay out; so do totals a run cannot spend (coins).
+using StateSlot = std::variant<int*, float*, std::string*, bool*>;
+struct StateField {
+    std::string_view name;
+    StateSlot field;
+    int least = 0, most = std::numeric_limits<int>::max();  // bounds of an int field
+};
+const StateField kState[] = {
+    {"totalKey", &Modules::totalKey},
+    {"totalSkis", &Modules::totalSkis},
+    {"totalHeadStart", &Modules::totalHeadStart},
+    {"totalScoreBooster", &Modules::totalScoreBooster},
+    {"totalScore", &Modules::totalScore},
+    {"levelUpgradePower", &Modules::levelUpgradePower, 0, 100},
+    {"levelUpgradeMagnet", &Modules::levelUpgradeMagnet, 0, 100},
+    {"levelUpgradeRocket", &Modules::levelUpgradeRocket, 0, 100},
+    {"levelUpgradeXPoint", &Modules::levelUpgradeXPoint, 0, 100},
+    {"levelUpgradeCable", &Modules::levelUpgradeCable, 0, 100},
+    {"levelUpgradeSkis", &Modules::levelUpgradeSkis, 0, 100},
+    {"codeHeroUse", &Modules::codeHeroUse},
+    {"codeSkisUse", &Modules::codeSkisUse},
+    {"gameGuide", &Modules::gameGuide},
+    {"stepGuide", &Modules::stepGuide, 0, 100},
+    {"bonusFirst", &Modules::bonusFirst, 0, 1},
+    {"autoTapPlay", &Modules::autoTapPlay},
+    {"totalUseGame", &Modules::totalUseGame, 0, 1000},
+    {"clickRate", &Modules::clickRate, 0, 1},
+    {"valueSensitivity", &Modules::valueSensitivity, 0, 100},
+    {"reducedEffect", &Modules::reducedEffect, 0, 2},
+    {"indexTypeTerrain", &Modules::indexTypeTerrain, 0, 1000},
+    {"indexRunTerrain", &Modules::indexRunTerrain, 0, 100000},
+    {"pointRunTerrain", &Modules::pointRunTerrain},
+    {"pointHeroTerrain", &Modules::pointHeroTerrain},
+    {"listCodeTerrain", &Modules::listCodeTerrain},
+};
+
+std::string StateText(const StateSlot& field) {
+    if (auto* i = std::get_if<int*>(&field)) return std::to_string(**i);
+    if (auto* f = std::get_if<float*>(&field)) return fmt::format("{}", **f);  // shortest exact form
+    if (auto* s = std::get_if<std::string*>(&field)) return **s;
+    return *std::get<bool*>(field) ? "1" : "0";
+}
+
+// Reads a value into `out` when it is one the field can hold; false otherwise.
+template <typename T>
+bool ReadNumber(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc{} && ptr == end;
+}
+
+bool CheckStateValue(const StateField& row, std::string_view text) {
+    if (std::holds_alternative<int*>(row.field)) {
+        int value = 0;
+        return ReadNumber(text, value) && value >= row.least && value <= row.most;
+    }
+    if (std::holds_alternative<float*>(row.field)) {
+        float value = 0;
+        return ReadNumber(text, value) && std::isfinite(value) && std::fabs(value) < 1e9f;
+    }
+    if (std::holds_alternative<bool*>(row.field)) return text == "0" || text == "1";
+    // Texts: what the save holds, printable without blanks and short.
+    if (text.size() > 4096) return false;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
+    return true;
+}
+
+void ApplyState(const StateField& row, std::string_view text) {
+    if (auto* i = std::get_if<int*>(&row.field)) ReadNumber(text, **i);
+    else if (auto* f = std::get_if<float*>(&row.field)) ReadNumber(text, **f);
+    else if (auto* s = std::get_if<std::string*>(&row.field)) **s = std::string(text);
+    else *std::get<bool*>(row.field) = text == "1";
+}
+
+const StateField* StateRow(std::string_view name) {
+    for (const StateField& row : kState)
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+// One "key value" line: the value is the rest of the line after one space.
+std::pair<std::string_view, std::string_view> SplitKeyValue(std::string_view line) {
+    const auto space = line.find(' ');
+    if (space == std::string_view::npos) return {line, {}};
+    return {line.substr(0, space), line.substr(space + 1)};
+}
+
+} // namespace
+
+std::string_view GameVersion() { return SKYLINE_GAME_VERSION; }
+
+std::string Write(const Record& r) {
+    std::string out = fmt::format("{}\nversion {}\nseed {:08x}{:08x}{:08x}{:08x}\nphase {}\nscreen {} {}\n", kRecordHeader,
+                                  r.version, r.seed[0], r.seed[1], r.seed[2], r.seed[3], r.phase, r.screenWidth,
+                                  r.screenHeight);
+    for (const auto& [name, value] : r.state) out += fmt::format("state {} {}\n", name, value);
+    out += fmt::format("frames {}\nscore {}\ncoins {}\nhash {:016x}\ninput\n", r.frames, r.score, r.coins, r.runHash);
+    return out + r.input;
+}
+
+std::optional<Record> Read(std::string_view text, std::string& error) {
+    if (text.size() > kMaxTextBytes) {
+        error = fmt::format("record: larger than {} bytes", kMaxTextBytes);
+        return std::nullopt;
+    }
+    Record r;
+    std::size_t at = 0;
+    int lineNumber = 0;
+    const auto nextLine = [&](std::string_view& line) {
+        if (at >= text.size()) return false;
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        return true;
+    };
+    const auto fail = [&](std::string_view why) {
+        error = fmt::format("record line {}: {}", lineNumber, why);
+        return std::nullopt;
+    };
+    std::string_view line;
+    if (!nextLine(line) || line != kRecordHeader) return fail("not a run record");
+    // The header fields, each once and in this order, then the state lines.
+    const std::string_view order[] = {"version", "seed", "phase", "screen"};
+    for (std::string_view expected : order) {
+        if (!nextLine(line)) return fail("ends early");
+        const auto [key, value] = SplitKeyValue(line);
+        if (key != expected) return fail(fmt::format("expected \"{}\"", expected));
+        if (key == "version") {
+            if (value.empty() || value.size() > 64) return fail("bad version");
+            r.version = std::string(value);
+        } else if (key == "seed") {
+            if (value.size() != 32) return fail("a seed is 32 hex digits");
+            for (int i = 0; i < 4; ++i) {
+                const std::string_view word = value.substr(static_cast<std::size_t>(i) * 8, 8);
+                const auto [ptr, ec] = std::from_chars(word.data(), word.data() + 8, r.seed[i], 16);
+                if (ec != std::errc{} || ptr != word.data() + 8) return fail("a seed is 32 hex digits");
+            }
+            if ((r.seed[0] | r.seed[1] | r.seed[2] | r.seed[3]) == 0) return fail("a seed of zeros");
+        } else if (key == "phase") {
+            if (!ReadNumber(value, r.phase) || !(r.phase >= 0 && r.phase < 0.02)) return fail("bad phase");
+        } else {
+            const auto [w, h] = SplitKeyValue(value);
+            if (!ReadNumber(w, r.screenWidth) || !ReadNumber(h, r.screenHeight) || r.screenWidth < 1 || r.screenHeight < 1 ||
+                r.screenWidth > 16384 || r.screenHeight > 16384)
+                return fail("bad screen");
+        }
+    }
+    while (nextLine(line) && line.starts_with("state ")) {
+        const auto [name, value] = SplitKeyValue(line.substr(6));
+        const StateField* row = StateRow(name);
+        if (!row) return fail("unknown state");
+        for (const auto& seen : r.state)
+            if (seen.first == name) return fail("state given twice");
+        if (!CheckStateValue(*row, value)) return fail(fmt::format("bad value of {}", row->name));
+        r.state.emplace_back(std::string(name), std::string(value));
+    }
+    if (r.state.size() != std::size(kState)) return fail("state incomplete");
+    // `line` holds the first line after the state.
+    const std::string_view tail[] = {"frames", "score", "coins", "hash"};
+    for (std::size_t i = 0; i < std::size(tail); ++i) {
+        if (i > 0 && !nextLine(line)) return fail("ends early");
+        const auto [key, value] = SplitKeyValue(line);
+        if (key != tail[i]) return fail(fmt::format("expected \"{}\"", tail[i]));
+        bool ok = false;
+        if (key == "frames") ok = ReadNumber(value, r.frames) && r.frames >= 1 && r.frames <= kMaxFrames;
+        else if (key == "score") ok = ReadNumber(value, r.score) && r.score >= 0;
+        else if (key == "coins") ok = ReadNumber(value, r.coins) && r.coins >= 0;
+        else {
+            const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), r.runHash, 16);
+            ok = value.size() == 16 && ec == std::errc{} && ptr == value.data() + value.size();
+        }
+        if (!ok) return fail(fmt::format("bad {}", key));
+    }
+    if (!nextLine(line) || line != "input") return fail("expected \"input\"");
+    r.input = std::string(text.substr(std::min(at, text.size())));
+    const engine::input::ParseResult parsed = engine::input::ParseScript(r.input);
+    if (!parsed.error.empty()) {
+        error = "record input: " + parsed.error;
+        return std::nullopt;
+    }
+    if (parsed.lines.size() > kMaxEvents) {
+        error = fmt::format("record input: more than {} events", kMaxEvents);
+        return std::nullopt;
+    }
+    for (const engine::input::ScriptLine& l : parsed.lines)
+        if (!l.anchorState.empty() || l.seconds * 60 > static_cast<double>(r.frames) + 1) {
+            error = fmt::format("record input line {}: not a plain time within the run", l.lineNumber);
+            return std::nullopt;
+        }
+    return r;
+}
+
+std::string Pack(const Record& record) { return engine::Deflate(Write(record)); }
+
+std::optional<Record> Unpack(std::string_view packed, std::string& error) {
+    if (packed.size() > kMaxPackedBytes) {
+        error = fmt::format("record: larger than {} bytes packed", kMaxPackedBytes);
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = engine::Inflate(packed, kMaxTextBytes);
+    if (!text) {
+        error = "record: not a whole deflated record";
+        return std::nullopt;
+    }
+    return Read(*text, error);
+}
+
+std::vector<std::pair<std::string, std::string>> CurrentState() {
+    std::vector<std::pair<std::string, std::string>> state;
+    for (const StateField& row : kState) state.emplace_back(std::string(row.name), StateText(row.field));
+    return state;
+}
+
+void TakeState(const std::vector<std::pair<std::string, std::string>>& state) {
+    for (const auto& [name, value] : state)
+        if (const StateField* row = StateRow(name)) ApplyState(*row, value);
+}
+
+} // namespace run_record

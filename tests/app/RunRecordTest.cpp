@@ -1,0 +1,177 @@
+// Run records against the real game program: a headless run's record replays to the same
+// run, also when the run came in the middle of a session; a record changed in any way that
+// changes the run is refused, and records that cannot be read are refused without a replay.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <functional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/base/Deflate.h"
+#include "flow/RunRecordText.h"
+#include "support/TempPath.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGame = fs::path(SKYLINE_BIN_DIR) / "skyline-sprint";
+
+std::string ReadFile(const fs::path& file) {
+    std::ostringstream text;
+    text << std::ifstream(file, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+// Runs the game; returns its exit code. Its stdout goes to `out`.
+int Game(const std::string& arguments, const fs::path& out) {
+    const std::string command = kGame.string() + " " + arguments + " > " + out.string() + " 2> " + out.string() + ".log";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The record of a session's last finished run. A human-like autopilot ends runs early: the
+// first run of seed 5 ends after about 34 s, the second after 68 s more.
+run_record::Record RecordOf(const fs::path& folder, const std::string& name, double seconds) {
+    const fs::path file = folder / (name + ".record");
+    const std::string arguments = "--headless --accept-privacy --autopilot --autopilot-reaction 0.6 --autopilot-slip 0.6 "
+                                  "--seed 5 --seconds " + std::to_string(seconds) + " --data-dir " +
+                                  (folder / name).string() + " --record " + file.string();
+    EXPECT_EQ(Game(arguments, folder / (name + ".out")), 0);
+    std::string error;
+    std::optional<run_record::Record> record = run_record::Unpack(ReadFile(file), error);
+    EXPECT_TRUE(record) << error;
+    return record.value_or(run_record::Record{});
+}
+
+// The replayed report's "verify" object.
+nlohmann::json Verify(const fs::path& folder, const std::string& name, const std::string& packed,
+                      const std::string& flags = "") {
+    const fs::path file = folder / (name + ".record");
+    WriteFile(file, packed);
+    const fs::path out = folder / (name + ".verify");
+    if (Game("--verify " + file.string() + " " + flags, out) != 0) return nullptr;
+    return nlohmann::json::parse(ReadFile(out), nullptr, false).value("verify", nlohmann::json());
+}
+
+class RunRecordProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!fs::exists(kGame)) return;
+        folder_ = new testsupport::TempFolder("run_record");
+        first_ = new run_record::Record(RecordOf(folder_->path(), "first", 42));
+        second_ = new run_record::Record(RecordOf(folder_->path(), "second", 107.6));
+    }
+    static void TearDownTestSuite() {
+        delete first_;
+        delete second_;
+        delete folder_;
+    }
+    void SetUp() override {
+        if (!fs::exists(kGame)) GTEST_SKIP() << "build skyline-sprint first";
+    }
+    static inline testsupport::TempFolder* folder_ = nullptr;
+    static inline run_record::Record* first_ = nullptr;   // the guide's run, first of its session
+    static inline run_record::Record* second_ = nullptr;  // the next run, started from the results page
+};
+
+TEST_F(RunRecordProgram, ARunInTheMiddleOfASessionReplaysAlone) {
+    ASSERT_GT(second_->frames, 60 * 30);
+    EXPECT_EQ(second_->state.size(), first_->state.size());
+    const nlohmann::json replayed = Verify(folder_->path(), "replay", run_record::Pack(*second_));
+    ASSERT_TRUE(replayed.is_object());
+    EXPECT_TRUE(replayed["ended"]);
+    EXPECT_EQ(replayed["score"], second_->score);
+    EXPECT_EQ(replayed["coins"], second_->coins);
+    EXPECT_EQ(replayed["frames"], second_->frames);
+    EXPECT_EQ(replayed["run_hash"], replayed["claimed"]["run_hash"]);
+    EXPECT_TRUE(replayed["matches"]);
+    // Three minutes of play would fit the aim of 4 KiB packed.
+    EXPECT_LT(run_record::Pack(*second_).size() * 180 * 60 / second_->frames, 4096u);
+}
+
+TEST_F(RunRecordProgram, ARecordChangedInAWayThatChangesTheRunIsRefused) {
+    const auto edit = [](const std::function<void(run_record::Record&)>& change) {
+        run_record::Record forged = *first_;
+        change(forged);
+        return run_record::Pack(forged);
+    };
+    const auto setState = [](run_record::Record& r, const std::string& name, const std::string& value) {
+        for (auto& [key, text] : r.state)
+            if (key == name) text = value;
+    };
+    const struct {
+        std::string name;
+        std::string packed;
+    } cases[] = {
+        {"unchanged", run_record::Pack(*first_)},
+        // The first lane change of the guide, a frame later.
+        {"moved", edit([](run_record::Record& r) {
+             const std::size_t at = r.input.find(" press ", r.input.find("release"));
+             const std::size_t line = r.input.rfind('\n', at) + 1;
+             const double seconds = std::stod(r.input.substr(line, at - line)) + 1.0 / 60.0;
+             r.input.replace(line, at - line, fmt::format("{:.3f}", seconds));
+         })},
+        {"seed", edit([](run_record::Record& r) { r.seed[2] ^= 1; })},
+        {"claim", edit([](run_record::Record& r) { r.score += 1; })},
+        {"upgrade", edit([&](run_record::Record& r) { setState(r, "levelUpgradeCable", "3"); })},
+    };
+    std::vector<std::future<nlohmann::json>> replays;
+    for (const auto& c : cases)
+        replays.push_back(std::async(std::launch::async, [&c] { return Verify(folder_->path(), c.name, c.packed); }));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const nlohmann::json replayed = replays[i].get();
+        ASSERT_TRUE(replayed.is_object()) << cases[i].name;
+        EXPECT_EQ(replayed["matches"], i == 0) << cases[i].name << ": " << replayed.dump();
+    }
+}
+
+TEST_F(RunRecordProgram, ARecordThatNeverEndsStopsAtTheTimeLimit) {
+    // A day on the menu: nobody taps to play, so the run never ends.
+    run_record::Record idle = *first_;
+    idle.frames = run_record::kMaxFrames;
+    idle.input.clear();
+    const auto start = std::chrono::steady_clock::now();
+    const nlohmann::json replayed = Verify(folder_->path(), "idle", run_record::Pack(idle), "--verify-limit 3");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    ASSERT_TRUE(replayed.is_object());
+    EXPECT_TRUE(replayed["timed_out"]);
+    EXPECT_FALSE(replayed["ended"]);
+    EXPECT_FALSE(replayed["matches"]);
+}
+
+TEST_F(RunRecordProgram, UnreadableRecordsAreRefusedBeforeAnyReplay) {
+    const std::string text = run_record::Write(*first_);
+    std::string otherVersion = text;
+    otherVersion.replace(otherVersion.find("version ") + 8, run_record::GameVersion().size(), "9.9.9");
+    const struct {
+        std::string name;
+        std::string bytes;
+    } cases[] = {
+        {"huge", std::string(10 * 1024 * 1024, 'x')},
+        {"garbage", "\x78\x9c not a record at all"},
+        {"plain text", text},
+        {"cut short", run_record::Pack(*first_).substr(0, 200)},
+        {"other version", engine::Deflate(otherVersion)},
+        {"anchored input", engine::Deflate(text + "play+1 tap 240 400\n")},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = folder_->path() / "bad.record";
+        WriteFile(file, c.bytes);
+        EXPECT_EQ(Game("--verify " + file.string(), folder_->path() / "bad.out"), 2) << c.name;
+        EXPECT_EQ(ReadFile(folder_->path() / "bad.out"), "") << c.name;
+    }
+}
+
+} // namespace
