@@ -118,7 +118,10 @@ void Modules::LoadDataSave() {
     // every setting, which must write the player's values, not the initial ones.
     for (const save_keys::SavedInt& row : save_keys::kInts)
         if (row.readAtStart) *row.field = LoadInt(row.key, row.fallback);
-    for (const save_keys::SavedText& row : save_keys::kTexts) *row.field = LoadOr(row.key, row.fallback);
+    for (const save_keys::SavedText& row : save_keys::kTexts) {
+        *row.field = LoadOr(row.key, row.fallback);
+        if (row.freeText) *row.field = SaveLoadData::UnescapedText(*row.field);
+    }
     // Until the player chooses, motion follows the desktop (off where it says nothing).
     if (reducedMotion < 0) reducedMotion = engine::device::PrefersReducedMotion().value_or(false) ? 1 : 0;
     UpdateReducedEffect();

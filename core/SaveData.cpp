@@ -19,7 +19,10 @@ void Save(std::string_view key, std::string_view text) { SaveLoadData::SaveData(
 void Save(std::string_view key, int value) { Save(key, std::to_string(value)); }
 // A field of the key table, saved (and flushed) or only written.
 void Save(const int& field) { Save(save_keys::RowOf(field).key, field); }
-void Save(const std::string& field) { Save(save_keys::RowOf(field).key, std::string_view(field)); }
+void Save(const std::string& field) {
+    const save_keys::SavedText& row = save_keys::RowOf(field);
+    Save(row.key, row.freeText ? SaveLoadData::EscapedText(field) : field);
+}
 void Write(const int& field) { SaveLoadData::WriteData(save_keys::RowOf(field).key, std::to_string(field)); }
 
 template <typename Row, typename Field>

@@ -22,6 +22,7 @@ struct SavedText {
     std::string_view key;
     std::string_view fallback;
     std::string* field;
+    bool freeText = false;  // may hold any character: saved as SaveLoadData::EscapedText
 };
 
 // In the order LoadDataSave reads them.
@@ -63,10 +64,10 @@ inline const SavedText kTexts[] = {
     {"SaveCodeRunTerrain", "", &Modules::listCodeTerrain},
     {"SaveGameGuide", "YES", &Modules::gameGuide},
     {"SaveKeyBindings", "", &Modules::keyBindings},
-    {"SaveDataMissions", "", &Modules::dataMissionsUse},
-    {"SaveDataChallenge", "", &Modules::dataChallengeUse},
-    {"SaveDataMissionsOld", "", &Modules::dataMissionsOld},
-    {"SaveDataChallengeOld", "", &Modules::dataChallengeOld},
+    {"SaveDataMissions", "", &Modules::dataMissionsUse, true},
+    {"SaveDataChallenge", "", &Modules::dataChallengeUse, true},
+    {"SaveDataMissionsOld", "", &Modules::dataMissionsOld, true},
+    {"SaveDataChallengeOld", "", &Modules::dataChallengeOld, true},
 };
 
 // The row of a field of the tables; a field without one is a programming error.

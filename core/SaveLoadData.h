@@ -50,6 +50,13 @@ struct SaveLoadData {
 
     // The text with every character outside the table removed: what SaveData will store.
     static std::string CipherSafeText(std::string_view text);
+    // Free text (a challenge word in any script) in table characters only. A text the table
+    // holds is kept as it is; any other is marked with kEscapedMark and has every byte outside
+    // the table, and "_", written as "_" and two capital hex digits ("é" is "_C3_A9").
+    // UnescapedText reads both forms back; a "_" without two hex digits after it stays.
+    static constexpr std::string_view kEscapedMark = "_u8.";
+    static std::string EscapedText(std::string_view text);
+    static std::string UnescapedText(std::string_view text);
 
 private:
     static void KeepRefused(engine::KeyValueStore& store, std::string_view varName, std::string_view plain,

@@ -56,10 +56,20 @@ void RunIntro::Update() {
     if (runTimeAniStart >= timeAniStart) return FinishIntro();
     const float dt = engine::Time().deltaTime;
     const float step = kMoveSpeed * dt;
-    if (HeroController* hero = MainHero())
-        hero->gameObject().SetPosition(StepTowards(hero->gameObject().position(), pointHeroTarget, step));
-    if (EnemyController* chaser = FindChaser(scene()))
-        chaser->gameObject().SetPosition(StepTowards(chaser->gameObject().position(), pointEnemyLeftTarget, step));
+    bool heroInPlace = true;
+    if (HeroController* hero = MainHero()) {
+        engine::GameObject& body = hero->gameObject();
+        body.SetPosition(StepTowards(body.position(), pointHeroTarget, step));
+        heroInPlace = body.position() == pointHeroTarget;
+    }
+    // The chaser waits until the hero stands in its place (the hero runs in from near the
+    // camera, and a chaser moving meanwhile would pass in front of it), then steps back to its
+    // depth beside the lane and only then into the lane, where the hero is seen above it.
+    if (EnemyController* chaser = FindChaser(scene()); chaser && heroInPlace) {
+        const glm::vec3 here = chaser->gameObject().position();
+        const glm::vec3 besideTheLane(here.x, pointEnemyLeftTarget.y, pointEnemyLeftTarget.z);
+        chaser->gameObject().SetPosition(StepTowards(here, here == besideTheLane ? pointEnemyLeftTarget : besideTheLane, step));
+    }
     runTimeAniStart += dt;
 }
 

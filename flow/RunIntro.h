@@ -1,7 +1,9 @@
 #pragma once
 // The opening of a run, between the tap to play and control: StartMainGame puts the game in
 // "start", sets the hero at its show point and plays its surprised clip while hero and
-// chaser move to their places (7.5 units a second); when the clip has played, the run is
+// chaser move to their places (7.5 units a second; the chaser once the hero has reached its
+// place, back beside the lane first, so it never walks between the camera and the hero); when
+// the clip has played, the run is
 // handed over to "play": the hero and chaser restart for the run, the item buttons appear,
 // and either the first-run guide begins or the mission and challenge banners show.
 //

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Widgets.h"
 #include "progression/BonusRewards.h"
+#include "progression/MissionCatalogue.h"
 #include "progression/MissionRecords.h"
 
 namespace {
@@ -41,6 +42,7 @@ void ResetChallenge() {
     const std::optional<ChallengeRecord> record = ReadChallengeRecord(Modules::dataChallengeUse);
     if (!record) return DropUnreadable(Modules::dataChallengeUse, Modules::SaveDataChallenge, "challenge");
     Modules::listTextRequire = record->letters;
+    SetLetterRows(record->letters);
     Modules::listTextColect.clear();
     Modules::indexBonusChallenge = record->bonusKind;
     Modules::totalBonusChallenge = record->amountMax > record->amountMin

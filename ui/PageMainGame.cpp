@@ -309,6 +309,7 @@ void PageMainGame::Update() {
     // Keys and pads play the run while it runs; anywhere else they move the menus' focus.
     const bool running = Modules::statusGame == StatusGame::play && engine::Time().timeScale != 0;
     engine::input::SetMode(running ? engine::input::Mode::Run : engine::input::Mode::Menu);
+    if (engine::input::TakeItemPress()) PressLowestItemButton();
     if (engine::Time().timeScale == 0) {
         InputButtonUp();
         return;

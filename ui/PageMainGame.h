@@ -178,6 +178,9 @@ public:
     void CreateButtonItemBuys();
     void CallButtonItemBuy(float pointX, float pointY, const SpriteName& icon, int count, const std::string& code);
     void ReCreateButtonItemBuys();
+    // A gamepad's item button: a tap on the lowest of the item buttons shown (the others drop
+    // into its place when it closes, so presses in a row take them in turn).
+    void PressLowestItemButton();
     void ShowMissionsChallenge();
     void AudoHideChallenge();
     void HideBonusPanel();  // the reward panel of a mission, challenge or bonus box

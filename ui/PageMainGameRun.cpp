@@ -57,6 +57,18 @@ void PageMainGame::CallButtonItemBuy(float pointX, float pointY, const SpriteNam
     slots::FireTrigger(button, "TriOpen");
 }
 
+void PageMainGame::PressLowestItemButton() {
+    if (!containButtonBuy) return;
+    engine::Button* lowest = nullptr;
+    float lowestY = 0;
+    for (engine::GameObject* child : containButtonBuy->children()) {
+        auto* button = child->GetComponent<engine::Button>();
+        if (child->IsDestroyed() || !child->activeSelf() || !button || !child->GetComponent<ButtonItemBuy>()) continue;
+        if (!lowest || child->localPosition().y < lowestY) lowest = button, lowestY = child->localPosition().y;
+    }
+    if (lowest) lowest->Click();
+}
+
 void PageMainGame::ReCreateButtonItemBuys() {
     if (containButtonBuy)
         for (engine::GameObject* child : std::vector<engine::GameObject*>(containButtonBuy->children())) scene().Destroy(child);

@@ -20,6 +20,7 @@ struct ControlState {
     KeyBindings bindings = KeyBindings::Defaults();
     KeyGestures gestures;
     std::optional<PadButton> stickHeld;  // the direction the stick is pushed to, until it rests
+    int itemPresses = 0;                 // Y in a run, not yet taken by the game
     bool capturing = false;
     std::optional<std::string> captured;
 };
@@ -82,7 +83,10 @@ bool UsableKeyName(std::string_view name) {
 
 } // namespace
 
-void SetMode(Mode mode) { State().mode = mode; }
+void SetMode(Mode mode) {
+    if (mode != State().mode) State().itemPresses = 0;  // a press meant for a run that ended is dropped
+    State().mode = mode;
+}
 Mode CurrentMode() { return State().mode; }
 
 std::string_view ActionName(Action action) { return kActionNames[static_cast<std::size_t>(action)]; }
@@ -206,7 +210,8 @@ void PressPad(PadButton button) {
         return;
     }
     if (State().mode == Mode::Run) {
-        if (const auto action = RunActionOfPad(button)) Perform(*action);
+        if (button == PadButton::Y) ++State().itemPresses;
+        else if (const auto action = RunActionOfPad(button)) Perform(*action);
         return;
     }
     if (button == PadButton::B || button == PadButton::Start) PushBack();
@@ -224,6 +229,12 @@ void MoveStick(glm::vec2 deflection) {
     if (std::abs(deflection.x) >= std::abs(deflection.y)) held = deflection.x < 0 ? PadButton::Left : PadButton::Right;
     else held = deflection.y < 0 ? PadButton::Down : PadButton::Up;
     PressPad(*held);
+}
+
+bool TakeItemPress() {
+    if (State().itemPresses == 0) return false;
+    --State().itemPresses;
+    return true;
 }
 
 void PumpGestures(double now, glm::vec2 screenSize) { State().gestures.Pump(now, screenSize); }

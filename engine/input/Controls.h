@@ -12,6 +12,7 @@
 //   roll        Down          B, d-pad or stick down
 //   hoverboard  Space         X (the double tap)
 //   pause       P             Start (Escape and the pad's Back are the back key everywhere)
+//   item button               Y (the game presses one of its run's item buttons: TakeItemPress)
 //
 // In the menus: Tab / Shift+Tab, the arrows and the d-pad or stick move the focus; Enter,
 // Space and A activate the focused widget; B, Back and Start are the back key.
@@ -56,6 +57,10 @@ const KeyBindings& Bindings();
 enum class PadButton { A, B, X, Y, Start, Back, Up, Down, Left, Right };
 // Script and log names: "a", "b", "x", "y", "start", "back", "up", "down", "left", "right".
 std::optional<PadButton> PadButtonNamed(std::string_view name);
+
+// A Y press in a run, once; the game presses an item button for it. Presses left when the
+// mode changes are dropped.
+bool TakeItemPress();
 
 // ---- rebinding ----
 // The next key pressed is kept for TakeCapturedKey instead of acting; Escape cancels.

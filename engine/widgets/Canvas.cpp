@@ -19,6 +19,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Selectables.h"
+#include "engine/widgets/Sprites.h"
 #include "engine/widgets/TextInput.h"
 #include "engine/widgets/WidgetParts.h"
 
@@ -53,6 +54,13 @@ constexpr float kInvisible = 0.002f;  // faded below this: neither drawn nor hit
 std::vector<Canvas*>& LiveCanvases() {
     static std::vector<Canvas*> canvases;
     return canvases;
+}
+
+// The rounded corners of a widget's own picture, which the focus ring follows.
+float ShapeCorner(const Selectable& widget) {
+    const auto* image = widget.gameObject().GetComponent<Image>();
+    const Sprite* sprite = image && !image->sprite.empty() ? Sprites().Find(image->sprite) : nullptr;
+    return sprite ? sprite->cornerRadius : 0;
 }
 
 // A child's pivot and own rectangle turned round across the middle of its parent.
@@ -439,7 +447,7 @@ void Canvas::Build(UiDrawList& out) {
         for (const Node& node : nodes_)
             if (node.object == &focused->gameObject()) {
                 out.SetClip({node.clipped, {node.clip.min * scale_, node.clip.max * scale_}});
-                EmitFocusRing(out, Bounds(toScreen * node.toCanvas, node.rect), scale_);
+                EmitFocusRing(out, Bounds(toScreen * node.toCanvas, node.rect), scale_, ShapeCorner(*focused));
                 break;
             }
     out.SetClip({});

@@ -1,6 +1,7 @@
 #include "engine/widgets/FocusNavigation.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -150,23 +151,41 @@ void ForgetFocus(const Component& widget) {
     if (Focus().focused == &widget) Focus().focused = nullptr;
 }
 
-void EmitFocusRing(UiDrawList& out, const Rect& bounds, float scale) {
-    // A dark band with a bright one inside it, so the ring shows on light and dark buttons.
+void EmitFocusRing(UiDrawList& out, const Rect& bounds, float scale, float cornerRadius) {
+    // A dark band with a bright one inside it, so the ring shows on light and dark buttons;
+    // each follows the widget's outline: its corners rounded as the shape's, grown by the gap.
     struct Band { float gap, width; glm::vec4 color; };
     constexpr Band kBands[] = {{kFocusRingReach, 6, {0.05f, 0.07f, 0.18f, 0.9f}}, {6, 3.5f, {1, 0.86f, 0.2f, 1}}};
+    constexpr int kCornerSteps = 10;
     const Sprite& white = Sprites().White();
     const glm::vec2 uv{white.rect.x + 1, white.rect.y + 1};
-    const glm::vec2 uvs[4] = {uv, uv, uv, uv};
+    const glm::vec2 half = (bounds.max - bounds.min) * 0.5f, centre = (bounds.max + bounds.min) * 0.5f;
+    const float shapeRadius = cornerRadius < 0 ? std::min(half.x, half.y) : std::min({cornerRadius * scale, half.x, half.y});
+    // Corners in turn round the outline, each a quarter turn from its start angle.
+    constexpr glm::vec2 kCorners[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    std::vector<UiVertex> vertices;
+    std::vector<std::uint32_t> indices;
     for (const Band& band : kBands) {
-        const glm::vec2 lo = bounds.min - band.gap * scale, hi = bounds.max + band.gap * scale;
+        const glm::vec2 outerHalf = half + band.gap * scale;
         const float w = band.width * scale;
-        const glm::vec4 colors[4] = {band.color, band.color, band.color, band.color};
-        const Rect sides[4] = {{lo, {hi.x, lo.y + w}}, {{lo.x, hi.y - w}, hi}, {{lo.x, lo.y + w}, {lo.x + w, hi.y - w}},
-                               {{hi.x - w, lo.y + w}, {hi.x, hi.y - w}}};
-        for (const Rect& r : sides) {
-            const glm::vec2 corners[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
-            out.AddQuad(*white.bitmap, corners, uvs, colors);
+        const float outer = shapeRadius + band.gap * scale, inner = std::max(outer - w, 0.0f);
+        vertices.clear();
+        indices.clear();
+        for (int corner = 0; corner < 4; ++corner)
+            for (int step = 0; step <= kCornerSteps; ++step) {
+                const float angle = glm::half_pi<float>() * (static_cast<float>(corner) + static_cast<float>(step) / kCornerSteps);
+                const glm::vec2 direction(std::cos(angle), std::sin(angle));
+                const glm::vec2 outerCentre = centre + kCorners[corner] * (outerHalf - outer);
+                const glm::vec2 innerCentre = centre + kCorners[corner] * (outerHalf - w - inner);
+                vertices.push_back({outerCentre + direction * outer, uv, band.color});
+                vertices.push_back({innerCentre + direction * inner, uv, band.color});
+            }
+        const auto count = static_cast<std::uint32_t>(vertices.size());
+        for (std::uint32_t i = 0; i < count; i += 2) {
+            const std::uint32_t next = (i + 2) % count;
+            indices.insert(indices.end(), {i, next, next + 1, i, next + 1, i + 1});
         }
+        out.AddTriangles(*white.bitmap, vertices, indices);
     }
 }
 

@@ -22,8 +22,9 @@ const Selectable* FocusedWidget();
 // A widget going away (or disabled) loses the focus.
 void ForgetFocus(const Component& widget);
 // The ring around a widget's screen bounds (pixels), `scale` pixels per reference pixel; it
-// reaches kFocusRingReach reference pixels out.
+// reaches kFocusRingReach reference pixels out. Its corners follow the widget's shape:
+// `cornerRadius` in reference pixels (0 square, Sprite::kRound for a disc).
 inline constexpr float kFocusRingReach = 9;
-void EmitFocusRing(UiDrawList& out, const Rect& bounds, float scale);
+void EmitFocusRing(UiDrawList& out, const Rect& bounds, float scale, float cornerRadius = 0);
 
 } // namespace engine

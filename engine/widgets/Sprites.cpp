@@ -49,7 +49,9 @@ Sprite Sliced(std::shared_ptr<Bitmap> bitmap, float border) {
 Sprite Rounded(float r, bool squareBottom = false) {
     const float radius = r * kTexelsPerUnit;
     const int size = static_cast<int>(radius) * 2 + 4;
-    return Sliced(Shape(size, 0, radius, Edge, squareBottom), radius + 1);
+    Sprite sprite = Sliced(Shape(size, 0, radius, Edge, squareBottom), radius + 1);
+    sprite.cornerRadius = r;
+    return sprite;
 }
 
 // The panel shape blurred: the fall-off of a Gaussian across the edge, which is what a soft
@@ -103,7 +105,7 @@ SpriteLibrary::SpriteLibrary() {
         {"ui/panel-top", Rounded(24, true)},
         {"ui/button", Rounded(16)},
         {"ui/pill", Rounded(32)},
-        {"ui/circle", {circle, {0, 0, circle->width, circle->height}, glm::vec4(0), kTexelsPerUnit}},
+        {"ui/circle", {circle, {0, 0, circle->width, circle->height}, glm::vec4(0), kTexelsPerUnit, Sprite::kRound}},
         {"ui/shadow", Shadow()},
     };
     for (auto& icon : ItemIcons(kTexelsPerUnit)) shapes.push_back(std::move(icon));

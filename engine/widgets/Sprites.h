@@ -26,6 +26,10 @@ struct Sprite {
     glm::vec4 rect{0};      // texels: x, y (from the top), width, height
     glm::vec4 border{0};    // texels not stretched by slicing: left, bottom, right, top
     float texelsPerUnit = 1; // texels per reference pixel
+    // The shape's rounded corners, in reference pixels (the focus ring follows them): 0 for
+    // square ones, kRound for a disc stretched over its rectangle.
+    static constexpr float kRound = -1;
+    float cornerRadius = 0;
     bool sliced() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
 };
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/common/CleanText.h"
 #include "server/score/ScoreFields.h"
 
 namespace score {
@@ -25,6 +26,12 @@ bool IsNumber(std::string_view text) { return ReadDecimal(text, kMaxScore).has_v
 
 bool IsPlainText(std::string_view record) {
     return std::all_of(record.begin(), record.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+// A challenge word: letters of any script, no blanks or control characters.
+bool IsWord(std::string_view word) {
+    return !word.empty() && text::IsValidUtf8(word) && word.find(' ') == std::string_view::npos &&
+           text::CleanLine(word, word.size()) == word;
 }
 
 std::vector<std::string> ReadRecords(const nlohmann::json& document, const char* key, bool (*valid)(std::string_view),
@@ -51,12 +58,11 @@ bool IsMissionRecord(std::string_view record) {
 
 bool IsChallengeRecord(std::string_view record) {
     const auto fields = SplitFields(record);
-    if (!IsPlainText(record) || fields.size() != 5) return false;
+    if (fields.size() != 5) return false;
     const std::string_view word = fields[2];
     const std::size_t comma = fields[4].find(',');
-    if (word.empty() || !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) ||
-        !IsNumber(fields[3]) || comma == std::string_view::npos)
-        return false;
+    const bool otherFieldsPlain = IsPlainText(fields[0]) && IsPlainText(fields[1]) && IsPlainText(fields[4]);
+    if (!otherFieldsPlain || !IsWord(word) || !IsNumber(fields[3]) || comma == std::string_view::npos) return false;
     const auto low = ReadDecimal(fields[4].substr(0, comma), kMaxScore);
     const auto high = ReadDecimal(fields[4].substr(comma + 1), kMaxScore);
     return low && high && *low < *high;

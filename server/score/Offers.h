@@ -18,7 +18,8 @@ OfferBook LoadOffers(const std::string& path);
 
 // "name;tag;item;count;bonus kind;bonus amount": six fields, the last four plain decimals.
 bool IsMissionRecord(std::string_view record);
-// "name;tag;WORD;bonus kind;min,max": five fields, a word of letters A-Z, min below max.
+// "name;tag;WORD;bonus kind;min,max": five fields, a word of letters in any script (UTF-8, no
+// blank or control character), min below max.
 bool IsChallengeRecord(std::string_view record);
 
 // The offer of `day`: the offers taken in turn, one a day; empty when there are none.

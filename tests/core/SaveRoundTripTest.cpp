@@ -81,6 +81,10 @@ const RoundTrip kRoundTrips[] = {
      [] { EXPECT_EQ(Modules::dataMissionsUse, "m7;2026_03_07;2;30;0;500"); }},
     {"DataChallenge", "SaveDataChallenge", [] { Modules::dataChallengeUse = "c2;x;RUN;1;2,5"; },
      &Modules::SaveDataChallenge, "c2;x;RUN;1;2,5", [] { EXPECT_EQ(Modules::dataChallengeUse, "c2;x;RUN;1;2,5"); }},
+    // A word in another script is kept in the characters the cipher holds, "_" escaped too.
+    {"DataChallengeInAnyScript", "SaveDataChallenge", [] { Modules::dataChallengeUse = "c3;x_y;はし;0;3,8"; },
+     &Modules::SaveDataChallenge, "_u8.c3;x_5Fy;_E3_81_AF_E3_81_97;0;3,8",
+     [] { EXPECT_EQ(Modules::dataChallengeUse, "c3;x_y;はし;0;3,8"); }},
     {"DataMissionsOld", "SaveDataMissionsOld", [] { Modules::dataMissionsOld = "m6;a;1;10;1;3"; },
      &Modules::SaveDataMissionsOld, "m6;a;1;10;1;3", [] { EXPECT_EQ(Modules::dataMissionsOld, "m6;a;1;10;1;3"); }},
     {"DataChallengeOld", "SaveDataChallengeOld", [] { Modules::dataChallengeOld = "c1;b;JUMP;0;100,200"; },

@@ -12,6 +12,7 @@
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
 #include "support/GameCharacters.h"
+#include "support/ScreenBox.h"
 
 namespace lifecycletest {
 namespace {
@@ -69,26 +70,45 @@ TEST_F(WithHero, TheIntroLastsTheSurprisedClipAndEndsWithHeroAndChaserInPlace) {
     EXPECT_FALSE(Modules::panelGameGuide->activeSelf());
 }
 
-TEST_F(WithHero, HeroAndChaserRunIntoPlaceAtSevenAndAHalfUnitsASecond) {
+TEST_F(WithHero, TheHeroRunsIntoPlaceThenTheChaserWithoutEverHidingTheHero) {
     Modules::gameGuide = "NO";
+    chaser->gameObject().SetPosition({-2.2f, 0, -4});  // beside the menu's hero, as the main page places it
+    // The run camera's pose, where the menu's animation leaves it for the intro.
+    engine::GameObject* eye = scene.CreateObject("Eye");
+    eye->SetPosition({0, 6.5f, -10});
+    eye->SetRotation(glm::angleAxis(glm::radians(18.0f), glm::vec3(1, 0, 0)));
+    const auto box = [&](const engine::GameObject& figure, float halfWidth, float height) {
+        const glm::vec3 p = figure.position();
+        return testsupport::Project(*eye, p - glm::vec3(halfWidth, 0, halfWidth), p + glm::vec3(halfWidth, height, halfWidth));
+    };
     intro->StartMainGame();
     glm::vec3 lastChaser = chaser->gameObject().position();
     glm::vec3 lastHero = hero->gameObject().position();
     std::vector<float> chaserSteps, heroSteps;
-    for (int frame = 0; frame < 30; ++frame) {
+    while (Modules::statusGame == StatusGame::start && heroSteps.size() < 600) {
         RunFrames(1);
         if (Modules::statusGame != StatusGame::start) break;  // the end puts everyone in place at once
         const glm::vec3 chaserNow = chaser->gameObject().position();
         const glm::vec3 heroNow = hero->gameObject().position();
-        chaserSteps.push_back(chaserNow.z - lastChaser.z);
-        heroSteps.push_back(heroNow.z - lastHero.z);
+        chaserSteps.push_back(glm::length(chaserNow - lastChaser));
+        heroSteps.push_back(heroNow.z - lastHero.z);  // its height is the physics' (it lands)
         lastChaser = chaserNow;
         lastHero = heroNow;
+        EXPECT_FALSE(box(chaser->gameObject(), 0.5f, 2.8f).Overlaps(box(hero->gameObject(), 0.45f, 2.2f)))
+            << "frame " << heroSteps.size();
     }
-    ASSERT_FALSE(chaserSteps.empty());
-    for (float step : chaserSteps) EXPECT_NEAR(step, 7.5f / 60, 1e-4f);
-    // The hero is not held on its line while the intro walks it in.
-    for (float step : heroSteps) EXPECT_NEAR(step, 7.5f / 60, 1e-4f);
+    // 7.5 units a second each: the hero from its show point 6 units back, then the chaser.
+    const std::size_t heroFrames = 6 * 60 / 7.5;
+    ASSERT_GT(heroSteps.size(), heroFrames + 20);
+    for (std::size_t frame = 0; frame < heroSteps.size(); ++frame) {
+        if (frame < heroFrames) EXPECT_NEAR(heroSteps[frame], 7.5f / 60, 0.01f) << "frame " << frame;
+        if (frame > heroFrames) EXPECT_NEAR(heroSteps[frame], 0, 1e-5f) << "frame " << frame;
+        if (frame < heroFrames) EXPECT_EQ(chaserSteps[frame], 0) << "frame " << frame;
+    }
+    for (std::size_t frame = heroFrames + 1; frame < heroFrames + 8; ++frame)
+        EXPECT_NEAR(chaserSteps[frame], 7.5f / 60, 1e-3f) << "frame " << frame;
+    EXPECT_NEAR(lastChaser.x, chaser->pointX, 1e-4f) << "in its place before the run";
+    EXPECT_NEAR(lastChaser.z, chaser->pointZNear, 1e-4f);
 }
 
 struct GuideCase {

@@ -1,9 +1,15 @@
 // Missions and challenges as a run sees them: records read and checked, counting during a
-// run, letters strictly in order, and the rewards with their rounding and caps.
+// run, letters strictly in order, their tiles, and the rewards with their rounding and caps.
+#include <algorithm>
+#include <set>
+
 #include "../core/SaveFixture.h"
 #include "app/GameComponents.h"
 #include "core/GameHooks.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "progression/BonusRewards.h"
+#include "progression/MissionCatalogue.h"
 #include "progression/MissionRecords.h"
 #include "progression/Missions.h"
 
@@ -96,6 +102,33 @@ TEST_F(MissionsTest, ChallengeLettersCountOnlyInOrder) {
     EXPECT_EQ(Modules::totalKey, 3);
     EXPECT_EQ(Modules::dataChallengeOld, "C;d;AB;1;3,4");
     EXPECT_TRUE(Modules::dataChallengeUse.empty());
+}
+
+TEST_F(MissionsTest, EachLetterOfAWordInAnyScriptGetsATileThatShowsIt) {
+    ASSERT_EQ(LoadMissionCatalogue(), "");
+    Modules::dataChallengeUse = "C;d;\xE3\x81\xAF" "A\xE3\x81\xAF\xD8\xA8\xEE\x80\x80;1;3,4";  // はAはب and U+E000
+    ResetChallenge();
+    ASSERT_EQ(Modules::listTextRequire.size(), 5u);
+    // One row per letter a font has, so the private-use letter's pickups stay hidden.
+    std::vector<std::string> letters, meshes;
+    for (const ListChallengeClass& row : Modules::listChallenge) {
+        letters.push_back(row.value);
+        ASSERT_TRUE(row.model) << row.value;
+        const auto face = std::find_if(row.model->children.begin(), row.model->children.end(),
+                                       [](const engine::ObjectTemplate& child) { return child.name == "Letter"; });
+        ASSERT_NE(face, row.model->children.end()) << row.value;
+        const std::string mesh = face->components.at(0).params.at("mesh");
+        EXPECT_GE(engine::render::Meshes().Find(mesh), 0) << mesh;
+        meshes.push_back(mesh);
+    }
+    EXPECT_EQ(letters, (std::vector<std::string>{"\xE3\x81\xAF", "A", "\xD8\xA8"}));
+    EXPECT_EQ(std::set<std::string>(meshes.begin(), meshes.end()).size(), 3u) << "each tile shows its own letter";
+    // The next run's word replaces the rows.
+    Modules::dataChallengeUse = "C;d;AB;1;3,4";
+    ResetChallenge();
+    ASSERT_EQ(Modules::listChallenge.size(), 2u);
+    EXPECT_EQ(Modules::listChallenge[0].value, "A");
+    EXPECT_EQ(Modules::listChallenge[1].value, "B");
 }
 
 TEST_F(MissionsTest, ASavedRecordThatNoLongerReadsIsDropped) {

@@ -124,8 +124,10 @@ TEST(Offers, RecordsHaveTheFieldsTheGameReads) {
     EXPECT_TRUE(score::IsMissionRecord("M1;x;0;10;0;500"));
     for (const char* bad : {"M1;x;0;10;0", "M1;x;0;10;0;500;7", "M1;x;a;10;0;500", "M1;x;0;10;0;-5", "M1;x;0;10;0;5\n"})
         EXPECT_FALSE(score::IsMissionRecord(bad)) << bad;
-    EXPECT_TRUE(score::IsChallengeRecord("C1;x;RUN;1;2,5"));
-    for (const char* bad : {"C1;x;RUN;1", "C1;x;;1;2,5", "C1;x;run;1;2,5", "C1;x;RUN;1;5,5", "C1;x;RUN;1;25", "C1;x;RUN;a;2,5"})
+    for (const char* word : {"RUN", "run", "はしる", "ركض", "ĐƯỜNG", "달려"})
+        EXPECT_TRUE(score::IsChallengeRecord(std::string("C1;x;") + word + ";1;2,5")) << word;
+    for (const char* bad : {"C1;x;RUN;1", "C1;x;;1;2,5", "C1;x;RUN;1;5,5", "C1;x;RUN;1;25", "C1;x;RUN;a;2,5",
+                            "C1;x;RU N;1;2,5", "C1;x;RU\tN;1;2,5", "C1;x;RU\xffN;1;2,5", "C1;é;RUN;1;2,5"})
         EXPECT_FALSE(score::IsChallengeRecord(bad)) << bad;
 }
 

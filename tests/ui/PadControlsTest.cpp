@@ -1,6 +1,7 @@
 // The menus without a pointer: a gamepad opens the settings, moves the focus down their
 // rows (scrolling them), changes a setting, rebinds the jump in the controls panel and backs
-// out; the new key is kept across a restart and jumps in the next run.
+// out; the new key is kept across a restart and jumps in the next run. In a run, Y presses
+// the item buttons.
 #include <gtest/gtest.h>
 
 #include "core/LocalTexts.h"
@@ -89,6 +90,24 @@ TEST_F(PadControlsTest, APadChangesASettingAndRebindsAKeyThatOutlivesARestart) {
         EXPECT_EQ(pressed, jumps) << key;
         if (jumps) EXPECT_GT(to.y, from.y + 50) << "not a swipe up";
     }
+}
+
+TEST_F(PadControlsTest, YInARunPressesTheItemButtonsOneAfterAnother) {
+    Open();
+    Modules::gameGuide = "NO";
+    Modules::totalHeadStart = 0;
+    Modules::totalScoreBooster = 2;
+    Now("pad y");
+    EXPECT_EQ(Modules::totalScoreBooster, 2) << "in the menus Y does nothing";
+    Now("pad a");
+    ASSERT_TRUE(RunUntil(StatusGame::play, 10));
+    RunFrames(2);
+    // Quickly: with no track under him the hero soon falls and the run ends.
+    Now("pad y", 1);
+    EXPECT_EQ(Modules::totalScoreBooster, 1);
+    EXPECT_EQ(Modules::xPointPlayer, 2);
+    Now("pad y", 1);
+    EXPECT_EQ(Modules::totalScoreBooster, 0);
 }
 
 TEST_F(PadControlsTest, TheResetBringsBackTheDefaultKeysAndSavesThem) {

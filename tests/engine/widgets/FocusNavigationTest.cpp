@@ -1,10 +1,12 @@
 // The focus the keyboard and gamepads move over the widgets: reading order and wrapping,
 // moves by direction, only the top-most dialog's widgets, the ring hidden by the pointer,
-// a list read whole and a focused row scrolled into view, and a slider moved by Left / Right.
+// a list read whole and a focused row scrolled into view, a slider moved by Left / Right, and
+// the ring's shape.
 #include "engine/input/Input.h"
 #include "engine/widgets/FocusNavigation.h"
 #include "engine/widgets/LayoutDirection.h"
 #include "engine/widgets/ScrollView.h"
+#include "engine/widgets/Sprites.h"
 #include "tests/engine/widgets/WidgetFixture.h"
 
 namespace {
@@ -159,6 +161,36 @@ TEST_F(FocusTest, AFocusedSliderTakesLeftAndRight) {
     Press({Navigation::Left});
     EXPECT_FLOAT_EQ(slider->value, 0.55f);
     EXPECT_EQ(Press({Navigation::Up}), "D") << "up and down still move the focus";
+}
+
+// The ring follows its widget's outline at its reach: a square button's ring has gently rounded
+// corners, a rounded one's follow its corners, a disc's and a pill's are round.
+TEST(FocusRing, FollowsTheShapeOfItsWidget) {
+    struct Case {
+        const char* what;
+        glm::vec2 size;
+        float cornerRadius;
+        float shapeRadius;  // the corners' radius of the widget's own outline
+    };
+    const Case cases[] = {
+        {"square", {120, 60}, 0, 0},
+        {"rounded", {120, 60}, 16, 16},
+        {"disc", {90, 90}, engine::Sprite::kRound, 45},
+        {"pill", {200, 64}, engine::Sprite::kRound, 32},
+    };
+    for (const Case& c : cases) {
+        engine::UiDrawList out;
+        const glm::vec2 centre(300, 400);
+        engine::EmitFocusRing(out, {centre - c.size * 0.5f, centre + c.size * 0.5f}, 1.0f, c.cornerRadius);
+        // The outer band's outer edge: every second vertex of the first half.
+        const glm::vec2 core = c.size * 0.5f - c.shapeRadius;
+        const auto& vertices = out.vertices();
+        ASSERT_FALSE(vertices.empty()) << c.what;
+        for (std::size_t i = 0; i < vertices.size() / 2; i += 2) {
+            const glm::vec2 outside = glm::max(glm::abs(vertices[i].position - centre) - core, glm::vec2(0));
+            EXPECT_NEAR(glm::length(outside), c.shapeRadius + engine::kFocusRingReach, 0.01f) << c.what << " vertex " << i;
+        }
+    }
 }
 
 } // namespace
