@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/text/Utf8.h"
 #include "server/common/CleanText.h"
 #include "server/score/ScoreFields.h"
 
@@ -30,7 +31,7 @@ bool IsPlainText(std::string_view record) {
 
 // A challenge word: letters of any script, no blanks or control characters.
 bool IsWord(std::string_view word) {
-    return !word.empty() && text::IsValidUtf8(word) && word.find(' ') == std::string_view::npos &&
+    return !word.empty() && engine::text::IsValidUtf8(word) && word.find(' ') == std::string_view::npos &&
            text::CleanLine(word, word.size()) == word;
 }
 
