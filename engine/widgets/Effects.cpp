@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/SpriteGeometry.h"
@@ -13,24 +14,38 @@
 namespace engine {
 namespace {
 
-// Whether the object's own image hides the middle of its shadow, so the shadow need only draw
+// What the object's own image certainly covers of its shadow, so the shadow need only draw
 // its rim: an opaque sliced panel (solid inside its rounded corners) at full opacity, with a
 // shadow that neither spreads nor shifts so far that its middle reaches past those corners.
-// On a software rasteriser the hidden middles of a page's shadows cost more than the page.
-bool HidesShadowMiddle(const GameObject& object, const WidgetFrame& frame, glm::vec2 offset, float spread) {
+// The rectangle stays clear of the panel's anti-aliased edge and of its rounded corners where
+// the shadow's edge slices, shifted, run along them. On a software rasteriser the hidden parts
+// of a page's shadows cost more than the page.
+std::optional<Rect> ShadowCover(const GameObject& object, const WidgetFrame& frame, glm::vec2 offset, float spread) {
     constexpr float kLargestCorner = kShadowMargin + 1;  // reference pixels of a panel's slice
     constexpr float kLargestShift = 17;                   // keeps the middle inside such corners
-    if (spread + std::max(std::abs(offset.x), std::abs(offset.y)) > kLargestShift) return false;
+    constexpr float kEdge = 1.5f;                         // the panel's soft edge, and some
+    if (spread + std::max(std::abs(offset.x), std::abs(offset.y)) > kLargestShift) return std::nullopt;
     const Image* image = object.GetComponent<Image>();
-    if (!image || !image->enabled() || image->fill != Image::Fill::None || image->preserveAspect) return false;
-    if (image->color.a * frame.tint.a < 0.999f) return false;
+    if (!image || !image->enabled() || image->fill != Image::Fill::None || image->preserveAspect) return std::nullopt;
+    if (image->color.a * frame.tint.a < 0.999f) return std::nullopt;
     if (const auto* gradient = object.GetComponent<VertexGradient>();
         gradient && gradient->enabled() && std::min(gradient->topColor.a, gradient->bottomColor.a) < 0.999f)
-        return false;
+        return std::nullopt;
     const Sprite* panel = Sprites().Find(image->sprite);
-    if (!panel || !panel->sliced()) return false;
+    const Sprite* shadow = Sprites().Find("ui/shadow");
+    if (!panel || !panel->sliced() || !shadow) return std::nullopt;
     const glm::vec4 corners = panel->border / panel->texelsPerUnit;
-    return std::max({corners.x, corners.y, corners.z, corners.w}) <= kLargestCorner;
+    const float corner = std::max({corners.x, corners.y, corners.z, corners.w});
+    if (corner > kLargestCorner) return std::nullopt;
+    // How far the shadow's edge slices along one axis reach into the panel's corners, and how
+    // far in from the panel's side its rounded corner then lies.
+    const float border = shadow->border.x / shadow->texelsPerUnit, grow = kShadowMargin + spread;
+    const auto inset = [&](float shift) {
+        const float into = std::clamp(corner + grow - border + std::abs(shift), 0.0f, corner);
+        return corner - std::sqrt(corner * corner - into * into) + kEdge;
+    };
+    const glm::vec2 in{inset(offset.y), inset(offset.x)};
+    return Rect{frame.rect.min + in, frame.rect.max - in};
 }
 
 } // namespace
@@ -46,7 +61,8 @@ void PanelShadow::Emit(UiDrawList& list, const WidgetFrame& frame) const {
     if (!shadow) return;
     const glm::vec2 grow(kShadowMargin + spread);
     const Rect r{frame.rect.min + offset - grow, frame.rect.max + offset + grow};
-    EmitSprite(list, *shadow, r, frame.toScreen, color * frame.tint, {}, HidesShadowMiddle(gameObject(), frame, offset, spread));
+    const std::optional<Rect> covered = ShadowCover(gameObject(), frame, offset, spread);
+    EmitSprite(list, *shadow, r, frame.toScreen, color * frame.tint, {}, covered ? &*covered : nullptr);
 }
 
 void VertexGradient::Configure(Params& p) {

@@ -42,6 +42,28 @@ void CutQuad(UiDrawList& list, const Sprite& s, const Affine2& toScreen, glm::ve
     Quad(list, s, toScreen, color, lo, hi, uvLo, uvHi);
 }
 
+// The part of the slice [lo, hi] (texels uvLo at lo, uvHi at hi) left to draw beside
+// `covered`: nothing when the slice lies inside it; an edge slice that spans less than it one
+// way loses the part that reaches into it the other way.
+bool TrimCovered(const Rect& covered, glm::vec2& lo, glm::vec2& hi, glm::vec2& uvLo, glm::vec2& uvHi) {
+    const bool insideX = lo.x >= covered.min.x && hi.x <= covered.max.x;
+    const bool insideY = lo.y >= covered.min.y && hi.y <= covered.max.y;
+    if (insideX && insideY) return false;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!(axis == 0 ? insideY : insideX)) continue;
+        const float a = lo[axis], b = hi[axis], from = covered.min[axis], to = covered.max[axis];
+        const auto uvAt = [&](float at) { return uvLo[axis] + (uvHi[axis] - uvLo[axis]) * (at - a) / std::max(b - a, 1e-6f); };
+        if (a >= from && a < to && b > to) {
+            uvLo[axis] = uvAt(to);
+            lo[axis] = to;
+        } else if (b <= to && b > from && a < from) {
+            uvHi[axis] = uvAt(from);
+            hi[axis] = from;
+        }
+    }
+    return true;
+}
+
 // A sweep from the centre: the centre, the edge point where the sweep starts, the corners
 // it passes, the edge point where it ends; drawn as a fan.
 void RadialFill(UiDrawList& list, const Sprite& s, const Rect& r, const Affine2& toScreen, glm::vec4 color, const SpriteFill& fill) {
@@ -75,7 +97,7 @@ void RadialFill(UiDrawList& list, const Sprite& s, const Rect& r, const Affine2&
 } // namespace
 
 void EmitSprite(UiDrawList& list, const Sprite& s, const Rect& r, const Affine2& toScreen, glm::vec4 color, const SpriteFill& fill,
-                bool hollow) {
+                const Rect* covered) {
     if (fill.mode != Image::Fill::None && fill.amount <= 0) return;
     if (fill.mode == Image::Fill::Radial && fill.amount < 1) return RadialFill(list, s, r, toScreen, color, fill);
     const float cut = fill.fromRight ? r.max.x - r.size().x * fill.amount : r.min.x + r.size().x * fill.amount;
@@ -91,12 +113,13 @@ void EmitSprite(UiDrawList& list, const Sprite& s, const Rect& r, const Affine2&
     const float ys[4] = {r.min.y, r.min.y + b.y, r.max.y - b.w, r.max.y};
     const float us[4] = {s.rect.x, s.rect.x + s.border.x, s.rect.x + s.rect.z - s.border.z, s.rect.x + s.rect.z};
     const float vs[4] = {s.rect.y + s.rect.w, s.rect.y + s.rect.w - s.border.y, s.rect.y + s.border.w, s.rect.y};
-    hollow = hollow && fitX == 1 && fitY == 1;
+    if (fitX != 1 || fitY != 1) covered = nullptr;
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-            if (!(hollow && row == 1 && col == 1))
-                CutQuad(list, s, toScreen, color, {xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]},
-                        {us[col + 1], vs[row + 1]}, fill, cut);
+        for (int col = 0; col < 3; ++col) {
+            glm::vec2 lo{xs[col], ys[row]}, hi{xs[col + 1], ys[row + 1]}, uvLo{us[col], vs[row]}, uvHi{us[col + 1], vs[row + 1]};
+            if (covered && !TrimCovered(*covered, lo, hi, uvLo, uvHi)) continue;
+            CutQuad(list, s, toScreen, color, lo, hi, uvLo, uvHi, fill, cut);
+        }
 }
 
 } // namespace engine

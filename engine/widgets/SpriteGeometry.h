@@ -15,9 +15,10 @@ struct SpriteFill {
     float startAngle = 90;  // degrees
 };
 
-// `hollow` leaves out a sliced sprite's middle where something opaque will cover it (kept
-// when the rectangle is too small for the borders, which then reach into the middle).
+// `covered` is a rectangle that something opaque will cover: the slices of a sliced sprite
+// wholly inside it are left out, and an edge slice that reaches into it is drawn only up to
+// it (all kept when the rectangle is too small for the borders, which then overlap).
 void EmitSprite(UiDrawList& list, const Sprite& sprite, const Rect& rect, const Affine2& toScreen, glm::vec4 color,
-                const SpriteFill& fill = {}, bool hollow = false);
+                const SpriteFill& fill = {}, const Rect* covered = nullptr);
 
 } // namespace engine

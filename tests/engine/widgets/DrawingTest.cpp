@@ -3,6 +3,7 @@
 #include <glm/common.hpp>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/text/GlyphAtlas.h"
 #include "engine/widgets/AutoScaleUILabel.h"
@@ -90,6 +91,67 @@ TEST_F(DrawingTest, PanelsAreSlicedAndCastASoftShadowBelow) {
     list = Draw();
     const engine::Rect small = list.WidgetsOf(*panel).at(1)->bounds;
     EXPECT_NEAR(small.size().x, 30, 0.01f);
+}
+
+// An opaque panel hides part of its shadow, which is then not drawn; every pixel left out must
+// lie where the panel is solid (inside its soft edge and its rounded corners), whatever the
+// shadow's shift and spread, and a see-through panel keeps its whole shadow.
+TEST_F(DrawingTest, AShadowLeavesOutOnlyWhatItsOpaquePanelCovers) {
+    engine::GameObject* panel = Add("Row", nullptr, {0, 0}, {240, 400}, {400, 120});
+    auto* shadow = panel->AddComponent<engine::PanelShadow>();
+    auto* image = panel->AddComponent<engine::Image>();
+    struct Case {
+        const char* sprite;
+        float corner;  // the shape's corner radius, reference pixels
+        glm::vec2 offset;
+        float spread, alpha;
+        float mostDrawn;  // the largest share of the shadow's rectangle that is drawn
+    };
+    const Case cases[] = {
+        {"ui/panel", 24, {0, -4}, 0, 1, 0.55f},  {"ui/panel", 24, {0, -3}, 0, 1, 0.55f},
+        {"ui/panel", 24, {6, -10}, 0, 1, 0.75f}, {"ui/panel", 24, {0, 0}, 12, 1, 0.75f},
+        {"ui/button", 16, {0, -4}, 0, 1, 0.6f},  {"ui/panel", 24, {0, -4}, 0, 0.5f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.sprite) + " offset " + std::to_string(c.offset.x) + "," +
+                                 std::to_string(c.offset.y) + " spread " + std::to_string(c.spread) + " alpha " +
+                                 std::to_string(c.alpha);
+        image->sprite = c.sprite;
+        image->color.a = c.alpha;
+        shadow->offset = c.offset;
+        shadow->spread = c.spread;
+        const engine::UiDrawList list = Draw();
+        const auto widgets = list.WidgetsOf(*panel);
+        ASSERT_EQ(widgets.size(), 2u) << name;
+        const engine::Rect whole = widgets[0]->bounds, body = widgets[1]->bounds;
+        const float scale = body.size().x / 400;
+        std::vector<engine::Rect> quads;
+        for (std::uint32_t q = 0; q < widgets[0]->vertexCount / 4; ++q) {
+            engine::Rect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
+            for (int k = 0; k < 4; ++k) {
+                const glm::vec2 p = list.vertices()[widgets[0]->firstVertex + q * 4 + k].position;
+                r.min = glm::min(r.min, p);
+                r.max = glm::max(r.max, p);
+            }
+            quads.push_back(r);
+        }
+        const float radius = c.corner * scale, edge = 1 * scale;
+        const auto solid = [&](glm::vec2 p) {
+            if (p.x < body.min.x + edge || p.x > body.max.x - edge || p.y < body.min.y + edge || p.y > body.max.y - edge) return false;
+            const glm::vec2 centre = glm::clamp(p, body.min + radius, body.max - radius);
+            return glm::length(p - centre) <= radius - edge;
+        };
+        int drawn = 0, total = 0, uncovered = 0;
+        for (float y = whole.min.y + 0.25f; y < whole.max.y; y += 1)
+            for (float x = whole.min.x + 0.25f; x < whole.max.x; x += 1) {
+                ++total;
+                const glm::vec2 p{x, y};
+                if (std::any_of(quads.begin(), quads.end(), [&](const engine::Rect& r) { return r.Contains(p); })) ++drawn;
+                else if (!solid(p)) ++uncovered;
+            }
+        EXPECT_EQ(uncovered, 0) << name << ": shadow left out where the panel does not cover it";
+        EXPECT_LE(static_cast<float>(drawn) / static_cast<float>(total), c.mostDrawn) << name;
+    }
 }
 
 TEST_F(DrawingTest, GradientsRunFromTopToBottomOfWhatWasDrawn) {
