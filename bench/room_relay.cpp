@@ -2,10 +2,9 @@
 // clients (default 500), each client streaming 10 live-view frames a second (1 KiB) to its
 // opponent through the server. Prints the relay latency (median, p99: send to receipt, same
 // clock), the server's CPU use while streaming, and how long the server and the bench were
-// ready to run but waited for a CPU: on a busy machine that wait is in the latency too.
-// The clients' loop waits on the socket (1 ms at most) rather than spinning: a spinning
-// process is the first the kernel takes the CPU from, and every frame in flight would wait
-// out its stalls.
+// ready to run but waited for a CPU: on a busy machine that wait is in the latency too (the
+// clients' loop spins, so the kernel takes the CPU from it first, and every frame in flight
+// waits out its stalls).
 #include <enet/enet.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -122,7 +121,7 @@ int main(int argc, char** argv) {
             }
         }
         ENetEvent event;
-        int got = enet_host_service(host, &event, 1);
+        int got = enet_host_service(host, &event, 0);
         for (; got > 0; got = enet_host_check_events(host, &event)) {
             Client& c = *static_cast<Client*>(event.peer->data);
             const std::size_t index = static_cast<std::size_t>(&c - clients.data());
