@@ -1,7 +1,10 @@
 // bench_room_relay [pairs] [seconds]: a room-server process on loopback and `pairs` pairs of
 // clients (default 500), each client streaming 10 live-view frames a second (1 KiB) to its
 // opponent through the server. Prints the relay latency (median, p99: send to receipt, same
-// clock) and the server's CPU use while streaming.
+// clock), the server's CPU use while streaming, and how long the server and the bench were
+// ready to run but waited for a CPU: on a busy machine that wait is in the latency too (the
+// clients' loop spins, so the kernel takes the CPU from it first, and every frame in flight
+// waits out its stalls).
 #include <enet/enet.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -42,6 +45,14 @@ double CpuSeconds(pid_t pid) {
     return (std::stod(fields[13]) + std::stod(fields[14])) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Seconds the process has been ready to run while waiting for a CPU (the kernel's schedstat).
+double RunQueueSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+    double running = 0, waiting = 0;
+    in >> running >> waiting;
+    return waiting / 1e9;
+}
+
 void Send(Client& c, const Frame& frame, std::uint8_t channel = room_wire::kReliableChannel) {
     const room_wire::Bytes bytes = room_wire::Encode(frame);
     enet_peer_send(c.peer, channel,
@@ -75,7 +86,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> latencies;
     bool streaming = false;
-    double streamStart = 0, cpuStart = 0, setUpLimit = Now() + 30;
+    double streamStart = 0, cpuStart = 0, serverWaitStart = 0, benchWaitStart = 0, setUpLimit = Now() + 30;
     int ready = 0;
     for (;;) {
         const double now = Now();
@@ -90,6 +101,8 @@ int main(int argc, char** argv) {
             streaming = true;
             streamStart = now;
             cpuStart = CpuSeconds(child);
+            serverWaitStart = RunQueueSeconds(child);
+            benchWaitStart = RunQueueSeconds(getpid());
             for (std::size_t i = 0; i < clients.size(); ++i) clients[i].nextFrame = now + 0.1 * i / clients.size();
         }
         if (streaming && now - streamStart >= seconds) break;
@@ -156,6 +169,8 @@ int main(int argc, char** argv) {
         enet_host_flush(host);
     }
     const double cpu = CpuSeconds(child) - cpuStart;
+    const double serverWait = RunQueueSeconds(child) - serverWaitStart;
+    const double benchWait = RunQueueSeconds(getpid()) - benchWaitStart;
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     enet_host_destroy(host);
@@ -170,5 +185,6 @@ int main(int argc, char** argv) {
                 expected, 100 * latencies.size() / expected);
     std::printf("relay latency: median %.3f ms, p99 %.3f ms\n", percentile(0.5), percentile(0.99));
     std::printf("server CPU: %.1f%% of one core\n", 100 * cpu / seconds);
+    std::printf("waiting for a CPU while ready: server %.0f ms, bench %.0f ms\n", 1000 * serverWait, 1000 * benchWait);
     return 0;
 }

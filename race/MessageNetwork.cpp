@@ -1,11 +1,13 @@
 #include "race/MessageNetwork.h"
 
 #include <array>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "core/LocalTexts.h"
 #include "core/Modules.h"
+#include "core/SaveLoadData.h"
 #include "core/ScreenHelpers.h"
 #include "core/SlotHelpers.h"
 #include "engine/scene/GameObject.h"
@@ -21,12 +23,8 @@ namespace {
 constexpr glm::vec4 kFlashColour{1, 0, 0, 1};
 // The placeholders' colour between flashes.
 constexpr glm::vec4 kPlaceholderColour{0.55f, 0.6f, 0.7f, 1};
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+// The caption of a room button that cannot be pressed yet.
+constexpr glm::vec4 kMutedCaption{0.32f, 0.36f, 0.45f, 1};
 
 engine::InputField* Field(engine::GameObject& root, std::string_view name) {
     engine::GameObject* object = root.FindDescendant(name);
@@ -59,6 +57,7 @@ void MessageNetwork::CallStart() {
     if (engine::InputField* room = Field(gameObject(), "inputNameRoom")) room->text = Modules::nameRoomOnline;
     ReturnColorPlay();
     ReturnColorRoom();
+    roomShown_ = manager_ && manager_->room().inRoom();
     ShowView(false);
     slots::SetShown(Modules::GetChildGameObject(&gameObject(), "contentFullA"), false);
     slots::SetShown(Modules::GetChildGameObject(&gameObject(), "loadingTextA"), true);
@@ -85,9 +84,19 @@ void MessageNetwork::ShowView(bool ranking) {
     rankingShown_ = ranking;
     slots::SetShown(Modules::GetChildGameObject(&gameObject(), "panelRooms"), !ranking);
     slots::SetShown(Modules::GetChildGameObject(&gameObject(), "panelRanking"), ranking);
-    slots::SetShown(Modules::GetChildGameObject(&gameObject(), "ButtonRanking"), !ranking);
-    slots::SetShown(Modules::GetChildGameObject(&gameObject(), "ButtonNetwork"), ranking);
+    // The room dialog stands over the lobby: the header's buttons, which would switch views
+    // or close the lobby under it, go while it is open (it has its own close button).
+    slots::SetShown(gameObject().Find("Box/ButtonRanking"), !ranking && !roomShown_);
+    slots::SetShown(gameObject().Find("Box/ButtonNetwork"), ranking && !roomShown_);
+    slots::SetShown(gameObject().Find("Box/ButtonClose"), !roomShown_);
     ShowTexts();
+}
+
+void MessageNetwork::Update() {
+    const bool inRoom = manager_ && manager_->room().inRoom();
+    if (inRoom == roomShown_) return;
+    roomShown_ = inRoom;
+    ShowView(rankingShown_);
 }
 
 void MessageNetwork::ButtonNetwork() {
@@ -174,7 +183,13 @@ std::vector<std::string> MessageNetwork::ListedRooms() {
 bool MessageNetwork::CheckAndSave(std::string_view fieldName, std::string& kept, void (*save)(),
                                   std::string_view restore) {
     engine::InputField* field = Field(gameObject(), fieldName);
-    const std::string name = field ? Trimmed(field->text) : std::string();
+    // The save holds only the characters of its cipher's table (no spaces), and what it cannot
+    // hold would be left out of the name silently: a name in Arabic or Japanese letters would
+    // become empty and the server would pick a room name. So the name is cut to what can be
+    // kept, without ";" (it joins the two race names on the wire), and the field shows it.
+    std::string name = field ? SaveLoadData::CipherSafeText(field->text) : std::string();
+    std::erase(name, ';');
+    if (field) field->text = name;
     if (name.empty()) {
         PaintPlaceholder(gameObject(), fieldName, kFlashColour);
         Invoke(restore, 1.0f);
@@ -286,10 +301,13 @@ void MessageRoom::UpdateStatus() {
             !both ? languages::LocalText("raceCompetitor") : master ? names[1] : names[0]);
     SetLabel(gameObject(), "textKick", languages::LocalText("raceKick"));
     SetLabel(gameObject(), "textStart", languages::LocalText("raceStart"));
-    for (const char* button : {"butKick", "butStart"}) {
+    const bool usable = both && master;
+    for (const auto& [button, caption] : {std::pair{"butKick", "textKick"}, std::pair{"butStart", "textStart"}}) {
         engine::GameObject* object = Modules::GetChildGameObject(&gameObject(), button);
-        if (auto* control = object ? object->GetComponent<engine::Button>() : nullptr) control->interactable = both && master;
-        if (auto* image = object ? object->GetComponent<engine::Image>() : nullptr) image->color.a = both && master ? 1.0f : 0.4f;
+        if (auto* control = object ? object->GetComponent<engine::Button>() : nullptr) control->interactable = usable;
+        if (auto* image = object ? object->GetComponent<engine::Image>() : nullptr) image->color.a = usable ? 1.0f : 0.4f;
+        // A white caption on the faded button could not be read: it turns grey instead.
+        if (engine::Label* text = slots::ChildLabel(object, caption)) text->color = usable ? glm::vec4(1) : kMutedCaption;
     }
 }
 

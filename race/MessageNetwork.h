@@ -20,6 +20,7 @@ public:
     static constexpr float kRefreshSeconds = 3;
 
     void CallStart();
+    void Update() override;
     void UpdateRooms();
     void ButtonCreateRoom();
     void ButtonJoinRandom();
@@ -40,7 +41,8 @@ public:
     std::span<const engine::NamedMethod> NamedMethods() const override;
 
 private:
-    // The trimmed field goes to `kept` and is saved; a blank one flashes its placeholder.
+    // The field, cut to what the save can keep, goes to `kept` and is saved; a blank one
+    // flashes its placeholder.
     bool CheckAndSave(std::string_view field, std::string& kept, void (*save)(), std::string_view restore);
     bool CheckAndSavePlay();
     bool CheckAndSaveRoom();
@@ -53,6 +55,7 @@ private:
     online::StoreTicket store_;
     engine::web::Request request_;
     bool rankingShown_ = false;
+    bool roomShown_ = false;  // the room dialog is open over the lobby
 };
 
 // One entry of the room list: a tap joins its room.

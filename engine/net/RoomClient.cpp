@@ -241,8 +241,12 @@ bool RoomClient::CreateObject(const std::string& templateName) {
 }
 
 bool RoomClient::WriteStream(int object, std::span<const std::uint8_t> data) {
-    return state_->inRoom &&
-           state_->Send({Kind::stream, {object, room_wire::Bytes(data.begin(), data.end())}}, room_wire::kStreamChannel);
+    if (!state_->inRoom ||
+        !state_->Send({Kind::stream, {object, room_wire::Bytes(data.begin(), data.end())}}, room_wire::kStreamChannel))
+        return false;
+    // A live frame leaves now: held for the next Service it would wait up to a whole frame.
+    enet_host_flush(state_->host);
+    return true;
 }
 
 } // namespace engine::net

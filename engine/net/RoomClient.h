@@ -78,7 +78,7 @@ public:
     void CloseRoom();
     bool Call(const std::string& name, CallTarget target, std::vector<CallValue> parameters = {});
     bool CreateObject(const std::string& templateName);
-    bool WriteStream(int object, std::span<const std::uint8_t> data);
+    bool WriteStream(int object, std::span<const std::uint8_t> data);  // sent at once
 
 private:
     struct State;

@@ -75,6 +75,13 @@ int RunRoomHost(const HostOptions& options, const std::atomic<bool>& stop) {
                     const PeerId id = nextPeer++;
                     event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
                     enet_peer_timeout(event.peer, 0, options.peerTimeoutMs, options.peerTimeoutMs);
+                    // ENet drops unreliable packets for as long as a round trip has grown, a
+                    // guess at congestion that a jittery link makes often (one live-view frame
+                    // in 32 for half a second after one late answer). The game paces the view
+                    // itself (it stops above 500 ms), so the throttle never backs off. This
+                    // also tells the client, which does the same for its sending.
+                    enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                                 ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
                     out.Add(id, event.peer);
                     server.Connected(id, now);
                     break;
@@ -97,8 +104,9 @@ int RunRoomHost(const HostOptions& options, const std::atomic<bool>& stop) {
             got = enet_host_check_events(host, &event);
         }
         if (got < 0) spdlog::warn("the network library reported an error while serving");
+        // What the events queued goes out at the start of the next service call, before it
+        // reads or waits: a flush here would walk every peer slot once more for nothing.
         server.Tick(Seconds());
-        enet_host_flush(host);
     }
     spdlog::info("room server stopping: {} peers, {} rooms", server.peers(), server.rooms());
     enet_host_destroy(host);

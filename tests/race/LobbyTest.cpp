@@ -2,7 +2,8 @@
 // in its own room and re-checks; a second player starts the countdown, after which the master
 // starts the race and gives up when the guest never answers; closing leaves the room; a
 // server that vanishes is noticed. Named rooms: twelve open rooms list as ten, the name
-// checks, a room that fills shows 1/2 then 2/2, the master's kick.
+// checks, a room that fills shows 1/2 then 2/2 with the lobby's header buttons gone, the
+// master's kick, names cut to what the save keeps.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -188,10 +189,16 @@ TEST_F(NamedRoomTest, ANamedRoomShowsOneThenTwoPlayersAndTheMasterCanKick) {
     nameField->text = "  Ada ";
     lobby->ButtonCreateRoom();
     ASSERT_TRUE(RunRealUntil([&] { return manager->room().inRoom(); }, 3s));
-    EXPECT_EQ(Modules::namePlayOnline, "Ada") << "trimmed and kept";
+    EXPECT_EQ(Modules::namePlayOnline, "Ada") << "without its spaces, and kept";
     EXPECT_EQ(Modules::nameRoomOnline, "Duel");
     RunReal(100ms);
     EXPECT_EQ(RoomTitle(), "Duel (1/2)");
+    // The room dialog stands over the lobby: the lobby's star and close buttons are gone.
+    engine::GameObject& lobbyRoot = lobby->gameObject();
+    const auto headerShown = [&] {
+        return Shown(lobbyRoot.Find("Box/ButtonRanking")) || Shown(lobbyRoot.Find("Box/ButtonClose"));
+    };
+    EXPECT_FALSE(headerShown());
     EXPECT_FALSE(Usable("butKick"));
     EXPECT_FALSE(Usable("butStart"));
 
@@ -213,6 +220,49 @@ TEST_F(NamedRoomTest, ANamedRoomShowsOneThenTwoPlayersAndTheMasterCanKick) {
             kicked = *room_wire::TextAt(*call, 0) == "SendKickPlayer" && *room_wire::TextAt(*call, 1) == "Bea";
     }
     EXPECT_TRUE(kicked) << "the guest is asked to leave, by name";
+    // With the guest gone the master leaves the room too: back in the lobby, its header's
+    // buttons return.
+    ASSERT_TRUE(RunRealUntil([&] { return !manager->room().inRoom(); }, 3s));
+    RunReal(50ms);
+    EXPECT_TRUE(Shown(lobbyRoot.Find("Box/ButtonRanking")));
+    EXPECT_TRUE(Shown(lobbyRoot.Find("Box/ButtonClose")));
+}
+
+TEST_F(NamedRoomTest, NamesAreCutToWhatTheSaveKeepsAndTheFieldsShowThem) {
+    MessageNetwork* lobby = OpenLobby();
+    ASSERT_TRUE(RunRealUntil([&] { return manager->room().connected(); }, 5s));
+    engine::GameObject& root = lobby->gameObject();
+    engine::InputField* nameField = Modules::GetChildGameObject(&root, "inputNamePlay")->GetComponent<engine::InputField>();
+    engine::InputField* roomField = Modules::GetChildGameObject(&root, "inputNameRoom")->GetComponent<engine::InputField>();
+    // Letters the save cannot hold (and ";", which joins the two race names) are left out; a
+    // name with nothing left is blank. Before, a room named in Japanese reached the server as
+    // "" and was given a name of the server's choosing.
+    const struct {
+        const char *race, *room, *keptRace, *keptRoom;
+    } cases[] = {
+        {"Ada", "決闘", "Ada", ""},
+        {"سباق", "Duel", "", "Duel"},
+        {" Ada;Bea ", "決闘 Duel 2", "AdaBea", "Duel2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.race + std::string(" / ") + c.room);
+        nameField->text = c.race;
+        roomField->text = c.room;
+        lobby->ButtonCreateRoom();
+        EXPECT_EQ(nameField->text, c.keptRace);
+        EXPECT_EQ(roomField->text, c.keptRoom);
+        const bool blank = !*c.keptRace || !*c.keptRoom;
+        if (blank) {
+            RunReal(300ms);
+            EXPECT_FALSE(manager->room().inRoom()) << "nothing is sent";
+            continue;
+        }
+        ASSERT_TRUE(RunRealUntil([&] { return manager->room().inRoom(); }, 3s));
+        EXPECT_EQ(manager->room().roomName(), c.keptRoom);
+        EXPECT_EQ(Modules::namePlayOnline, c.keptRace);
+        Modules::GetChildGameObject(&root, "RoomDialog")->GetComponent<MessageRoom>()->ButtonClose();
+        ASSERT_TRUE(RunRealUntil([&] { return !manager->room().inRoom(); }, 3s));
+    }
 }
 
 TEST_F(NamedRoomTest, TheRankingViewStoresThePlayersRowThenShowsTheTwoPlayerBoard) {

@@ -1,5 +1,5 @@
 // The engine's room client against a real room-server process: the room list it keeps, the
-// refusals it reports by kind.
+// refusals it reports by kind, a live frame that leaves without waiting for the next service.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,6 +20,10 @@ struct Recorder : engine::net::RoomEvents {
     void OnCreateRoomFailed(RoomRefusal r) override { seen.push_back("create failed " + std::to_string(int(r))); }
     void OnJoinRoomFailed(RoomRefusal r) override { seen.push_back("join failed " + std::to_string(int(r))); }
     void OnRandomJoinFailed() override { seen.push_back("random failed"); }
+    void OnObjectCreated(int id, const std::string&, bool mine) override {
+        if (mine) myObject = id;
+    }
+    int myObject = 0;
 };
 
 // Serves the client until `done` holds or two seconds pass.
@@ -63,7 +67,33 @@ TEST(RoomClient, KeepsTheRoomListAndReportsEachRefusalByItsKind) {
     ASSERT_TRUE(ServeUntil(client, events, [&] { return client.inRoom(); }));
     EXPECT_FALSE(client.isMaster());
     EXPECT_EQ(client.roomPlayers(), 2);
+}
 
+TEST(RoomClient, AStreamFrameLeavesAtOnceWithoutWaitingForTheNextService) {
+    testsupport::TempFolder folder("room-client-stream");
+    room_test::ServerProcess server(folder.path() / "server.log");
+    engine::net::RoomClient client;
+    Recorder events;
+    ASSERT_TRUE(client.Connect("127.0.0.1:" + std::to_string(server.port()), "v1.0"));
+    ASSERT_TRUE(ServeUntil(client, events, [&] { return client.inLobby(); }));
+    client.CreateRoom("Live");
+    ASSERT_TRUE(ServeUntil(client, events, [&] { return client.inRoom(); }));
+    room_test::RoomPeer guest(server.port());
+    guest.Hello();
+    guest.Send({room_wire::Kind::joinRoom, {std::string("Live")}});
+    ASSERT_TRUE(guest.Next(room_wire::Kind::roomJoined));
+    ASSERT_TRUE(ServeUntil(client, events, [&] { return client.roomPlayers() == 2; }));
+    client.CreateObject("PreSyncServer");
+    ASSERT_TRUE(ServeUntil(client, events, [&] { return events.myObject != 0; }));
+    ASSERT_TRUE(guest.Next(room_wire::Kind::objectCreated));
+
+    // The game writes its frame after the network's service of that frame: held until the
+    // next one, it would wait a whole frame. Here the client is not serviced again at all.
+    const std::vector<std::uint8_t> picture(2000, 0x3C);
+    ASSERT_TRUE(client.WriteStream(events.myObject, picture));
+    const auto frame = guest.Next(room_wire::Kind::stream, 1000ms);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(*room_wire::BytesAt(*frame, 1), picture);
 }
 
 } // namespace
