@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <httplib.h>
@@ -48,10 +51,33 @@ std::string PostBody(long device, std::mt19937& random) {
                          {"fail", "0"}});
 }
 
+// The ceiling: cpp-httplib answering "Done" to every POST, listening with the backlog the
+// score server has (the library's own is 5: the clients' reconnections after each 1000
+// requests overflowed it, and a few posts died unanswered).
+class BareServer : public httplib::Server {
+public:
+    int Bind() {
+        const int port = bind_to_any_port("127.0.0.1");
+        ::listen(svr_sock_, SOMAXCONN);
+        return port;
+    }
+};
+
+// Worker threads of the servers measured: two a client, so that none waits for a worker.
+int Workers(const Options& options) { return std::max(16, 2 * options.clients); }
+
+// Why a post did not come back "Done": the transport's error, or the status and body.
+std::string FailureOf(const httplib::Result& reply) {
+    if (!reply) return "no reply: " + httplib::to_string(reply.error());
+    return std::to_string(reply->status) + " " + reply->body.substr(0, 60);
+}
+
 // Posts from `clients` keep-alive connections for `seconds`; returns posts per second
-// (only replies "Done" count).
-double PostsPerSecond(int port, const Options& options, long devices) {
-    std::atomic<long> done{0}, failed{0};
+// (only replies "Done" count). Failed posts are counted by their reason.
+double PostsPerSecond(const char* server, int port, const Options& options, long devices) {
+    std::atomic<long> done{0};
+    std::mutex failuresMutex;
+    std::map<std::string, long> failures;
     std::atomic<bool> stop{false};
     std::vector<std::thread> clients;
     for (int c = 0; c < options.clients; ++c)
@@ -63,7 +89,12 @@ double PostsPerSecond(int port, const Options& options, long devices) {
             while (!stop) {
                 const auto reply = client.Post("/PostScoreQV.php", PostBody(static_cast<long>(random() % devices), random),
                                                "application/x-www-form-urlencoded");
-                ++(reply && reply->body == "Done" ? done : failed);
+                if (reply && reply->body == "Done") {
+                    ++done;
+                } else {
+                    std::lock_guard lock(failuresMutex);
+                    ++failures[FailureOf(reply)];
+                }
             }
         });
     const auto start = Clock::now();
@@ -71,7 +102,7 @@ double PostsPerSecond(int port, const Options& options, long devices) {
     stop = true;
     for (auto& client : clients) client.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    if (failed > 0) std::printf("  (%ld posts failed)\n", failed.load());
+    for (const auto& [why, count] : failures) std::printf("  (%s: %ld posts failed: %s)\n", server, count, why.c_str());
     return static_cast<double>(done) / elapsed;
 }
 
@@ -129,13 +160,13 @@ void Measure(const char* name, const std::string& db, const Options& options, do
         std::fprintf(stderr, "%s: %ld rows loaded in %.1f s\n", name, rows,
                      std::chrono::duration<double>(Clock::now() - start).count());
         score::ScoreServerProcess server({"--db", db, "--post-limit", "0", "--address-limit", "0", "--threads",
-                                          std::to_string(std::max(16, 2 * options.clients))},
+                                          std::to_string(Workers(options))},
                                          log);
         if (!server.Running()) {
             std::printf("%s: the server did not start (log %s)\n", name, log.c_str());
             return;
         }
-        const double posts = PostsPerSecond(server.Port(), options, rows);
+        const double posts = PostsPerSecond(name, server.Port(), options, rows);
         Report(name, rows, posts, bare, server.Port());
     }
 }
@@ -166,15 +197,18 @@ int main(int argc, char** argv) {
     const auto dir = std::filesystem::temp_directory_path() / ("bench-score-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
 
-    httplib::Server bare;
+    BareServer bare;
+    // As many workers as the score server gets: the library's default pool (one a core) holds
+    // a connection per worker, and the clients beyond it wait in line.
+    bare.new_task_queue = [&options] { return new httplib::ThreadPool(static_cast<std::size_t>(Workers(options))); };
     bare.set_keep_alive_max_count(1000);
     bare.set_tcp_nodelay(true);
     bare.Post("/PostScoreQV.php", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("Done", "text/plain");
     });
-    const int barePort = bare.bind_to_any_port("127.0.0.1");
+    const int barePort = bare.Bind();
     std::thread bareThread([&] { bare.listen_after_bind(); });
-    const double barePosts = PostsPerSecond(barePort, options, 1000);
+    const double barePosts = PostsPerSecond("bare", barePort, options, 1000);
     bare.stop();
     bareThread.join();
 

@@ -24,6 +24,7 @@ inline constexpr std::string_view kGetScoreCountry = "/GetScoreCountryQV.php";
 inline constexpr std::string_view kGetDataMultiplayer = "/GetDataMultiplayerQV.php";
 inline constexpr std::string_view kGetMissions = "/GetMissions.php";
 inline constexpr std::string_view kGetChallenge = "/GetChallenge.php";
+inline constexpr std::string_view kUploadVideo = "/UploadVideo.php";
 // On the geocoding service.
 inline constexpr std::string_view kGeocode = "/maps/api/geocode/xml";
 // On the link server.

@@ -28,7 +28,7 @@ skyline_score_server_start() {
   # Something answers on the address already: the game uses it.
   if (exec 3<>/dev/tcp/127.0.0.1/8080) 2>/dev/null; then return 0; fi
   mkdir -p "$data"
-  "$build/bin/score-server" --listen 127.0.0.1:8080 --db "$data/scores.db" >/dev/null 2>>"$data/score-server.log" &
+  "$build/bin/score-server" --listen 127.0.0.1:8080 --db "$data/scores.db" --videos "$data/uploaded-videos" >/dev/null 2>>"$data/score-server.log" &
   SKYLINE_SCORE_SERVER_PID=$!
 }
 

@@ -8,13 +8,24 @@
 #include "engine/base/Log.h"
 #include "engine/record/Recording.h"
 
+namespace {
+
+// Time for a whole video to go out; the server caps its size.
+constexpr engine::web::Limits kUploadLimits{.connectSeconds = 5, .totalSeconds = 120};
+
+} // namespace
+
 Recorder& Recorder::Instance() {
+    // The web client is made first, so that it outlives the upload the recorder holds.
+    engine::web::InFlight();
     static Recorder recorder;
     return recorder;
 }
 
 void Recorder::Subscribe() {
     isAvailableVideo = false;
+    uploading_ = {};
+    upload_ = Upload::none;
     engine::record::Subscribe({[this](bool enabled) { OnReadyForRecording(enabled); },
                                [this](const std::string& videoId) { OnUploadCompleted(videoId); }});
 }
@@ -23,6 +34,8 @@ bool Recorder::StartRecord() {
     if (!isEnable) return false;
     engine::record::Current().Start();
     isAvailableVideo = true;
+    // A new video has not been uploaded (one still going keeps its state until it ends).
+    if (upload_ != Upload::sending) upload_ = Upload::none;
     return true;
 }
 
@@ -70,6 +83,23 @@ bool Recorder::PlayRecord() {
 
 void Recorder::SetThumbnail(std::shared_ptr<engine::Bitmap> texture) {
     if (isEnable) engine::record::Current().SetThumbnailTarget(std::move(texture));
+}
+
+bool Recorder::UploadRecord() {
+    const std::filesystem::path video = isEnable ? engine::record::Current().LastVideo() : std::filesystem::path();
+    if (video.empty() || upload_ == Upload::sending) return false;
+    upload_ = Upload::sending;
+    uploading_ = engine::web::Upload(Modules::linkUploadVideo, video, "video/webm", kUploadLimits);
+    uploading_.OnDone([this](const engine::web::Reply& reply) {
+        if (!reply.ok() || reply.body.empty()) {
+            engine::log::Info("recording: upload failed ({})", engine::web::StatusName(reply.status));
+            upload_ = Upload::failed;
+            return;
+        }
+        upload_ = Upload::done;
+        engine::record::ReportUploadCompleted(reply.body);
+    });
+    return true;
 }
 
 void Recorder::OnUploadCompleted(const std::string& videoId) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/web/Web.h"
+
 namespace engine {
 struct Bitmap;
 }
@@ -30,13 +32,24 @@ public:
     // Where thumbnails go; none when `texture` is empty.
     void SetThumbnail(std::shared_ptr<engine::Bitmap> texture);
 
+    // Sends the last finished video to our score server. False (and nothing sent) when
+    // recording is off, there is no video, or one is on its way already.
+    bool UploadRecord();
+    enum class Upload { none, sending, failed, done };
+    Upload UploadState() const { return upload_; }
+    // The share of the video sent so far, 0 to 1, while it is being sent.
+    double UploadProgress() const { return uploading_.Sent().Fraction(); }
+
     void OnReadyForRecording(bool enabled) { isEnable = enabled; }
     void OnUploadCompleted(const std::string& videoId);
 
     // Listens to the engine's recording events again (after a backend change in tests) and
-    // forgets the video.
+    // forgets the video and its upload.
     void Subscribe();
 
 private:
     Recorder() { Subscribe(); }
+
+    engine::web::Request uploading_;
+    Upload upload_ = Upload::none;
 };

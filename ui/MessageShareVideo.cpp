@@ -4,6 +4,8 @@
 #include "engine/record/Recording.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Bitmap.h"
+#include "engine/widgets/Graphics.h"
+#include "engine/widgets/Selectables.h"
 #include "engine/widgets/Sprites.h"
 #include "services/Recorder.h"
 #include "ui/DialogBox.h"
@@ -30,6 +32,7 @@ std::span<const engine::NamedMethod> MessageShareVideo::NamedMethods() const {
     static const engine::NamedMethod methods[] = {
         engine::Named<&MessageShareVideo::ButtonPlayClick>("ButtonPlayClick"),
         engine::Named<&MessageShareVideo::ButtonFolderClick>("ButtonFolderClick"),
+        engine::Named<&MessageShareVideo::ButtonUploadClick>("ButtonUploadClick"),
         engine::Named<&MessageShareVideo::ButtonBackClick>("ButtonBackClick"),
     };
     return methods;
@@ -45,13 +48,38 @@ void MessageShareVideo::Open() {
     slots::SetShown(root.FindDescendant("Thumbnail"), haveVideo);
     slots::SetShown(root.FindDescendant("ButtonPlay"), haveVideo);
     slots::SetShown(root.FindDescendant("ButtonFolder"), haveVideo);
+    slots::SetShown(root.FindDescendant("ButtonUpload"), haveVideo);
     slots::SetShown(root.FindDescendant("Message"), !haveVideo);
     dialogs::SetCaption(slots::ChildLabel(&root, "Title"), "menuTitleVideo", 'A');
     dialogs::SetCaption(slots::ChildLabel(&root, "Message"), "menuNoVideo", 'B');
     CaptionOf(root, "ButtonPlay", "menuPlayVideo");
     CaptionOf(root, "ButtonFolder", "menuShowFolder");
     CaptionOf(root, "ButtonBack", "otherBack");
+    uploadShown_.clear();
+    ShowUpload();
     root.SetActive(true);
+}
+
+void MessageShareVideo::Update() { ShowUpload(); }
+
+void MessageShareVideo::ShowUpload() {
+    engine::GameObject* button = gameObject().FindDescendant("ButtonUpload");
+    if (!button) return;
+    using Upload = Recorder::Upload;
+    const Recorder& recorder = Recorder::Instance();
+    const Upload state = recorder.UploadState();
+    const char* key = state == Upload::sending ? "menuUploading"
+                      : state == Upload::failed ? "menuUploadFailed"
+                      : state == Upload::done   ? "menuUploaded"
+                                                : "menuUploadVideo";
+    const std::string percent =
+        state == Upload::sending ? " " + std::to_string(static_cast<int>(recorder.UploadProgress() * 100)) + "%" : "";
+    if (uploadShown_ == key + percent) return;
+    uploadShown_ = key + percent;
+    engine::Label* caption = slots::ChildLabel(button, "Caption");
+    dialogs::SetCaption(caption, key, 'A');
+    if (caption) caption->text += percent;
+    if (auto* press = button->GetComponent<engine::Button>()) press->interactable = state == Upload::none || state == Upload::failed;
 }
 
 void MessageShareVideo::ButtonPlayClick() {
@@ -62,6 +90,12 @@ void MessageShareVideo::ButtonPlayClick() {
 void MessageShareVideo::ButtonFolderClick() {
     page_parts::ButtonSound();
     engine::record::Current().ShowFolder();
+}
+
+void MessageShareVideo::ButtonUploadClick() {
+    page_parts::ButtonSound();
+    Recorder::Instance().UploadRecord();
+    ShowUpload();
 }
 
 void MessageShareVideo::ButtonBackClick() {

@@ -84,6 +84,7 @@ public:
     enum class State { Idle, Recording, Paused } state = State::Idle;
     std::map<std::string, std::string> metadata;
     int thumbnails = 0, plays = 0, folders = 0;
+    std::filesystem::path lastVideo;  // what LastVideo() names (a file a test made)
 
     bool Ready() const override { return ready; }
     void Start() override { state = State::Recording; }
@@ -97,7 +98,7 @@ public:
     void SetThumbnailTarget(std::shared_ptr<Bitmap>) override {}
     void PlayLast() override { ++plays; }
     void ShowFolder() override { ++folders; }
-    std::filesystem::path LastVideo() const override { return {}; }
+    std::filesystem::path LastVideo() const override { return lastVideo; }
     void FrameDrawn(unsigned, const render::Viewport&, double) override {}
 };
 // Installs a fresh scripted backend (ready or not) and returns it.

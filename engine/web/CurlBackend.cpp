@@ -3,7 +3,9 @@
 // reply costs at most the cap in memory.
 #include <curl/curl.h>
 
+#include <cstdio>
 #include <memory>
+#include <system_error>
 #include <unordered_map>
 
 #include "engine/web/WebBackend.h"
@@ -18,7 +20,22 @@ struct Transfer {
     bool overCap = false;
     std::string body;
     curl_slist* headers = nullptr;  // the request's own, freed with it
+    std::FILE* upload = nullptr;     // the body's file, when it is read as it goes out
+    Progress sent;
 };
+
+std::size_t ReadUpload(char* into, std::size_t size, std::size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    if (!transfer.upload) return CURL_READFUNC_ABORT;
+    const std::size_t got = std::fread(into, 1, size * count, transfer.upload);
+    return got == 0 && std::ferror(transfer.upload) ? CURL_READFUNC_ABORT : got;
+}
+
+int NoteProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    transfer.sent = {static_cast<std::uint64_t>(uploaded), static_cast<std::uint64_t>(uploadTotal)};
+    return 0;
+}
 
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
@@ -61,7 +78,7 @@ public:
         for (auto& [easy, transfer] : transfers_) {
             curl_multi_remove_handle(multi_, easy);
             curl_easy_cleanup(easy);
-            curl_slist_free_all(transfer->headers);
+            Release(*transfer);
         }
         curl_multi_cleanup(multi_);
     }
@@ -84,17 +101,35 @@ public:
         }
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Collect);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        if (request.method == Method::post) {
+        if (request.method == Method::post && !request.bodyFile.empty()) {
+            // A file that cannot be read ends the transfer at its first read, as a failure.
+            std::error_code error;
+            const auto size = std::filesystem::file_size(request.bodyFile, error);
+            transfer->upload = error ? nullptr : std::fopen(request.bodyFile.c_str(), "rb");
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_READFUNCTION, ReadUpload);
+            curl_easy_setopt(easy, CURLOPT_READDATA, transfer.get());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(error ? 0 : size));
+            curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, NoteProgress);
+            curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+            // The body goes at once, without waiting for the server's "100 Continue".
+            transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+        } else if (request.method == Method::post) {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
             curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
-            if (!request.contentType.empty()) {
-                transfer->headers = curl_slist_append(nullptr, ("Content-Type: " + request.contentType).c_str());
-                curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-            }
         }
+        if (request.method == Method::post && !request.contentType.empty())
+            transfer->headers = curl_slist_append(transfer->headers, ("Content-Type: " + request.contentType).c_str());
+        if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
         byId_[id] = easy;
         transfers_[easy] = std::move(transfer);
         curl_multi_add_handle(multi_, easy);
+    }
+
+    Progress Sent(std::uint64_t id) const override {
+        const auto found = byId_.find(id);
+        return found == byId_.end() ? Progress{} : transfers_.at(found->second)->sent;
     }
 
     void Cancel(std::uint64_t id) override {
@@ -121,10 +156,15 @@ public:
     }
 
 private:
+    static void Release(Transfer& transfer) {
+        curl_slist_free_all(transfer.headers);
+        if (transfer.upload) std::fclose(transfer.upload);
+    }
+
     void Drop(CURL* easy) {
         curl_multi_remove_handle(multi_, easy);
         curl_easy_cleanup(easy);
-        curl_slist_free_all(transfers_.at(easy)->headers);
+        Release(*transfers_.at(easy));
         byId_.erase(transfers_.at(easy)->id);
         transfers_.erase(easy);
     }

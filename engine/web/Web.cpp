@@ -157,6 +157,12 @@ const Reply& Request::reply() const {
     return found == client.requests.end() ? NoReply() : found->second.reply;
 }
 
+Progress Request::Sent() const {
+    const Client& client = TheClient();
+    if (!client.backend || reply().status != Status::pending) return {};
+    return client.backend->Sent(id_);
+}
+
 void Request::OnDone(std::function<void(const Reply&)> done) {
     const auto found = TheClient().requests.find(id_);
     if (found != TheClient().requests.end() && found->second.reply.status == Status::pending) {
@@ -189,6 +195,10 @@ Request Post(std::string url, const Form& form, Limits limits) {
 
 Request Post(std::string url, std::string body, std::string contentType, Limits limits) {
     return Send({Method::post, std::move(url), std::move(body), limits, std::move(contentType)});
+}
+
+Request Upload(std::string url, std::filesystem::path file, std::string contentType, Limits limits) {
+    return Send({Method::post, std::move(url), {}, limits, std::move(contentType), std::move(file)});
 }
 
 void Poll() {

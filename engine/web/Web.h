@@ -9,6 +9,7 @@
 // text() is empty, as is a reply with no body.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,15 @@ struct Outgoing {
     std::string body;  // the encoded form of a POST
     Limits limits;
     std::string contentType;  // of a POST's body; empty: a form
+    // When set, a POST's body is this file, read as it is sent (an upload); `body` is unused.
+    std::filesystem::path bodyFile;
+};
+
+// How much of a request's body has gone out; both 0 when nothing is known yet.
+struct Progress {
+    std::uint64_t sent = 0;
+    std::uint64_t total = 0;
+    double Fraction() const { return total > 0 ? static_cast<double>(sent) / static_cast<double>(total) : 0.0; }
 };
 
 enum class Status {
@@ -83,6 +93,8 @@ public:
     bool valid() const { return id_ != 0; }
     bool IsDone() const;
     const Reply& reply() const;
+    // The body sent so far, while the request is pending (of a real transfer).
+    Progress Sent() const;
     void Cancel();
     // Runs `done` once, on the main thread inside the Poll that ends the request; never for
     // a cancelled one. For what must follow a reply even when no routine waits any more.
@@ -100,6 +112,9 @@ Request Get(std::string url, Limits limits = {});
 Request Post(std::string url, const Form& form, Limits limits = {});
 // A POST of raw bytes (a picture) of the given content type.
 Request Post(std::string url, std::string body, std::string contentType, Limits limits = {});
+
+// A POST of the file `file` (a video), streamed from disk as it goes out.
+Request Upload(std::string url, std::filesystem::path file, std::string contentType, Limits limits = {});
 
 // Advances the transfers and delivers the replies that arrived. The game loop calls it.
 void Poll();

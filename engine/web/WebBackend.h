@@ -19,6 +19,8 @@ public:
     virtual void Cancel(std::uint64_t id) = 0;
     // Advances the transfers and hands over those that ended since the last call.
     virtual void Poll(const Finished& finished) = 0;
+    // The body sent so far of a transfer in flight; nothing known by default.
+    virtual Progress Sent(std::uint64_t) const { return {}; }
 };
 
 std::unique_ptr<Backend> MakeCurlBackend();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <charconv>
 #include <condition_variable>
 #include <deque>
@@ -28,6 +29,8 @@ using Clock = std::chrono::steady_clock;
 // whether its reply closes the connection (the library keeps it open unless the client asked).
 thread_local Clock::time_point requestStart;
 thread_local bool closeAfterReply = false;
+class DeadlineStream;
+thread_local DeadlineStream* currentStream = nullptr; // the connection this worker serves
 
 // Waits until `sock` is ready for `events` or `deadline` passes.
 bool WaitReady(int sock, short events, Clock::time_point deadline) {
@@ -180,6 +183,16 @@ std::string Loggable(std::string_view path) {
     return out;
 }
 
+// The body's Content-Length; the largest size for one that is not a plain number, none for
+// a request without one.
+std::size_t DeclaredLength(const httplib::Request& request) {
+    const std::string text = request.get_header_value("Content-Length");
+    std::size_t length = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
+    if (error != std::errc() || end != text.data() + text.size()) return text.empty() ? 0 : SIZE_MAX;
+    return length;
+}
+
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -212,6 +225,37 @@ HttpServer::HttpServer(const HttpLimits& limits) : limits_(limits) {
         if (response.body.empty())
             response.set_content("error: status " + std::to_string(response.status), "text/plain");
     });
+    BeforeRouting(nullptr);
+}
+
+void HttpServer::BeforeRouting(HandlerWithResponse handler) {
+    set_pre_routing_handler([this, handler = std::move(handler)](const httplib::Request& request,
+                                                                 httplib::Response& response) {
+        const auto route = streamed_.find(request.path);
+        const bool streamed = route != streamed_.end() && request.method == "POST";
+        const std::size_t cap = streamed ? route->second.maxBody : limits_.maxBody;
+        if (!streamed && request.has_header("Transfer-Encoding")) {
+            response.status = 411;
+            response.set_content("error: a body needs a Content-Length", "text/plain");
+        } else if (DeclaredLength(request) > cap) {
+            response.status = 413;
+            response.set_content("error: body over " + std::to_string(cap) + " bytes", "text/plain");
+        } else if (handler && handler(request, response) == HandlerResponse::Handled) {
+            return HandlerResponse::Handled;
+        } else {
+            if (streamed && currentStream) currentStream->SetReadDeadline(requestStart + route->second.timeout);
+            return HandlerResponse::Unhandled;
+        }
+        response.set_header("Connection", "close"); // the body stays unread
+        return HandlerResponse::Handled;
+    });
+}
+
+void HttpServer::PostStreamed(const std::string& path, StreamLimits limits, HandlerWithContentReader handler) {
+    streamed_[path] = limits;
+    // The library's own cap is the largest of any route; the others are held to theirs above.
+    set_payload_max_length(std::max(limits_.maxBody, limits.maxBody));
+    Post(path, std::move(handler));
 }
 
 int HttpServer::Bind(const std::string& host, int port) {
@@ -226,6 +270,7 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
     const int on = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     DeadlineStream stream(sock, limits_.writeTimeout);
+    currentStream = &stream;
     for (std::size_t served = 0; served < limits_.requestsPerConnection; ++served) {
         // A new connection must send at once; an idle one gives way when others wait.
         const auto idle = served == 0 ? limits_.requestTimeout : limits_.idleTimeout;
@@ -243,6 +288,7 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
         }
         if (closed || closeAfterReply) break;
     }
+    currentStream = nullptr;
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
     return true;

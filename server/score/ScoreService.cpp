@@ -6,15 +6,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include "server/score/Refusal.h"
+
 namespace score {
 namespace {
-
-constexpr const char* kText = "text/plain; charset=utf-8";
-
-void Refuse(httplib::Response& response, int status, std::string_view reason) {
-    response.status = status;
-    response.set_content("error: " + std::string(reason), kText);
-}
 
 // Board rows "name;avatar;value" joined by LF, or "null" when there are none.
 std::string BoardText(const std::vector<BoardRow>& rows) {
@@ -39,7 +34,7 @@ ScoreService::ScoreService(StoreHandle& store, PostWriter& writer, OfferBook off
     : store_(store), writer_(writer), offers_(std::move(offers)), options_(options), devices_(options.postLimit),
       addresses_(options.addressLimit) {}
 
-void ScoreService::Install(http::HttpServer& server) {
+void ScoreService::Install(http::HttpServer& server, const std::vector<std::string>& otherPaths) {
     using Handler = std::function<void(const form::Fields&, httplib::Response&)>;
     const std::array<std::pair<const char*, Handler>, 6> routes{{
         {"/PostScoreQV.php", [this](const auto& fields, auto& response) { PostScore(fields, response); }},
@@ -53,7 +48,7 @@ void ScoreService::Install(http::HttpServer& server) {
         {"/GetChallenge.php",
          [this](const auto& fields, auto& response) { GetOffer(kChallengeTable, offers_.challenges, fields, response); }},
     }};
-    std::vector<std::string> paths;
+    std::vector<std::string> paths = otherPaths;
     for (const auto& [path, handler] : routes) {
         paths.emplace_back(path);
         server.Post(path, [handler](const httplib::Request& request, httplib::Response& response) {
@@ -63,7 +58,7 @@ void ScoreService::Install(http::HttpServer& server) {
         });
     }
     // Before the body is read: unknown paths, other methods and clients over their limit.
-    server.set_pre_routing_handler([this, paths](const httplib::Request& request, httplib::Response& response) {
+    server.BeforeRouting([this, paths](const httplib::Request& request, httplib::Response& response) {
         using Result = httplib::Server::HandlerResponse;
         if (std::find(paths.begin(), paths.end(), request.path) == paths.end()) {
             Refuse(response, 404, "unknown path");

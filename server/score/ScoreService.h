@@ -23,8 +23,9 @@ class ScoreService {
 public:
     ScoreService(StoreHandle& store, PostWriter& writer, OfferBook offers, const ServiceOptions& options);
 
-    // Installs the routes; the service must outlive the server.
-    void Install(http::HttpServer& server);
+    // Installs the routes; the service must outlive the server. `otherPaths` are routes
+    // installed beside them (the video uploads): the same checks of method and address.
+    void Install(http::HttpServer& server, const std::vector<std::string>& otherPaths = {});
 
 private:
     void PostScore(const form::Fields& fields, httplib::Response& response);

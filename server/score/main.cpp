@@ -7,6 +7,7 @@
 
 #include "server/common/ServerMain.h"
 #include "server/score/ScoreService.h"
+#include "server/score/VideoUploads.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     std::string postLimit = "5/10";
     std::string addressLimit = "100/10";
     std::string today;
+    score::UploadOptions uploads;
+    std::string uploadLimit = "3/600";
+    std::size_t videoMegabytes = uploads.maxBytes >> 20;
     http::HttpLimits limits;
     limits.threads = 16;
     app.add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free one")->capture_default_str();
@@ -39,6 +43,11 @@ int main(int argc, char** argv) {
     app.add_option("--post-limit", postLimit, "posts per device id: N/SECONDS, or 0 for none")->capture_default_str();
     app.add_option("--address-limit", addressLimit, "requests per client address: N/SECONDS, or 0 for none")
         ->capture_default_str();
+    app.add_option("--videos", uploads.folder, "folder of the uploaded videos")->capture_default_str();
+    app.add_option("--video-max-mb", videoMegabytes, "largest video accepted, in MiB")
+        ->check(CLI::Range(1, 4096))->capture_default_str();
+    app.add_option("--upload-limit", uploadLimit, "video uploads per client address: N/SECONDS, or 0 for none")
+        ->capture_default_str();
     http::AddHttpFlags(app, limits);
     CLI11_PARSE(app, argc, argv);
     http::StartLog("score-server");
@@ -46,14 +55,19 @@ int main(int argc, char** argv) {
     const auto address = http::ParseListen(listen);
     const auto posts = http::ParseRateLimit(postLimit);
     const auto requests = http::ParseRateLimit(addressLimit);
+    const auto videos = http::ParseRateLimit(uploadLimit);
     const auto day = today.empty() ? std::optional<std::chrono::sys_days>() : ParseDay(today);
-    if (!address || !posts || !requests || (!today.empty() && !day)) {
-        std::cerr << "score-server: bad --listen, --post-limit, --address-limit or --today (see --help)\n";
+    if (!address || !posts || !requests || !videos || (!today.empty() && !day)) {
+        std::cerr << "score-server: bad --listen, --post-limit, --address-limit, --upload-limit or --today (see --help)\n";
         return 2;
     }
+    uploads.maxBytes = videoMegabytes << 20;
+    uploads.perAddress = *videos;
     score::OfferBook offers;
+    std::unique_ptr<score::VideoUploads> videoUploads;
     try {
         offers = score::LoadOffers(offersPath);
+        videoUploads = std::make_unique<score::VideoUploads>(uploads);
     } catch (const std::exception& error) {
         std::cerr << "score-server: " << error.what() << "\n";
         return 2;
@@ -65,7 +79,8 @@ int main(int argc, char** argv) {
     store.Get(); // open now, so that the log says at once whether the database is there
     score::PostWriter writer(store, score::IsPostgresAddress(db) ? 4 : 1);
     score::ScoreService service(store, writer, std::move(offers), {*posts, *requests, day});
-    service.Install(server);
+    videoUploads->Install(server);
+    service.Install(server, {score::kUploadPath});
 
     return http::Serve(server, "score-server", address->first, address->second);
 }

@@ -103,7 +103,7 @@ void SocialService::Install(http::HttpServer& server) {
     server.Get("/me/apprequests", reads(&SocialService::MyInvitations));
     server.Post("/me/feed", writes(&SocialService::ShareLink));
 
-    server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    server.BeforeRouting([this](const httplib::Request& request, httplib::Response& response) {
         if (addresses_.Allow(request.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
         Refuse(response, 429, "rate_limited", "too many requests from this address");
         response.set_header("Connection", "close"); // the body, if any, stays unread
