@@ -50,12 +50,7 @@ ReplayRun& ReplayState() {
 
 std::int64_t RecordFrame() { return static_cast<std::int64_t>(engine::input::FrameSerial()); }
 
-// The record counts frames from the first whose physics steps follow the reset: this one when
-// the reset comes before its steps (a component's start), else the next.
-std::int64_t FirstFrame() {
-    const engine::FrameTime& clock = engine::Time();
-    return RecordFrame() + (clock.time < clock.frameEnd ? 0 : 1);
-}
+std::int64_t FirstFrame() { return RecordFrame() + (FirstFrameIsNext() ? 1 : 0); }
 
 // The run's trail: every frame's hero position, state, score and coins, mixed into one FNV-1a
 // hash. Two runs with the same outcome but any difference on the way have different trails.
@@ -86,7 +81,7 @@ void Begin() {
         TakeState(record.state);
         Modules::UpdateValueSensitivity();
         Modules::UpdateReducedEffect();
-        replay.player = std::make_unique<engine::input::ScriptPlayer>(engine::input::ParseScript(record.input).lines);
+        replay.player = std::make_unique<engine::input::ScriptPlayer>(engine::input::ParseScript(record.input, {}, engine::input::kRecordedOffScreen).lines);
         replay.firstFrame = FirstFrame();
         replay.length = record.frames;
         replay.trail = kTrailStart;

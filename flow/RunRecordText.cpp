@@ -8,7 +8,9 @@
 #include <variant>
 
 #include "core/Modules.h"
+#include "engine/ads/HouseAds.h"
 #include "engine/base/Deflate.h"
+#include "engine/base/Time.h"
 #include "engine/input/InputScript.h"
 
 namespace run_record {
@@ -19,7 +21,58 @@ constexpr std::string_view kRecordHeader = "skyline-sprint run record";
 
 // The game-state fields a run starts from that change it. Settings that only change the
 // picture or the sound stay out; so do totals a run cannot spend (coins).
-using StateSlot = std::variant<int*, float*, std::string*, bool*>;
+// A starting value that is no saved field: read, checked and put in place by functions.
+struct StateAccess {
+    std::string (*get)();
+    bool (*check)(std::string_view);
+    void (*set)(std::string_view);
+};
+using StateSlot = std::variant<int*, float*, std::string*, bool*, const StateAccess*>;
+
+// An advert on view when the run begins covers the run's touch surface: the record keeps its
+// kind and how long it has been shown at the record's first frame ("none" when there is none).
+constexpr std::string_view kAdvertFormats[] = {"interstitial", "video"};
+
+double SecondsToFirstFrame() { return FirstFrameIsNext() ? engine::Time().unscaledDeltaTime : 0.0; }
+
+engine::ads::HouseAds* HouseAdverts() { return dynamic_cast<engine::ads::HouseAds*>(engine::ads::CurrentProvider()); }
+
+std::string AdvertOnView() {
+    const engine::ads::HouseAds* adverts = HouseAdverts();
+    if (!adverts || !adverts->showing()) return "none";
+    const bool video = adverts->shownFormat() == engine::ads::Format::rewardedVideo;
+    return fmt::format("{}:{}", kAdvertFormats[video ? 1 : 0], adverts->shownFor() + SecondsToFirstFrame());
+}
+
+// The advert's kind and seconds shown; nothing when the text is neither "none" nor one.
+std::optional<std::pair<engine::ads::Format, double>> ReadAdvert(std::string_view text, bool& none) {
+    none = text == "none";
+    const auto colon = text.find(':');
+    if (none || colon == std::string_view::npos) return std::nullopt;
+    double seconds = 0;
+    const std::string_view number = text.substr(colon + 1);
+    const char* end = number.data() + number.size();
+    const auto [ptr, ec] = std::from_chars(number.data(), end, seconds);
+    if (number.empty() || ec != std::errc{} || ptr != end || !(seconds >= 0 && seconds < 86400)) return std::nullopt;
+    const std::string_view kind = text.substr(0, colon);
+    if (kind == kAdvertFormats[0]) return std::pair{engine::ads::Format::interstitial, seconds};
+    if (kind == kAdvertFormats[1]) return std::pair{engine::ads::Format::rewardedVideo, seconds};
+    return std::nullopt;
+}
+
+bool CheckAdvert(std::string_view text) {
+    bool none = false;
+    return ReadAdvert(text, none) || none;
+}
+
+void ShowAdvert(std::string_view text) {
+    bool none = false;
+    const auto advert = ReadAdvert(text, none);
+    engine::ads::HouseAds* adverts = HouseAdverts();
+    if (advert && adverts) adverts->ShowShownFor(advert->first, advert->second - SecondsToFirstFrame());
+}
+
+const StateAccess kAdvertOnView{AdvertOnView, CheckAdvert, ShowAdvert};
 struct StateField {
     std::string_view name;
     StateSlot field;
@@ -52,12 +105,14 @@ const StateField kState[] = {
     {"pointRunTerrain", &Modules::pointRunTerrain},
     {"pointHeroTerrain", &Modules::pointHeroTerrain},
     {"listCodeTerrain", &Modules::listCodeTerrain},
+    {"advertOnView", &kAdvertOnView},
 };
 
 std::string StateText(const StateSlot& field) {
     if (auto* i = std::get_if<int*>(&field)) return std::to_string(**i);
     if (auto* f = std::get_if<float*>(&field)) return fmt::format("{}", **f);  // shortest exact form
     if (auto* s = std::get_if<std::string*>(&field)) return **s;
+    if (auto* access = std::get_if<const StateAccess*>(&field)) return (*access)->get();
     return *std::get<bool*>(field) ? "1" : "0";
 }
 
@@ -79,6 +134,7 @@ bool CheckStateValue(const StateField& row, std::string_view text) {
         return ReadNumber(text, value) && std::isfinite(value) && std::fabs(value) < 1e9f;
     }
     if (std::holds_alternative<bool*>(row.field)) return text == "0" || text == "1";
+    if (auto* access = std::get_if<const StateAccess*>(&row.field)) return (*access)->check(text);
     // Texts: what the save holds, printable without blanks and short.
     if (text.size() > 4096) return false;
     for (char c : text)
@@ -90,6 +146,7 @@ void ApplyState(const StateField& row, std::string_view text) {
     if (auto* i = std::get_if<int*>(&row.field)) ReadNumber(text, **i);
     else if (auto* f = std::get_if<float*>(&row.field)) ReadNumber(text, **f);
     else if (auto* s = std::get_if<std::string*>(&row.field)) **s = std::string(text);
+    else if (auto* access = std::get_if<const StateAccess*>(&row.field)) (*access)->set(text);
     else *std::get<bool*>(row.field) = text == "1";
 }
 
@@ -109,6 +166,11 @@ std::pair<std::string_view, std::string_view> SplitKeyValue(std::string_view lin
 } // namespace
 
 std::string_view GameVersion() { return SKYLINE_GAME_VERSION; }
+
+bool FirstFrameIsNext() {
+    const engine::FrameTime& clock = engine::Time();
+    return !(clock.time < clock.frameEnd);
+}
 
 std::string Write(const Record& r) {
     std::string out = fmt::format("{}\nversion {}\nseed {:08x}{:08x}{:08x}{:08x}\nphase {}\nscreen {} {}\n", kRecordHeader,
@@ -196,7 +258,7 @@ std::optional<Record> Read(std::string_view text, std::string& error) {
     }
     if (!nextLine(line) || line != "input") return fail("expected \"input\"");
     r.input = std::string(text.substr(std::min(at, text.size())));
-    const engine::input::ParseResult parsed = engine::input::ParseScript(r.input);
+    const engine::input::ParseResult parsed = engine::input::ParseScript(r.input, {}, engine::input::kRecordedOffScreen);
     if (!parsed.error.empty()) {
         error = "record input: " + parsed.error;
         return std::nullopt;

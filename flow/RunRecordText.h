@@ -42,6 +42,10 @@ std::optional<Record> Read(std::string_view text, std::string& error);
 std::string Pack(const Record& record);
 std::optional<Record> Unpack(std::string_view packed, std::string& error);
 
+// A record's first frame is the first whose physics steps follow the reset: the current frame
+// when the reset comes before its steps (a component's start), else the next (true).
+bool FirstFrameIsNext();
+
 // The game-state fields of a record's starting state, as the record writes them, and taken in
 // from one (names the record reader accepted).
 std::vector<std::pair<std::string, std::string>> CurrentState();

@@ -42,13 +42,27 @@ void HouseAds::Show(Format format) {
     if (format == Format::rewardedVideo) Events().Push({format, EventKind::started});
 }
 
+void HouseAds::ShowShownFor(Format format, double seconds) {
+    showing_ = true;
+    shownFormat_ = format;
+    shownAt_ = now() - seconds;
+    if (!view_) return;
+    view_->Open(cards_.empty() ? std::string() : cards_.front(), format);
+    TickView();
+}
+
 void HouseAds::Advance(double now) {
     TimedProvider::Advance(now);
     if (!showing_) return;
     const bool video = shownFormat_ == Format::rewardedVideo;
+    if (video && now - shownAt_ >= timing_.videoSeconds) return Finish(true);
+    TickView();
+}
+
+void HouseAds::TickView() {
+    const bool video = shownFormat_ == Format::rewardedVideo;
     const double length = video ? timing_.videoSeconds : timing_.interstitialCloseAfter;
-    const double left = std::max(0.0, length - (now - shownAt_));
-    if (video && left <= 0) return Finish(true);
+    const double left = std::max(0.0, length - (now() - shownAt_));
     if (view_) view_->Tick(left, video || left <= 0);
 }
 

@@ -39,9 +39,16 @@ public:
     // The view's close button; nothing while the interstitial's countdown runs.
     void CloseClicked();
     bool showing() const { return showing_; }
+    Format shownFormat() const { return shownFormat_; }
+    // Seconds of the unscaled clock the advert on view has been shown, as of the last Advance.
+    double shownFor() const { return now() - shownAt_; }
+    // Puts an advert on view as if it had been shown `seconds` ago (a replayed run that began
+    // with one on view); one already on view is replaced.
+    void ShowShownFor(Format format, double seconds);
 
 private:
     void Finish(bool rewarded);
+    void TickView();
     std::vector<std::string> cards_;
     HouseAdTiming timing_;
     HouseAdView* view_ = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 
 namespace engine::input {
 namespace {
@@ -94,8 +95,10 @@ std::string RecordedScript(glm::vec2 screenSize) {
         if (e.kind == Captured::Kind::Back) out += "back";
         else if (e.kind == Captured::Kind::Navigation) out += MoveLine(e.move);
         else {
-            // A drag may leave the window; scripts hold positions on the screen.
-            const glm::vec2 p = glm::clamp(e.position * toReference, glm::vec2(0), glm::vec2(480, 800));
+            // A drag may leave the window (and the autopilot taps what it can reach beyond the
+            // screen); a record keeps such positions up to its margin.
+            const glm::vec2 p = glm::clamp(e.position * toReference, glm::vec2(-kRecordedOffScreen),
+                                           glm::vec2(480, 800) + kRecordedOffScreen);
             out += fmt::format("{} {} {}", ActionWord(e.action), p.x, p.y);
         }
         out += '\n';

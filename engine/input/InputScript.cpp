@@ -68,16 +68,17 @@ std::string ParseTime(std::string_view word, std::span<const std::string> states
     return {};
 }
 
-bool ParsePosition(const std::vector<std::string_view>& words, std::size_t at, glm::vec2& out) {
+bool ParsePosition(const std::vector<std::string_view>& words, std::size_t at, float offScreen, glm::vec2& out) {
     double x, y;
     if (!ParseNumber(words[at], x) || !ParseNumber(words[at + 1], y)) return false;
-    if (x < 0 || y < 0 || x > kReferenceScreen.x || y > kReferenceScreen.y) return false;
+    if (x < -offScreen || y < -offScreen || x > kReferenceScreen.x + offScreen || y > kReferenceScreen.y + offScreen)
+        return false;
     out = {static_cast<float>(x), static_cast<float>(y)};
     return true;
 }
 
 // Parses one non-empty line; returns an error text or empty.
-std::string ParseLine(std::string_view text, std::span<const std::string> states, ScriptLine& line) {
+std::string ParseLine(std::string_view text, std::span<const std::string> states, float offScreen, ScriptLine& line) {
     const auto words = Words(text);
     if (words.size() < 2) return "expected a time and a command";
     if (std::string error = ParseTime(words[0], states, line); !error.empty()) return error;
@@ -86,7 +87,7 @@ std::string ParseLine(std::string_view text, std::span<const std::string> states
     auto needsPosition = [&](C c) -> std::string {
         line.command = c;
         if (words.size() != 4) return fmt::format("'{}' takes x and y", command);
-        if (!ParsePosition(words, 2, line.position)) return "position must be two numbers inside 480 x 800";
+        if (!ParsePosition(words, 2, offScreen, line.position)) return "position must be two numbers inside 480 x 800";
         return {};
     };
     if (command == "press") return needsPosition(C::Press);
@@ -143,7 +144,7 @@ std::string ParseLine(std::string_view text, std::span<const std::string> states
 
 } // namespace
 
-ParseResult ParseScript(std::string_view text, std::span<const std::string> states) {
+ParseResult ParseScript(std::string_view text, std::span<const std::string> states, float offScreen) {
     ParseResult result;
     int number = 0;
     std::size_t start = 0;
@@ -156,7 +157,7 @@ ParseResult ParseScript(std::string_view text, std::span<const std::string> stat
         if (!Words(raw).empty()) {
             ScriptLine line;
             line.lineNumber = number;
-            if (std::string error = ParseLine(raw, states, line); !error.empty()) {
+            if (std::string error = ParseLine(raw, states, offScreen, line); !error.empty()) {
                 result.error = fmt::format("input script line {}: {}", number, error);
                 result.lines.clear();
                 return result;

@@ -57,7 +57,11 @@ inline constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
 
 // `states` are the names an anchored line may use ("menu", "play", ...); an anchor that is
 // not among them is an error. Empty: any name (for tests of the player itself).
-ParseResult ParseScript(std::string_view text, std::span<const std::string> states = {});
+// `offScreen`: how far (reference pixels) beyond each edge of the screen a position may lie;
+// a run's record keeps pointer events that left the screen where they were.
+ParseResult ParseScript(std::string_view text, std::span<const std::string> states = {}, float offScreen = 0);
+// The margin a run's record allows its positions beyond the screen: one screen height.
+inline constexpr float kRecordedOffScreen = 800;
 ParseResult LoadScript(const std::filesystem::path& file, std::span<const std::string> states = {});
 
 // Plays a parsed script into the input queue as the loop runs.

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -72,10 +73,12 @@ protected:
         folder_ = new testsupport::TempFolder("run_record");
         first_ = new run_record::Record(RecordOf(folder_->path(), "first", 42));
         second_ = new run_record::Record(RecordOf(folder_->path(), "second", 107.6));
+        third_ = new run_record::Record(RecordOf(folder_->path(), "third", 120));
     }
     static void TearDownTestSuite() {
         delete first_;
         delete second_;
+        delete third_;
         delete folder_;
     }
     void SetUp() override {
@@ -84,19 +87,42 @@ protected:
     static inline testsupport::TempFolder* folder_ = nullptr;
     static inline run_record::Record* first_ = nullptr;   // the guide's run, first of its session
     static inline run_record::Record* second_ = nullptr;  // the next run, started from the results page
+    // A later run: it starts under the interstitial shown at the last game over (the autopilot
+    // never closes it, so its swipes land on the advert) and taps beyond the screen's edge.
+    static inline run_record::Record* third_ = nullptr;
 };
+
+std::string StateOf(const run_record::Record& r, const std::string& name) {
+    for (const auto& [key, value] : r.state)
+        if (key == name) return value;
+    return {};
+}
 
 TEST_F(RunRecordProgram, ARunInTheMiddleOfASessionReplaysAlone) {
     ASSERT_GT(second_->frames, 60 * 30);
     EXPECT_EQ(second_->state.size(), first_->state.size());
-    const nlohmann::json replayed = Verify(folder_->path(), "replay", run_record::Pack(*second_));
-    ASSERT_TRUE(replayed.is_object());
-    EXPECT_TRUE(replayed["ended"]);
-    EXPECT_EQ(replayed["score"], second_->score);
-    EXPECT_EQ(replayed["coins"], second_->coins);
-    EXPECT_EQ(replayed["frames"], second_->frames);
-    EXPECT_EQ(replayed["run_hash"], replayed["claimed"]["run_hash"]);
-    EXPECT_TRUE(replayed["matches"]);
+    EXPECT_TRUE(StateOf(*third_, "advertOnView").starts_with("interstitial:")) << StateOf(*third_, "advertOnView");
+    EXPECT_NE(third_->input.find(" -"), std::string::npos) << third_->input;
+    const struct {
+        std::string name;
+        const run_record::Record* record;
+    } cases[] = {{"second", second_}, {"third", third_}};
+    std::vector<std::future<nlohmann::json>> replays;
+    for (const auto& c : cases)
+        replays.push_back(std::async(std::launch::async, [&c] {
+            return Verify(folder_->path(), "replay-" + c.name, run_record::Pack(*c.record));
+        }));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const run_record::Record& claim = *cases[i].record;
+        const nlohmann::json replayed = replays[i].get();
+        ASSERT_TRUE(replayed.is_object()) << cases[i].name;
+        EXPECT_TRUE(replayed["ended"]) << cases[i].name;
+        EXPECT_EQ(replayed["score"], claim.score) << cases[i].name;
+        EXPECT_EQ(replayed["coins"], claim.coins) << cases[i].name;
+        EXPECT_EQ(replayed["frames"], claim.frames) << cases[i].name;
+        EXPECT_EQ(replayed["run_hash"], replayed["claimed"]["run_hash"]) << cases[i].name;
+        EXPECT_TRUE(replayed["matches"]) << cases[i].name;
+    }
     // Three minutes of play would fit the aim of 4 KiB packed.
     EXPECT_LT(run_record::Pack(*second_).size() * 180 * 60 / second_->frames, 4096u);
 }
@@ -155,6 +181,11 @@ TEST_F(RunRecordProgram, UnreadableRecordsAreRefusedBeforeAnyReplay) {
     const std::string text = run_record::Write(*first_);
     std::string otherVersion = text;
     otherVersion.replace(otherVersion.find("version ") + 8, run_record::GameVersion().size(), "9.9.9");
+    const auto withAdvert = [&text](const std::string& value) {
+        std::string edited = text;
+        const std::size_t at = edited.find("state advertOnView ") + 19;
+        return engine::Deflate(edited.replace(at, edited.find('\n', at) - at, value));
+    };
     const struct {
         std::string name;
         std::string bytes;
@@ -165,6 +196,9 @@ TEST_F(RunRecordProgram, UnreadableRecordsAreRefusedBeforeAnyReplay) {
         {"cut short", run_record::Pack(*first_).substr(0, 200)},
         {"other version", engine::Deflate(otherVersion)},
         {"anchored input", engine::Deflate(text + "play+1 tap 240 400\n")},
+        {"advert of no kind", withAdvert("banner:1")},
+        {"advert shown for less than nothing", withAdvert("video:-1")},
+        {"advert shown for ever", withAdvert("interstitial:inf")},
     };
     for (const auto& c : cases) {
         const fs::path file = folder_->path() / "bad.record";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -47,6 +48,20 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirNumber) {
     EXPECT_FALSE(ok.lines[9].shift);
     EXPECT_EQ(ok.lines[10].key, "Tab");
     EXPECT_TRUE(ok.lines[10].shift);
+}
+
+TEST(InputScript, ARecordsPositionsMayLieBeyondTheScreenUpToItsMargin) {
+    // What the pointer did off the screen (a drag out of the window, a tap beyond the edge)
+    // stays where it was in a record; a script written by hand keeps to the screen.
+    const float m = engine::input::kRecordedOffScreen;
+    const auto beyond = ParseScript("1 press -100 980\n1.1 release -100 980\n", {}, m);
+    EXPECT_EQ(beyond.error, "");
+    ASSERT_EQ(beyond.lines.size(), 2u);
+    EXPECT_EQ(beyond.lines[0].position, glm::vec2(-100, 980));
+    EXPECT_NE(ParseScript("1 press -100 980\n").error, "");
+    EXPECT_EQ(ParseScript(fmt::format("1 press {} {}\n", -m, 800 + m), {}, m).error, "");
+    for (const std::string& past : {fmt::format("1 move {} 0\n", -m - 1), fmt::format("1 move 0 {}\n", 800 + m + 1)})
+        EXPECT_NE(ParseScript(past, {}, m).error.find("position must be two numbers"), std::string::npos) << past;
 }
 
 TEST(InputScript, AHugeWordIsQuotedShortAndAHugeFileIsRefusedUnread) {
