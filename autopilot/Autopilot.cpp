@@ -240,6 +240,7 @@ void Autopilot::AnswerScreens(double now) {
     const engine::GameObject* camera = scene_.FindWithTag("MainCamera");
     const PageMainGame* page = camera ? camera->GetComponent<PageMainGame>() : nullptr;
     const Screen screens[] = {
+        {page ? page->houseAdvert : nullptr, {"ButtonCloseClick"}},  // an advert covers everything: closed first
         {Modules::mesNotEnoughKey, {"ButtonCancel"}},
         {Modules::bonusFirstBox, {"ButtonCloseBox"}},
         {page ? page->rateBox : nullptr, {"ButtonCloseClick"}},  // the rating prompt: not now

@@ -87,8 +87,8 @@ protected:
     static inline testsupport::TempFolder* folder_ = nullptr;
     static inline run_record::Record* first_ = nullptr;   // the guide's run, first of its session
     static inline run_record::Record* second_ = nullptr;  // the next run, started from the results page
-    // A later run: it starts under the interstitial shown at the last game over (the autopilot
-    // never closes it, so its swipes land on the advert) and taps beyond the screen's edge.
+    // A later run, after an interstitial shown at a game over (closed before the run, as it
+    // covers every page); its taps reach beyond the screen's edge.
     static inline run_record::Record* third_ = nullptr;
 };
 
@@ -101,7 +101,7 @@ std::string StateOf(const run_record::Record& r, const std::string& name) {
 TEST_F(RunRecordProgram, ARunInTheMiddleOfASessionReplaysAlone) {
     ASSERT_GT(second_->frames, 60 * 30);
     EXPECT_EQ(second_->state.size(), first_->state.size());
-    EXPECT_TRUE(StateOf(*third_, "advertOnView").starts_with("interstitial:")) << StateOf(*third_, "advertOnView");
+    EXPECT_EQ(StateOf(*third_, "advertOnView"), "none") << "no run starts under an advert";
     EXPECT_NE(third_->input.find(" -"), std::string::npos) << third_->input;
     const struct {
         std::string name;

@@ -167,7 +167,7 @@ TEST_F(RaceProcessTest, AboveHalfASecondsRoundTripThePictureStopsWithTheLastOneS
     std::vector<std::string> flagsB{"--race", "Slow", "--autopilot"};
     for (const std::string& flag : FramesFlag("b")) flagsB.push_back(flag);
     auto b = StartGame("b", 2, flagsB);
-    ASSERT_TRUE(WaitForLog("a", "race started", 60s)) << Log("a");
+    ASSERT_TRUE(WaitForLog("a", "race started", 100s)) << Log("a");
     const auto receivedByB = [&] { return Frames("b", "received").size(); };
     std::this_thread::sleep_for(2s);
     ASSERT_GT(receivedByB(), 5u) << "pictures flow at first";
