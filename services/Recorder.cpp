@@ -90,7 +90,14 @@ bool Recorder::UploadRecord() {
     if (video.empty() || upload_ == Upload::sending) return false;
     upload_ = Upload::sending;
     uploading_ = engine::web::Upload(Modules::linkUploadVideo, video, "video/webm", kUploadLimits);
-    uploading_.OnDone([this](const engine::web::Reply& reply) {
+    uploading_.OnDone([this, video](const engine::web::Reply& reply) {
+        // A run recorded while this video was going up made another one: what the server now
+        // holds (or refused) is not the video on offer, which stays to share and to send.
+        if (engine::record::Current().LastVideo() != video) {
+            engine::log::Info("recording: an earlier video's upload ended ({})", engine::web::StatusName(reply.status));
+            upload_ = Upload::none;
+            return;
+        }
         if (!reply.ok() || reply.body.empty()) {
             engine::log::Info("recording: upload failed ({})", engine::web::StatusName(reply.status));
             upload_ = Upload::failed;

@@ -120,4 +120,22 @@ TEST_F(RecordedVideoUploadTest, NothingIsSentWithoutAVideoOrWhenRecordingIsOff) 
     EXPECT_EQ(recorder.UploadState(), Upload::none);
 }
 
+TEST_F(RecordedVideoUploadTest, AVideoRecordedWhileTheLastOneGoesUpIsNotMarkedUploaded) {
+    Record(4 << 20);
+    ASSERT_TRUE(recorder.UploadRecord());
+    // The next run records another video before the first one is through.
+    backend.lastVideo = folder.path() / "next.webm";
+    std::ofstream(backend.lastVideo, std::ios::binary) << std::string("\x1A\x45\xDF\xA3", 4);
+    recorder.StartRecord();
+    recorder.StopRecord();
+    Finish();
+    EXPECT_EQ(recorder.UploadState(), Upload::none) << "the new video has not been uploaded";
+    EXPECT_TRUE(recorder.isAvailableVideo) << "and can still be shared";
+    EXPECT_TRUE(completed.empty());
+    ASSERT_TRUE(recorder.UploadRecord()) << "it goes up in its turn";
+    Finish();
+    EXPECT_EQ(recorder.UploadState(), Upload::done);
+    EXPECT_EQ(completed.size(), 1u);
+}
+
 } // namespace
