@@ -19,8 +19,6 @@ class GameProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(game)) GTEST_SKIP() << "build skyline-sprint first";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
     }
     // Runs the game with no display; returns its exit code, stderr in `log`. `environment`
     // adds variables.
@@ -35,7 +33,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     const fs::path game = fs::path(SKYLINE_BIN_DIR) / "skyline-sprint";
-    const fs::path dir = testsupport::UniqueTempPath("game_cli");
+    const testsupport::TempFolder folder{"game_cli"};
+    const fs::path& dir = folder.path();
     std::string log;
 };
 

@@ -111,10 +111,11 @@ TEST(Primitives, ConvexShapesAreClosedAndWoundOutwards) {
 class BadModels : public ::testing::Test {
 protected:
     std::string LoadText(const std::string& text) {
-        const auto file = testsupport::UniqueTempPath("bad_model.json");
+        const auto file = folder.path() / "bad_model.json";
         std::ofstream(file) << text;
         return library.LoadFile(file);
     }
+    testsupport::TempFolder folder{"bad_models"};
     MeshLibrary library;
 };
 

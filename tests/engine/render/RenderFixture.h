@@ -23,9 +23,14 @@ namespace rendertest {
 
 inline constexpr int kWidth = 480, kHeight = 800;
 
-// Writes a test's picture to the temporary folder and logs where, so it can be looked at.
+// Writes a test's picture to one folder under the temporary folder and logs where, so it can
+// be looked at. Each picture has a test's own name, so runs replace their pictures instead of
+// piling new ones up.
 inline bool SavePicture(const engine::render::Image& image, const std::string& name) {
-    const std::filesystem::path file = testsupport::UniqueTempPath(name);
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "skyline-test-pictures";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const std::filesystem::path file = folder / name;
     if (!engine::render::WritePng(file, image)) return false;
     engine::log::Info("{} picture: {}", name, file.string());
     return true;
