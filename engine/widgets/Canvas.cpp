@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/device/Device.h"
@@ -319,15 +320,20 @@ void Canvas::HandlePointer(const input::PointerEvent& event, bool pressWasHere) 
 }
 
 namespace {
-// The canvas whose widget is on top at a screen point, or nothing.
-const Canvas* CanvasAt(const std::vector<Canvas*>& canvases, glm::vec2 screenPoint) {
+// The top canvas with a widget at a screen point, and that widget; or nothing.
+struct TopHit {
+    Canvas* canvas = nullptr;
+    GameObject* widget = nullptr;
+};
+TopHit HitOnTop(const std::vector<Canvas*>& canvases, glm::vec2 screenPoint) {
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
-        if ((*it)->HitTest((*it)->ScreenToCanvas(screenPoint))) return *it;
-    return nullptr;
+        if (GameObject* hit = (*it)->HitTest((*it)->ScreenToCanvas(screenPoint))) return {*it, hit};
+    return {};
 }
 
 // For each of this frame's pointer events, the canvas whose widget a press or release landed on;
-// worked out once a frame, by the first canvas or caller to ask, before any handler ran.
+// worked out once a frame, by the first canvas or caller to ask, before any handler ran. The
+// canvases it lays out for that keep the layout as this frame's.
 const std::vector<const Canvas*>& JudgedEvents(const Scene& scene) {
     struct Judged {
         const Scene* scene = nullptr;
@@ -342,17 +348,22 @@ const std::vector<const Canvas*>& JudgedEvents(const Scene& scene) {
             return event.action != input::PointerAction::Move;
         });
         const std::vector<Canvas*> canvases = pressOrRelease ? CanvasesOf(scene) : std::vector<Canvas*>{};
-        for (Canvas* canvas : canvases) canvas->Layout();
+        for (Canvas* canvas : canvases) canvas->LayoutForFrame(judged.frame);
         for (const input::PointerEvent& event : events)
-            judged.canvas.push_back(event.action == input::PointerAction::Move ? nullptr : CanvasAt(canvases, event.position));
+            judged.canvas.push_back(event.action == input::PointerAction::Move ? nullptr : HitOnTop(canvases, event.position).canvas);
     }
     return judged.canvas;
 }
 } // namespace
 
-void Canvas::Update() {
+void Canvas::LayoutForFrame(std::uint64_t inputFrame) {
     Layout();
+    laidOutFor_ = inputFrame;
+}
+
+void Canvas::Update() {
     const std::vector<const Canvas*>& judged = JudgedEvents(scene());  // before any handler changes the screen
+    if (std::exchange(laidOutFor_, kNoFrame) != input::FrameSerial()) Layout();
     const std::vector<input::PointerEvent>& events = input::Events();
     for (std::size_t i = 0; i < events.size(); ++i) HandlePointer(events[i], judged[i] == this);
     FollowNavigation(scene());
@@ -468,12 +479,7 @@ void BuildInterface(const Scene& scene, UiDrawList& out) {
     for (Canvas* canvas : CanvasesOf(scene)) canvas->Build(out);
 }
 
-GameObject* WidgetAt(const Scene& scene, glm::vec2 screenPoint) {
-    const std::vector<Canvas*> canvases = CanvasesOf(scene);
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
-        if (GameObject* hit = (*it)->HitTest((*it)->ScreenToCanvas(screenPoint))) return hit;
-    return nullptr;
-}
+GameObject* WidgetAt(const Scene& scene, glm::vec2 screenPoint) { return HitOnTop(CanvasesOf(scene), screenPoint).widget; }
 
 bool EventOnWidget(const Scene& scene, std::size_t eventIndex) {
     const std::vector<const Canvas*>& judged = JudgedEvents(scene);

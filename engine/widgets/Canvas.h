@@ -15,6 +15,8 @@
 // screens of other shapes.
 #include <glm/vec2.hpp>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,9 @@ public:
 
     // ---- layout ----
     void Layout();
+    // Lays out now for the canvas's next Update, which uses the layout as it is when it comes
+    // within the same input frame.
+    void LayoutForFrame(std::uint64_t inputFrame);
     float scaleFactor() const { return scale_; }
     glm::vec2 size() const { return size_; }  // reference pixels
     glm::vec2 ScreenToCanvas(glm::vec2 screen) const { return screen / scale_; }
@@ -102,6 +107,8 @@ private:
     std::unique_ptr<Press> press_;
     InputField* focused_ = nullptr;
     std::uint64_t serial_ = 0;  // creation order: ties of sortOrder
+    static constexpr std::uint64_t kNoFrame = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t laidOutFor_ = kNoFrame;  // input frame of a LayoutForFrame not yet used
 };
 
 // Every active canvas of the scene, by sort order (later ones on top).
