@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Modules.h"
+#include "engine/base/Escape.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -104,34 +105,19 @@ std::string SaveLoadData::CipherSafeText(std::string_view text) {
 
 std::string SaveLoadData::EscapedText(std::string_view text) {
     if (CipherSafeText(text) == text && !text.starts_with(kEscapedMark)) return std::string(text);
-    constexpr std::string_view kHex = "0123456789ABCDEF";
     std::string escaped(kEscapedMark);
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (IndexOf(c) >= 0 && c != '_') {
-            escaped += c;
-        } else {
-            escaped += '_';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 15];
-        }
-    }
+    engine::AppendEscaped(escaped, text, '_', [](char c) { return IndexOf(c) >= 0 && c != '_'; });
     return escaped;
 }
 
 std::string SaveLoadData::UnescapedText(std::string_view text) {
     if (!text.starts_with(kEscapedMark)) return std::string(text);
     text.remove_prefix(kEscapedMark.size());
-    const auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
     std::string plain;
     plain.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const int high = text[i] == '_' && i + 2 < text.size() ? digit(text[i + 1]) : -1;
-        const int low = high >= 0 ? digit(text[i + 2]) : -1;
+        const int high = text[i] == '_' && i + 2 < text.size() ? engine::HexDigitValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? engine::HexDigitValue(text[i + 2]) : -1;
         if (low < 0) {
             plain += text[i];
             continue;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/base/Escape.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyGestures.h"
 
@@ -101,28 +102,15 @@ void KeyBindings::Bind(Action action, std::string_view key) {
 }
 
 std::string KeyBindings::Encode() const {
-    constexpr char kHex[] = "0123456789ABCDEF";
     std::string text;
     for (const std::string& key : keys) {
         if (!text.empty()) text += ';';
-        for (const char c : key) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (std::isalnum(byte) || c == '-' || c == '.') {
-                text += c;
-            } else {
-                text += '_';
-                text += kHex[byte >> 4];
-                text += kHex[byte & 15];
-            }
-        }
+        AppendEscaped(text, key, '_', [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.'; });
     }
     return text;
 }
 
 std::optional<KeyBindings> KeyBindings::Decode(std::string_view text) {
-    const auto hexDigit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    };
     KeyBindings bindings;
     std::size_t slot = 0;
     std::string name;
@@ -135,8 +123,8 @@ std::optional<KeyBindings> KeyBindings::Decode(std::string_view text) {
             bindings.keys[slot++] = std::move(name);
             name.clear();
         } else if (text[i] == '_') {
-            const int high = i + 2 < text.size() ? hexDigit(text[i + 1]) : -1;
-            const int low = high >= 0 ? hexDigit(text[i + 2]) : -1;
+            const int high = i + 2 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+            const int low = high >= 0 ? HexDigitValue(text[i + 2]) : -1;
             if (low < 0) return std::nullopt;
             name += static_cast<char>(high * 16 + low);
             i += 2;

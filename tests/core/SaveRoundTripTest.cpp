@@ -85,6 +85,9 @@ const RoundTrip kRoundTrips[] = {
     {"DataChallengeInAnyScript", "SaveDataChallenge", [] { Modules::dataChallengeUse = "c3;x_y;はし;0;3,8"; },
      &Modules::SaveDataChallenge, "_u8.c3;x_5Fy;_E3_81_AF_E3_81_97;0;3,8",
      [] { EXPECT_EQ(Modules::dataChallengeUse, "c3;x_y;はし;0;3,8"); }},
+    // A plain text that begins like an escaped one is escaped, so it is not read as one.
+    {"DataChallengeThatLooksEscaped", "SaveDataChallenge", [] { Modules::dataChallengeUse = "_u8._41;b"; },
+     &Modules::SaveDataChallenge, "_u8._5Fu8._5F41;b", [] { EXPECT_EQ(Modules::dataChallengeUse, "_u8._41;b"); }},
     {"DataMissionsOld", "SaveDataMissionsOld", [] { Modules::dataMissionsOld = "m6;a;1;10;1;3"; },
      &Modules::SaveDataMissionsOld, "m6;a;1;10;1;3", [] { EXPECT_EQ(Modules::dataMissionsOld, "m6;a;1;10;1;3"); }},
     {"DataChallengeOld", "SaveDataChallengeOld", [] { Modules::dataChallengeOld = "c1;b;JUMP;0;100,200"; },
