@@ -28,7 +28,9 @@ void ReadCameraValues(engine::Params& p, CameraController& c) {
     p.ReadOptional("numConver", c.numConver);
     p.ReadOptional("heightMaxAllow", c.heightMaxAllow);
     p.ReadOptional("maxLagX", c.maxLagX);
+    p.ReadOptional("maxLagDown", c.maxLagDown);
     if (c.maxLagX < 0) p.Fail("maxLagX", "must not be negative");
+    if (c.maxLagDown < 0) p.Fail("maxLagDown", "must not be negative");
     if (!(c.numConver != 0)) p.Fail("numConver", "must not be 0");
 }
 
@@ -152,6 +154,12 @@ void CameraController::Update() {
     if (std::abs(p.x - target.x) > maxLagX) {
         p.x = target.x + std::copysign(maxLagX, p.x - target.x);
         velocityPoint.x = 0;
+    }
+    // Nor does it stay far above a falling object, which would drop out of the bottom of the
+    // picture (a long fall back from a flight): it comes down with it.
+    if (p.y - target.y > maxLagDown) {
+        p.y = target.y + maxLagDown;
+        velocityPoint.y = std::min(velocityPoint.y, 0.0f);
     }
     self.SetPosition(p);
 

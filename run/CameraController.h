@@ -21,6 +21,7 @@ public:
     float numConver = 2.5f;      // the camera rises by 1 - 1/numConver of the hero's rise
     float heightMaxAllow = 15.0f;
     float maxLagX = 0.4f;        // the farthest the camera trails the followed object sideways
+    float maxLagDown = 2.5f;     // the farthest it stays above its place while the object falls
 
     // ---- state ----
     float originTimeFollow = 0.25f;

@@ -72,10 +72,10 @@ TEST_F(WithHero, TheIntroLastsTheSurprisedClipAndEndsWithHeroAndChaserInPlace) {
 
 TEST_F(WithHero, TheHeroRunsIntoPlaceThenTheChaserWithoutEverHidingTheHero) {
     Modules::gameGuide = "NO";
-    chaser->gameObject().SetPosition({-2.2f, 0, -4});  // beside the menu's hero, as the main page places it
+    chaser->gameObject().SetPosition({-1.6f, 0, -3});  // beside the menu's hero, as the main page places it
     // The run camera's pose, where the menu's animation leaves it for the intro.
     engine::GameObject* eye = scene.CreateObject("Eye");
-    eye->SetPosition({0, 6.5f, -10});
+    eye->SetPosition({0, 7.2f, -10.5f});
     eye->SetRotation(glm::angleAxis(glm::radians(18.0f), glm::vec3(1, 0, 0)));
     const auto box = [&](const engine::GameObject& figure, float halfWidth, float height) {
         const glm::vec3 p = figure.position();

@@ -216,6 +216,33 @@ TEST_F(CameraFramingTest, TheHeroStaysInTheMiddleOfThePictureThroughLaneChangesJ
     EXPECT_LE(widest, 0.6f) << "the whole figure within the middle 60 % of the width";
 }
 
+// A long fall, as back from a balloon flight (a hundred units in four seconds, gathering
+// speed): the camera comes down with the hero, who never leaves the picture.
+TEST_F(CameraFramingTest, TheHeroStaysWhollyInThePictureThroughALongFall) {
+    AddSegment(-20, 200);
+    camera->CallStart();
+    StartRun();
+    RunSeconds(0.5);
+    ASSERT_TRUE(camera->mesStartFollow);
+    hero->onlyShowMenu = 1;  // moved by the test alone
+    hero->CancelInvoke();
+    heroObject->GetComponent<engine::Rigidbody>()->SetKinematic(true);
+    heroObject->SetPosition({0, 100, 0});
+    RunSeconds(2.0);  // the camera settles above it
+    float lowest = 1, highest = -1;
+    for (float y = 100, speed = 0; y > 0;) {
+        speed += 12.0f / 60;
+        y = std::max(0.0f, y - speed);
+        heroObject->SetPosition({0, y, 0});
+        RunFrames(1);
+        const ScreenBox box = Hero();
+        lowest = std::min(lowest, box.min.y);
+        highest = std::max(highest, box.max.y);
+    }
+    EXPECT_GT(lowest, -1.0f) << "the feet stay above the bottom of the picture";
+    EXPECT_LT(highest, 1.0f);
+}
+
 TEST_F(CameraFramingTest, TheNearChaserIsSeenWithoutHidingTheHeroOrItsLaneAhead) {
     AddSegment(-20, 400);
     UseScript("1.0 swipe left\n2.0 swipe right\n3.0 swipe right\n4.0 swipe left\n");
