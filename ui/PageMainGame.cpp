@@ -371,6 +371,10 @@ void PageMainGame::ResetGame() {
         slots::CallOn(gameObject().Root().FindDescendant(service), "StartShowMessage");
     page_parts::SetText(textTotalSkis, std::to_string(Modules::totalSkis));
     page_parts::SetText(textTotalKeys, std::to_string(Modules::totalKey));
+    // The free-reward buttons show their counts from the start too (0 included); the counter
+    // refresh only adds its "+N" effect when a count changes.
+    UpdateNewTotalSkis();
+    UpdateNewTotalKey();
 
     RunLifeCycle::ResetGame();
     if (auto* track = gameObject().GetComponent<TerrainController>()) track->ResetTerrain();

@@ -46,6 +46,21 @@ TEST_F(PageTest, ResetGameBuildsTheMenuAndAnAskedForPlayLeavesItAtOnce) {
     EXPECT_TRUE(Shown(page->containUIPlay));
 }
 
+// The free-board and free-key buttons carry their counts from the moment the menu shows,
+// none included, and a gain reaches them with the next refresh.
+TEST_F(PageTest, TheFreeRewardButtonsShowTheirCountsAtOnce) {
+    Open();
+    Modules::totalSkis = 3;
+    Modules::totalKey = 0;
+    page->ResetGame();
+    EXPECT_EQ(TextOf(page->textSkis), "3");
+    EXPECT_EQ(TextOf(page->textKey), "0");
+    Modules::totalSkis = 5;
+    RunFrames(3 * 60);
+    EXPECT_EQ(TextOf(page->textSkis), "5");
+    EXPECT_EQ(TextOf(page->textKey), "0");
+}
+
 TEST_F(PageTest, ATapInTheMiddleOfTheMenuStartsARunThroughTheIntro) {
     UseScript("menu+0.5 tap 240 400\n");
     Open();
