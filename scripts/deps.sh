@@ -38,10 +38,20 @@ skyline_install_missing() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds one build folder: skyline_build <folder> <cmake options...>
+# Configures and builds one build folder, whole or only the targets named after --target:
+#   skyline_build <folder> <cmake options...> [--target <target>...]
 skyline_build() {
   local dir="$1"
   shift
-  cmake -S "$SKYLINE_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  local options=() targets=()
+  while [ $# -gt 0 ] && [ "$1" != --target ]; do
+    options+=("$1")
+    shift
+  done
+  if [ $# -gt 0 ]; then
+    shift
+    targets=(--target "$@")
+  fi
+  cmake -S "$SKYLINE_ROOT" -B "$dir" -G Ninja "${options[@]}" >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }
