@@ -8,6 +8,7 @@
 #include "core/SlotHelpers.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/base/Time.h"
+#include "engine/render/ModelPictures.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -71,13 +72,36 @@ const std::string& IdleClip(const HeroController& hero) {
     return idle.empty() ? none : idle.front();
 }
 
-// One list entry: a rounded card with the item's initial on a coloured chip, its name and its
-// sale badge; pressed, it tells the page through its ChangeImageClick.
+// The mesh a template draws: the first of its (or its children's) renderers, depth first.
+std::string ModelOf(const engine::ObjectTemplate& source) {
+    for (const char* type : {"MeshRenderer", "SkinnedMeshRenderer"}) {
+        const std::string mesh = slots::TemplateText(source, type, "mesh");
+        if (!mesh.empty()) return mesh;
+    }
+    for (const engine::ObjectTemplate& child : source.children)
+        if (std::string mesh = ModelOf(child); !mesh.empty()) return mesh;
+    return "";
+}
+
+// How an entry shows its item: a hero standing in its menu pose and facing the player, a
+// board tilted towards the player so its deck and glow strip show.
+engine::render::ModelPose EntryPose(const engine::ObjectTemplate& source, bool heroes) {
+    engine::render::ModelPose pose;
+    pose.model = ModelOf(source);
+    if (heroes) {
+        pose.clip = slots::TemplateText(source, "HeroController", "aniIdleMenu");
+        pose.clipPhase = 0.25f;
+        pose.angles = {0, 180, 0};
+    } else {
+        pose.angles = {0, 110, -55};
+    }
+    return pose;
+}
+
+// One list entry: a rounded card with the item's picture, its name and its sale badge;
+// pressed, it tells the page through its ChangeImageClick.
 engine::GameObject* MakeEntry(engine::Scene& scene, engine::GameObject* parent, std::size_t index, const std::string& name,
-                              const std::string& sale, const char* nameFunction) {
-    // The chips go round a small palette, so neighbours never share a colour.
-    static const glm::vec4 kChips[] = {{0.15f, 0.55f, 0.95f, 1}, {0.95f, 0.35f, 0.55f, 1}, {0.2f, 0.75f, 0.35f, 1},
-                                      {1, 0.6f, 0.1f, 1},       {0.55f, 0.35f, 0.9f, 1},  {0.1f, 0.75f, 0.8f, 1}};
+                              const std::string& picture, const std::string& sale, const char* nameFunction) {
     engine::GameObject* entry = scene.CreateObject("Entry" + std::to_string(index), parent);
     entry->AddComponent<engine::RectTransform>()->sizeDelta = {104, 118};
     auto* element = entry->AddComponent<engine::LayoutElement>();
@@ -90,19 +114,12 @@ engine::GameObject* MakeEntry(engine::Scene& scene, engine::GameObject* parent, 
     entry->AddComponent<engine::Button>()->clickMethod = "ButtonClick";
     entry->AddComponent<ChangeImageClick>()->nameFunction = nameFunction;
 
-    engine::GameObject* chip = scene.CreateObject("Chip", entry);
-    chip->AddComponent<engine::RectTransform>()->Place({0.5f, 1}, {0, -40}, {58, 58});
-    auto* chipImage = chip->AddComponent<engine::Image>();
-    chipImage->sprite = "ui/circle";
-    chipImage->color = kChips[index % std::size(kChips)];
-    chipImage->raycastTarget = false;
-    engine::GameObject* initial = scene.CreateObject("Initial", chip);
-    initial->AddComponent<engine::RectTransform>()->Stretch();
-    auto* letter = initial->AddComponent<engine::Label>();
-    letter->text = name.empty() ? std::string("?") : name.substr(0, 1);
-    letter->font = "A";
-    letter->fontSize = 34;
-    letter->color = {1, 1, 1, 1};
+    engine::GameObject* shown = scene.CreateObject("Picture", entry);
+    shown->AddComponent<engine::RectTransform>()->Place({0.5f, 1}, {0, -43}, {100, 80});
+    auto* pictureImage = shown->AddComponent<engine::Image>();
+    pictureImage->sprite = picture;
+    pictureImage->preserveAspect = true;
+    pictureImage->raycastTarget = false;
 
     engine::GameObject* caption = scene.CreateObject("Name", entry);
     caption->AddComponent<engine::RectTransform>()->Place({0.5f, 0}, {0, 22}, {96, 36});
@@ -254,7 +271,9 @@ void PageConstructHero::BuildEntry(Tab& tab, bool heroes) {
         const std::string code = heroes ? HeroCode(source) : BoardCode(source);
         const std::string name = heroes ? list_character_use::HeroName(i) : list_character_use::BoardName(i);
         const std::string sale = slots::TemplateText(source, heroes ? "HeroController" : "SkisController", "iconSale");
-        engine::GameObject* entry = MakeEntry(scene(), tab.content, i, name, sale, heroes ? "ButtonHeroClick" : "ButtonSkisClick");
+        const std::string& picture = engine::render::ModelPicture(EntryPose(source, heroes));
+        engine::GameObject* entry =
+            MakeEntry(scene(), tab.content, i, name, picture, sale, heroes ? "ButtonHeroClick" : "ButtonSkisClick");
         auto* look = entry->GetComponent<ChangeImageClick>();
         look->codeObject = code;
         if (code == tab.codeChoose) {
