@@ -10,8 +10,10 @@
 #include "engine/base/Time.h"
 #include "engine/render/ModelPictures.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/Presentation.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/LayoutDirection.h"
 #include "engine/widgets/Widgets.h"
@@ -64,6 +66,12 @@ void ShowBadge(engine::Image* badge, const std::string& sprite) {
     if (!badge) return;
     badge->sprite = sprite;
     badge->color.a = sprite.empty() ? 0.0f : 1.0f;
+}
+
+// A preview made during this frame's updates would show its rest pose for one frame: it is
+// posed at once instead.
+void PoseAtOnce(engine::GameObject* preview) {
+    if (preview && engine::presentation::FramesDrawn()) engine::render::SkinnedMeshRenderer::PoseBelow(*preview);
 }
 
 const std::string& IdleClip(const HeroController& hero) {
@@ -338,6 +346,7 @@ void PageConstructHero::LoadHeroChoose() {
     if (!controller) return;
     controller->SetupShowMenu(2);
     controller->CallAniMenu(IdleClip(*controller), 1.0f, true);
+    PoseAtOnce(heroChooseShow);
     ShowBadge(hero.iconSale, controller->iconSale);
     page_steps::SetLocalText(hero.textNote, CardText("heroInfoHero", controller->noteHero), 'B');
     ShowValue(hero, controller->costHero, hero.codeChoose, Modules::listHeroUnlock, Modules::codeHeroUse);
@@ -365,6 +374,7 @@ void PageConstructHero::LoadSkisChoose() {
         for (engine::GameObject* hidden : controller->listObjectHide) slots::SetShown(hidden, false);
     }
     Modules::SetLayer(heroChooseShow, kPreviewLayer, true);
+    PoseAtOnce(heroChooseShow);
     ShowBadge(skis.iconSale, slots::TemplateText(board, "SkisController", "iconSale"));
     page_steps::SetLocalText(skis.textNote,
                              CardText("heroInfoHoverboard", static_cast<int>(TemplateNumber(board, "SkisController", "noteSkis", -1))), 'B');

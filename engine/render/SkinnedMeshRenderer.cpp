@@ -109,9 +109,12 @@ void SkinnedMeshRenderer::Pose() {
 }
 
 void SkinnedMeshRenderer::PoseAll(Scene& scene) {
-    for (GameObject* root : scene.roots())
-        for (SkinnedMeshRenderer* renderer : root->GetComponentsInChildren<SkinnedMeshRenderer>())
-            if (renderer->enabled()) renderer->Pose();
+    for (GameObject* root : scene.roots()) PoseBelow(*root);
+}
+
+void SkinnedMeshRenderer::PoseBelow(GameObject& root) {
+    for (SkinnedMeshRenderer* renderer : root.GetComponentsInChildren<SkinnedMeshRenderer>())
+        if (renderer->enabled()) renderer->Pose();
 }
 
 void SkinnedMeshRenderer::ApplyPose(const Animation& animation) {

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Animation;
+class GameObject;
 class Scene;
 }
 
@@ -36,6 +37,10 @@ public:
     void ApplyPose(const Animation& animation);
     // Poses every active character of the scene from the clips playing now.
     static void PoseAll(Scene& scene);
+    // The same for the characters under `root`: one made during a frame's updates is posed
+    // from the next frame on, so what must show its pose in the frame it was made in is
+    // posed with this.
+    static void PoseBelow(GameObject& root);
 
 private:
     void Pose();

@@ -2,11 +2,18 @@
 // buying and selecting heroes and boards, errors, bounds, and the catalogue's checks.
 #include <nlohmann/json.hpp>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include <set>
+
 #include "core/LocalTexts.h"
 #include "engine/base/Content.h"
 #include "progression/ChangeImageClick.h"
 #include "progression/PageConstructHero.h"
 #include "engine/render/Particles.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/widgets/Sprites.h"
+#include "engine/widgets/Widgets.h"
 #include "run/HeroController.h"
 #include "run/HoverboardParts.h"
 #include "run/MagnetController.h"
@@ -147,6 +154,51 @@ TEST_F(CharactersPageTest, EveryCatalogueBoardCarriesItsPullAndBothEdgesSparks) 
             EXPECT_TRUE(edge->GetComponent<engine::render::ParticleSystem>()->isPlaying());
         }
         scene.Destroy(board);
+    }
+}
+
+// Each entry shows its own item: a picture per hero and per board, none shared, and the
+// same pictures again when the page opens again (drawn once, not per visit).
+TEST_F(CharactersPageTest, EveryEntryShowsAPictureOfItsOwnHeroOrBoard) {
+    const auto pictures = [&](const char* content) {
+        std::vector<std::string> sprites;
+        for (engine::GameObject* entry : List(content)->children()) {
+            engine::GameObject* picture = entry->Find("Picture");
+            sprites.push_back(picture ? picture->GetComponent<engine::Image>()->sprite : "");
+        }
+        return sprites;
+    };
+    Open(heroes);
+    Tap(heroes, "TabSkis");
+    Seconds(0.4);
+    const std::vector<std::string> heroPictures = pictures("ContentHero"), boardPictures = pictures("ContentSkis");
+    ASSERT_EQ(heroPictures.size(), 7u);
+    ASSERT_EQ(boardPictures.size(), 10u);
+    std::set<std::string> distinct(heroPictures.begin(), heroPictures.end());
+    distinct.insert(boardPictures.begin(), boardPictures.end());
+    EXPECT_EQ(distinct.size(), 17u) << "no two entries share a picture";
+    for (const std::string& sprite : distinct) EXPECT_NE(engine::Sprites().Find(sprite), nullptr) << sprite;
+
+    Tap(heroes, "ButtonHome");
+    Seconds(0.5);
+    Open(heroes);
+    Tap(heroes, "TabSkis");
+    Seconds(0.4);
+    EXPECT_EQ(pictures("ContentHero"), heroPictures);
+    EXPECT_EQ(pictures("ContentSkis"), boardPictures);
+}
+
+// A preview made by a press shows its pose in the frame it appears in, never its rest pose.
+TEST_F(CharactersPageTest, ANewPreviewIsPosedInItsFirstFrame) {
+    Open(heroes);
+    for (const char* code : {"003", "001"}) {
+        Choose("ContentHero", code);  // the preview is made in this tap's last frame
+        const auto* figure = Page().heroChooseShow->GetComponentInChildren<engine::render::SkinnedMeshRenderer>();
+        ASSERT_TRUE(figure && !figure->bones().empty()) << code;
+        int moved = 0;
+        for (const engine::GameObject* bone : figure->bones())
+            moved += glm::angle(bone->localRotation()) > glm::radians(1.0f);
+        EXPECT_GT(moved, 0) << code << ": every bone still at rest";
     }
 }
 
