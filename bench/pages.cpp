@@ -5,7 +5,8 @@
 // times:
 //   first_ms  the press of the menu's button and the page's first drawn frame, together;
 //   build_ms  the worst frame while the page's lists are built, one entry a physics step
-//             (the shop has no list to build: its first half second);
+//             (the shop has no list to build: its first half second); the first round also
+//             draws the entries' pictures, later ones find them drawn;
 //   steady_ms the median frame once the page stands.
 // The characters page's boards tab is opened the same way from its heroes tab. The preview's
 // cost is the median steady frame of the characters page with its turning preview less the
@@ -30,6 +31,7 @@
 #include "engine/base/Random.h"
 #include "engine/device/Device.h"
 #include "engine/loop/GameLoop.h"
+#include "engine/render/ModelPictures.h"
 #include "engine/scene/Presentation.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/web/WebBackend.h"
@@ -80,8 +82,9 @@ struct Bench {
 struct PageFigures {
     std::vector<double> first, build, steady;
     void Print(const char* page) const {
-        fmt::print("{:<18} first {:6.2f} ms (worst {:6.2f})   lists worst {:6.2f} ms (median of rounds)   steady {:6.2f} ms\n", page,
-                   Median(first), first.empty() ? 0 : *std::max_element(first.begin(), first.end()), Median(build), Median(steady));
+        fmt::print("{:<18} first {:6.2f} ms (worst {:6.2f})   lists worst {:6.2f} ms (median of rounds; {:6.2f} in the first)   steady {:6.2f} ms\n",
+                   page, Median(first), first.empty() ? 0 : *std::max_element(first.begin(), first.end()), Median(build),
+                   build.empty() ? 0 : build.front(), Median(steady));
     }
 };
 
@@ -154,6 +157,7 @@ int main(int argc, char** argv) {
     shop.Print("shop");
     heroes.Print("characters/heroes");
     boards.Print("characters/boards");
+    fmt::print("entry pictures drawn: {}\n", engine::render::ModelPicturesDrawn());
     fmt::print("preview: frame {:.2f} ms with it, {:.2f} ms without: {:.2f} ms a frame\n", Median(withPreview), Median(withoutPreview),
                Median(withPreview) - Median(withoutPreview));
     std::filesystem::remove_all(cache);
