@@ -11,7 +11,7 @@
 // The characters page's boards tab is opened the same way from its heroes tab. The preview's
 // cost is the median steady frame of the characters page with its turning preview less the
 // same with the preview hidden, measured over alternating frames. The menu's median frame is
-// printed first for comparison.
+// printed first for comparison; last, what drawing one list entry's picture takes.
 //
 //   bench_pages [rounds=5]
 #include <fmt/format.h>
@@ -157,7 +157,16 @@ int main(int argc, char** argv) {
     shop.Print("shop");
     heroes.Print("characters/heroes");
     boards.Print("characters/boards");
-    fmt::print("entry pictures drawn: {}\n", engine::render::ModelPicturesDrawn());
+    // One entry's picture on its own: fresh poses of the first hero, drawn one at a time.
+    std::vector<double> picture;
+    for (int i = 0; i < 20; ++i) {
+        engine::render::ModelPicture({"hero", "Idle", 0.25f, {0, 100.0f + static_cast<float>(i), 0}, 200, 160});
+        const Clock::time_point start = Clock::now();
+        engine::render::DrawModelPictures(*bench.drawer.world);
+        target->Finish();
+        picture.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    fmt::print("entry pictures drawn: {}; one picture {:.2f} ms (median of 20)\n", engine::render::ModelPicturesDrawn(), Median(picture));
     fmt::print("preview: frame {:.2f} ms with it, {:.2f} ms without: {:.2f} ms a frame\n", Median(withPreview), Median(withoutPreview),
                Median(withPreview) - Median(withoutPreview));
     std::filesystem::remove_all(cache);
