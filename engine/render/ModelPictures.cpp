@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "engine/anim/Animation.h"
 #include "engine/base/Log.h"
@@ -32,6 +33,7 @@ constexpr int kPictureSupersample = 2;     // drawn at twice the size and averag
 struct PosePicture {
     std::string sprite;
     bool drawn = false;
+    bool missing = false;  // its model is not in the library (said once)
 };
 
 struct PoseCache {
@@ -116,6 +118,26 @@ Bitmap Unblended(const Image& overBlack, const Image& overWhite, int width, int 
     return out;
 }
 
+// Bare texels take the colour of their covered neighbours: a picture drawn smaller than its
+// texels blends its edges with that colour, not with black (a dark fringe round the model).
+void BleedEdges(Bitmap& picture) {
+    const Bitmap covered = picture;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            if (covered.Row(y)[x * 4 + 3] != 0) continue;
+            int sum[3] = {}, count = 0;
+            for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, picture.height - 1); ++ny)
+                for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, picture.width - 1); ++nx) {
+                    const std::uint8_t* beside = covered.Row(ny) + nx * 4;
+                    if (beside[3] == 0) continue;
+                    for (int c = 0; c < 3; ++c) sum[c] += beside[c];
+                    ++count;
+                }
+            if (count == 0) continue;
+            for (int c = 0; c < 3; ++c) picture.Row(y)[x * 4 + c] = static_cast<std::uint8_t>(sum[c] / count);
+        }
+}
+
 // Draws one pose into the bound framebuffer; nothing when the model is not in the library.
 std::optional<Bitmap> DrawPose(Renderer& renderer, const ModelPose& pose) {
     const int mesh = Meshes().Find(pose.model);
@@ -128,7 +150,9 @@ std::optional<Bitmap> DrawPose(Renderer& renderer, const ModelPose& pose) {
     const Image overBlack = ReadPixels(area);
     camera->clearColor = {1, 1, 1, 1};
     renderer.Render(scene, area);
-    return Unblended(overBlack, ReadPixels(area), pose.width, pose.height);
+    Bitmap picture = Unblended(overBlack, ReadPixels(area), pose.width, pose.height);
+    BleedEdges(picture);
+    return picture;
 }
 
 // The light every picture is drawn in, whatever the world shows now: the house's soft sun
@@ -178,7 +202,7 @@ void DrawModelPictures(Renderer& renderer) {
             if (std::optional<Bitmap> drawn = DrawPose(renderer, pose)) {
                 ShowOnSprite(picture.sprite, std::move(*drawn));
                 ++cache.drawnCount;
-            } else {
+            } else if (!std::exchange(picture.missing, true)) {
                 log::Warn("no picture of \"{}\": no such model", pose.model);
             }
         }

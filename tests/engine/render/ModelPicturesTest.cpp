@@ -68,6 +68,14 @@ TEST_F(ModelPictures, ShowTheirModelOnASeeThroughBackground) {
     EXPECT_EQ(middle[3], 255);
     EXPECT_GT(middle[0], middle[1] + 80) << "the block's own red, not the background's black or white";
     EXPECT_NEAR(middle[1], middle[2], 30);
+    // The bare texel just outside the block carries the block's colour, so a picture drawn
+    // smaller blends its edge with red, not with black.
+    int edge = 0;
+    while (edge < 100 && Texel(*b, edge, 40)[3] == 0) ++edge;
+    ASSERT_GT(edge, 0);
+    const std::uint8_t* outside = Texel(*b, edge - 1, 40);
+    EXPECT_EQ(outside[3], 0);
+    EXPECT_GT(outside[0], outside[1] + 80);
 
     // Half covering: half the cover, and the pane's own blue at full strength.
     const std::uint8_t* glass = Texel(*Shown(pane), 32, 32);
