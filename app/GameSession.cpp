@@ -110,11 +110,13 @@ bool UseAdverts(const std::string& script, std::string& error) {
     return error.empty();
 }
 
-} // namespace
+bool AtDesktop(const SessionOptions& options) { return !options.headless && options.screenshot.empty(); }
 
-int RunSession(const SessionOptions& options) {
+// What the process keeps for all its sessions: the random source's seed, the devices, the
+// recorder.
+void SetUpProcess(const SessionOptions& options) {
     engine::GameLoop::ResetClock();
-    const bool desktop = !options.headless && options.screenshot.empty();
+    const bool desktop = AtDesktop(options);
     // A player at the desktop gets a new track every launch unless a seed is asked for.
     engine::GameRandom().Seed(desktop && !options.seedGiven ? std::random_device{}() : options.seed);
     // The player's identifier (the save cipher's key) comes from the machine, so a damaged
@@ -132,30 +134,34 @@ int RunSession(const SessionOptions& options) {
     // Videos go to the player's videos folder; a headless game outruns the encoder, so its
     // frames wait for it rather than being dropped.
     engine::record::UseBackend(engine::record::MakeVideoRecorder({{}, 30, !desktop}));
-
     scene_flow::SetAcceptForPlayer(options.acceptPrivacy);
-    // One copy of the game per data folder: two would each save over the other's progress.
+}
+
+// One copy of the game per data folder: two would each save over the other's progress.
+// False when another copy holds it.
+bool LockDataFolder(const std::filesystem::path& folder, std::unique_ptr<engine::FolderLock>& lock) {
     bool taken = false;
     std::string why;
-    const std::unique_ptr<engine::FolderLock> lock = engine::FolderLock::Take(options.dataDir, taken, why);
+    lock = engine::FolderLock::Take(folder, taken, why);
     if (taken) {
-        engine::log::Error("the game is already running with the data folder {}", options.dataDir.string());
-        return kFolderInUse;
+        engine::log::Error("the game is already running with the data folder {}", folder.string());
+        return false;
     }
     if (!lock) engine::log::Warn("the data folder cannot be locked ({}); another copy of the game would not be noticed", why);
+    return true;
+}
+
+// The session on loaded content, its data folder locked: the saved data, the services, the
+// game and its loop.
+int Play(const SessionOptions& options, std::shared_ptr<const GameContent> content) {
+    const bool desktop = AtDesktop(options);
     std::unique_ptr<engine::KeyValueStore> store = engine::OpenSqliteStore(options.dataDir / "save.db");
     if (!options.socialServer.empty()) engine::social::SetBaseAddress(options.socialServer);
     const bool scoreServerNamed = ChooseScoreServer(options.scoreServer, *store, !desktop);
-    engine::Sounds().SetCacheFolder(options.dataDir / "sound-cache");
-    std::string contentError;
-    const std::unique_ptr<GameWorld> world =
-        StartGame(*store, !desktop, contentError);
-    if (!world) {
-        engine::log::Error("{}", contentError);
-        return 2;
-    }
-    if (!UseAdverts(options.adsScript, contentError)) {
-        engine::log::Error("{}", contentError);
+    const std::unique_ptr<GameWorld> world = StartGame(std::move(content), *store);
+    std::string error;
+    if (!UseAdverts(options.adsScript, error)) {
+        engine::log::Error("{}", error);
         return 2;
     }
     engine::Scene& scene = world->scene;
@@ -229,8 +235,36 @@ int RunSession(const SessionOptions& options) {
     if (result.report["status"] == "consent")
         engine::log::Warn("the run ended at the consent screen: nobody accepted the privacy notice "
                           "(--accept-privacy accepts it on the player's behalf)");
-    std::cout << result.report.dump(2) << std::endl;
+    std::cout << (options.reportOnOneLine ? result.report.dump() : result.report.dump(2)) << std::endl;
     return 0;
+}
+
+} // namespace
+
+int RunSession(const SessionOptions& options) {
+    SetUpProcess(options);
+    std::unique_ptr<engine::FolderLock> lock;
+    if (!LockDataFolder(options.dataDir, lock)) return kFolderInUse;
+    engine::Sounds().SetCacheFolder(options.dataDir / "sound-cache");
+    std::string error;
+    std::shared_ptr<const GameContent> content = LoadGameContent(!AtDesktop(options), error);
+    if (!content) {
+        engine::log::Error("{}", error);
+        return 2;
+    }
+    return Play(options, std::move(content));
+}
+
+std::shared_ptr<const GameContent> LoadSessionContent(const SessionOptions& options, std::string& error) {
+    SetUpProcess(options);
+    engine::Sounds().SetCacheFolder(std::nullopt);
+    return LoadGameContent(!AtDesktop(options), error);
+}
+
+int RunSession(const SessionOptions& options, std::shared_ptr<const GameContent> content) {
+    std::unique_ptr<engine::FolderLock> lock;
+    if (!LockDataFolder(options.dataDir, lock)) return kFolderInUse;
+    return Play(options, std::move(content));
 }
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/GameSetup.h"
 #include "autopilot/HumanTouch.h"
 #include "engine/loop/Headless.h"
 #include "flow/RunRecord.h"
@@ -34,6 +35,7 @@ struct SessionOptions {
     std::filesystem::path recordOut;   // --record: the last finished run's record is written here
     std::optional<run_record::Record> replay;  // --verify: the run this session replays
     double replayLimit = 60;                   // --verify-limit: real seconds a replay may take
+    bool reportOnOneLine = false;              // the report printed as one line of JSON
 };
 
 // The exit code of a second copy of the game started on a data folder already in use.
@@ -42,5 +44,12 @@ inline constexpr int kFolderInUse = 3;
 // Runs the session and returns the process exit code: 0, 2 for broken content, a bad input
 // script or an unwritable report or trace, kFolderInUse.
 int RunSession(const SessionOptions& options);
+
+// A process that plays many sessions on content it loads once: the process's set-up of
+// RunSession (its random source seeded from the options) and the content, with no sound
+// cache; nothing, with `error`, for broken content.
+std::shared_ptr<const GameContent> LoadSessionContent(const SessionOptions& options, std::string& error);
+// The rest of RunSession on that content.
+int RunSession(const SessionOptions& options, std::shared_ptr<const GameContent> content);
 
 } // namespace app

@@ -65,11 +65,11 @@ std::string LoadTables() {
 
 } // namespace
 
-GameWorld::~GameWorld() {
+GameContent::~GameContent() {
     engine::audio::Shutdown();
 }
 
-std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless, std::string& error) {
+std::shared_ptr<const GameContent> LoadGameContent(bool headless, std::string& error) {
     RegisterGameComponents();
     if (const std::vector<std::string_view> unfilled = UnfilledHooks(); !unfilled.empty()) {
         error = fmt::format("no folder fills the hooks: {}", fmt::join(unfilled, ", "));
@@ -79,32 +79,38 @@ std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless
     else engine::audio::UseDevice();
     // Sounds and meshes first: templates name them.
     using engine::content::Guarded;
-    const std::filesystem::path& content = engine::content::Folder();
-    error = CheckContentFiles(content);
+    const std::filesystem::path& folder = engine::content::Folder();
+    error = CheckContentFiles(folder);
     if (error.empty()) error = LoadTables();
     if (error.empty())
-        Guarded((content / "sounds").string(), error, [&] { return (error = engine::Sounds().LoadFolder(content / "sounds")).empty(); });
+        Guarded((folder / "sounds").string(), error, [&] { return (error = engine::Sounds().LoadFolder(folder / "sounds")).empty(); });
     if (error.empty())
-        Guarded(content.string(), error, [&] { return (error = engine::render::LoadRenderContent(content)).empty(); });
+        Guarded(folder.string(), error, [&] { return (error = engine::render::LoadRenderContent(folder)).empty(); });
     if (!error.empty()) return nullptr;
     engine::content::CheckNamesAgainstLibraries(true);
 
     // The crash flash and the chaser's siren over the picture.
     engine::render::SetOverlaySource(screen_effects::Follow);
 
+    auto content = std::make_shared<GameContent>();
+    content->track = LoadTrackContent(folder / "track", error);
+    if (!content->track) return nullptr;
+    content->screens = LoadScreenTemplates(folder / "ui", error);
+    if (!content->screens) return nullptr;
+    const std::filesystem::path characters = folder / "characters" / "characters.json";
+    content->characters = Guarded(characters.string(), error, [&] { return LoadCharacterContent(characters, error); });
+    if (!content->characters) return nullptr;
+    // The heroes and boards in catalogue order: the lists the menu and the characters page pick from.
+    list_character_use::Publish(*content->characters);
+    UsePageTemplates({content->screens.get(), &content->characters->library});
+    return content;
+}
+
+std::unique_ptr<GameWorld> StartGame(std::shared_ptr<const GameContent> content, engine::KeyValueStore& store) {
     Modules::store = &store;
     auto world = std::make_unique<GameWorld>();
     GameWorld* w = world.get();
-    w->track = LoadTrackContent(content / "track", error);
-    if (!w->track) return nullptr;
-    w->screens = LoadScreenTemplates(content / "ui", error);
-    if (!w->screens) return nullptr;
-    const std::filesystem::path characters = content / "characters" / "characters.json";
-    w->characters = Guarded(characters.string(), error, [&] { return LoadCharacterContent(characters, error); });
-    if (!w->characters) return nullptr;
-    // The heroes and boards in catalogue order: the lists the menu and the characters page pick from.
-    list_character_use::Publish(*w->characters);
-    UsePageTemplates({w->screens.get(), &w->characters->library});
+    w->content = std::move(content);
     SeparateTrackLayers(w->physics.world());
     w->hooks.state = [] { return scene_flow::StatusName(); };
     w->hooks.stateNames = scene_flow::StatusNames();
@@ -114,8 +120,13 @@ std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless
     };
     w->hooks.reportFields = [](nlohmann::json& report) { report["scene"] = scene_flow::ActiveScene(); };
     w->hooks.stepPhysics = [w](float dt) { w->physics.Step(dt); };
-    scene_flow::Start(w->scene, w->scenes, {w->screens.get(), w->track.get()});
+    scene_flow::Start(w->scene, w->scenes, {w->content->screens.get(), w->content->track.get()});
     return world;
+}
+
+std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless, std::string& error) {
+    std::shared_ptr<const GameContent> content = LoadGameContent(headless, error);
+    return content ? StartGame(std::move(content), store) : nullptr;
 }
 
 } // namespace app

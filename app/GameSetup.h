@@ -1,7 +1,7 @@
 #pragma once
 // The game in its scene: what every session (window, headless, screenshot) starts the same
-// way. Members are declared so that the content goes before the scene that copies it and the
-// physics glue before the scene it serves.
+// way. The world's members are declared so that the content goes before the scene that
+// copies it and the physics glue before the scene it serves.
 #include <memory>
 #include <string>
 
@@ -19,22 +19,34 @@ struct CharacterContent;
 
 namespace app {
 
-struct GameWorld {
-    ~GameWorld();  // closes the sound device
-    std::unique_ptr<TrackContent> track;                // segment templates and scenes, checked at start-up
+// What the game is made of, read and checked from the content folder once; any number of
+// sessions play on it one after another. Its libraries of sounds, meshes, tables and page
+// templates are the engine's and the game's process-wide ones.
+struct GameContent {
+    ~GameContent();  // closes the sound device
+    std::unique_ptr<TrackContent> track;                // segment templates and scenes
     std::unique_ptr<engine::TemplateLibrary> screens;  // the scenes' screens (content/ui)
     std::unique_ptr<CharacterContent> characters;      // heroes, chaser and parked car
+};
+
+struct GameWorld {
+    std::shared_ptr<const GameContent> content;
     engine::Scene scene;
     engine::PhysicsBridge physics{scene};
     engine::SceneLoader scenes{scene};
     engine::HeadlessGame hooks;  // the game's state, trace and report fields, physics step
 };
 
-// Registers the component types, makes the sounds, reads the content and opens the game at
-// its gate scene, which goes on to the consent screen or the loading screen at the first
-// frame. The saved data is loaded from `store` when the game scene starts. `headless` picks
-// the in-memory sound mixer instead of a device. Broken content gives nothing, with `error`
+// Registers the component types, makes the sounds and reads the content. `headless` picks the
+// in-memory sound mixer instead of a device. Broken content gives nothing, with `error`
 // naming file and field.
+std::shared_ptr<const GameContent> LoadGameContent(bool headless, std::string& error);
+
+// Opens the game on `content` at its gate scene, which goes on to the consent screen or the
+// loading screen at the first frame. The saved data is loaded from `store` when the game
+// scene starts.
+std::unique_ptr<GameWorld> StartGame(std::shared_ptr<const GameContent> content, engine::KeyValueStore& store);
+// Both of the above.
 std::unique_ptr<GameWorld> StartGame(engine::KeyValueStore& store, bool headless, std::string& error);
 
 } // namespace app

@@ -118,6 +118,11 @@ int main(int argc, char** argv) {
     std::string verify, record;
     cli.add_option("--verify", verify, "replay this run record headless and print the replayed report")
         ->check(CLI::ExistingFile);
+    bool verifyBatch = false;
+    cli.add_flag("--verify-batch", verifyBatch,
+                 "replay every run record named on standard input (one path a line), loading the game once, "
+                 "and print one line of JSON for each")
+        ->excludes("--verify");
     cli.add_option("--verify-limit", options.replayLimit, "real seconds a --verify replay may take (default 60)")
         ->check(CLI::Range(1.0, 3600.0));
     cli.add_option("--record", record, "write the record of the session's last finished run to this file")
@@ -134,5 +139,6 @@ int main(int argc, char** argv) {
     options.recordOut = record;
     engine::log::UseStandardError(options.verbose);
     if (!verify.empty()) return app::VerifyRun(verify, options);
+    if (verifyBatch) return app::VerifyBatch(options);
     return app::RunSession(options);
 }

@@ -56,11 +56,11 @@ struct Job {
     std::variant<synth::Effect, synth::Song> recipe;
     std::uint64_t key = 0;  // in the clip cache
     std::vector<std::int16_t> samples;
-    bool cached = false;
+    bool done = false;  // the samples are at hand (cached or silent): nothing to render or store
 };
 
 void Render(Job& job) {
-    if (job.cached) return;
+    if (job.done) return;
     if (const auto* effect = std::get_if<synth::Effect>(&job.recipe))
         job.samples = synth::ToClipSamples(synth::RenderEffect(*effect), effect->peak);
     else if (const auto* song = std::get_if<synth::Song>(&job.recipe))
@@ -73,7 +73,7 @@ void Render(Job& job) {
 void RenderAll(std::vector<Job>& jobs) {
     std::vector<Job*> order;
     for (Job& job : jobs)
-        if (!job.cached) order.push_back(&job);
+        if (!job.done) order.push_back(&job);
     std::stable_partition(order.begin(), order.end(), [](const Job* j) { return std::holds_alternative<synth::Song>(j->recipe); });
     std::atomic<std::size_t> next{0};
     auto work = [&] {
@@ -127,10 +127,16 @@ std::string SoundLibrary::LoadFolder(const fs::path& folder) {
                         if (!song) return error;
                         job.recipe = std::move(*song);
                     }
+                    if (silent_) {
+                        job.samples.resize(std::visit([](const auto& r) { return synth::SampleCount(r); }, job.recipe));
+                        job.done = true;
+                        jobs.push_back(std::move(job));
+                        continue;
+                    }
                     job.key = clip_cache::KeyOf(recipe.dump());
                     if (cacheFolder_)
                         if (auto samples = clip_cache::Load(*cacheFolder_, job.key))
-                            job.samples = std::move(*samples), job.cached = true;
+                            job.samples = std::move(*samples), job.done = true;
                     jobs.push_back(std::move(job));
                 }
             }
@@ -140,7 +146,7 @@ std::string SoundLibrary::LoadFolder(const fs::path& folder) {
     RenderAll(jobs);
     for (Job& job : jobs) {
         if (job.samples.empty()) return fail(job.context + " renders silence");
-        if (cacheFolder_ && !job.cached) clip_cache::Store(*cacheFolder_, job.key, job.samples);
+        if (cacheFolder_ && !job.done) clip_cache::Store(*cacheFolder_, job.key, job.samples);
         clips_.emplace(job.name, std::make_unique<AudioClip>(job.name, std::move(job.samples), audio::kSampleRate));
     }
     if (!readError.empty()) return fail(readError);

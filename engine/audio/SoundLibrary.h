@@ -31,6 +31,10 @@ public:
     std::string LoadFolder(const std::filesystem::path& folder);
     // Where rendered clips are kept between launches (see ClipCache.h); none: always render.
     void SetCacheFolder(std::optional<std::filesystem::path> folder) { cacheFolder_ = std::move(folder); }
+    // Silent clips of each sound's exact length instead of rendered ones, for a run nobody
+    // hears (a replay): how long a sound plays can change a run, what it sounds like cannot.
+    // Nothing is rendered, cached or checked for silence.
+    void SetSilent(bool silent) { silent_ = silent; }
     AudioClip* Find(std::string_view name) const;
     // The sound of a slot ("audioButton"); nullptr for a slot the table lacks.
     AudioClip* ForSlot(std::string_view slot) const;
@@ -43,6 +47,7 @@ private:
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
     std::map<std::string, SlotTable, std::less<>> slotGroups_;
     std::optional<std::filesystem::path> cacheFolder_;
+    bool silent_ = false;
 };
 
 // The game's library, which templates resolve sound names against: load it before templates.

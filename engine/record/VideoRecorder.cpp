@@ -1,8 +1,4 @@
 // The video recorder: frames read back through the grabber, encoded by the worker.
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
-
 #include <algorithm>
 #include <optional>
 
@@ -11,6 +7,7 @@ extern "C" {
 #include "engine/device/UserFolders.h"
 #include "engine/record/FrameGrabber.h"
 #include "engine/record/Recording.h"
+#include "engine/record/VideoFile.h"
 #include "engine/text/Bitmap.h"
 
 namespace engine::record {
@@ -25,8 +22,9 @@ class VideoRecorder : public Backend {
 public:
     explicit VideoRecorder(VideoOptions options) : options_(std::move(options)) {
         if (options_.folder.empty()) options_.folder = device::VideosFolder();
-        ready_ = avcodec_find_encoder(AV_CODEC_ID_VP8) != nullptr;
-        if (!ready_) log::Info("recording: unavailable (no VP8 encoder)");
+        // Loading the encoder waits for the first video; an encoder the module lacks shows then.
+        ready_ = VideoModuleInstalled();
+        if (!ready_) log::Info("recording: unavailable (no video module beside the game)");
     }
 
     ~VideoRecorder() override { Finish(); }

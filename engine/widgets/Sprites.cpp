@@ -94,7 +94,9 @@ void PackIntoSheet(std::vector<std::pair<std::string, Sprite>>& shapes) {
 
 } // namespace
 
-SpriteLibrary::SpriteLibrary() {
+void SpriteLibrary::DrawShapes() const {
+    if (shapesDrawn_) return;
+    shapesDrawn_ = true;
     auto white = std::make_shared<Bitmap>(4, 4, Bitmap::Format::Rgba8);
     std::fill(white->pixels.begin(), white->pixels.end(), 255);
     const float circleRadius = 64 * kTexelsPerUnit;
@@ -113,7 +115,8 @@ SpriteLibrary::SpriteLibrary() {
     for (auto& [name, sprite] : shapes) {
         // The plain quad samples the middle of its white block only, away from any edge.
         if (name == "ui/white") sprite.rect += glm::vec4(1, 1, -2, -2);
-        Add(name, std::move(sprite));
+        // A sprite added under the same name before the shapes were drawn replaced the shape.
+        sprites_.try_emplace(name, std::move(sprite));
     }
 }
 
@@ -123,10 +126,12 @@ void SpriteLibrary::Add(std::string name, Sprite sprite) {
 }
 
 void SpriteLibrary::Remove(std::string_view name) {
+    DrawShapes();
     if (const auto it = sprites_.find(name); it != sprites_.end()) sprites_.erase(it);
 }
 
 const Sprite* SpriteLibrary::Find(std::string_view name) const {
+    DrawShapes();
     const auto it = sprites_.find(name);
     return it == sprites_.end() || !it->second.bitmap ? nullptr : &it->second;
 }

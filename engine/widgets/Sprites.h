@@ -1,6 +1,6 @@
 #pragma once
 // Sprites by name, as images name them: a bitmap (or a part of one), its nine-slice borders
-// and its pixel density. The interface's own shapes are drawn by code at start-up, so
+// and its pixel density. The interface's own shapes are drawn by code, so
 // dialogs look finished with no image files:
 //   "ui/white"   a plain quad (what an image with no sprite shows)
 //   "ui/panel"   rounded rectangle, corner radius 24, sliced (panels, dialogs)
@@ -10,6 +10,8 @@
 //   "ui/circle"  a disc 128 across (radial fills, toggles, slider knobs)
 //   "ui/shadow"  the soft shadow of "ui/panel", sliced; see PanelShadow
 // Sprites are drawn at two texels per reference pixel, so corners stay smooth on large screens.
+// The shapes are drawn when the first sprite is looked for: a game that draws nothing never
+// draws them.
 #include <glm/vec4.hpp>
 
 #include <map>
@@ -35,7 +37,6 @@ struct Sprite {
 
 class SpriteLibrary {
 public:
-    SpriteLibrary();
     // Adds or replaces a sprite (a whole bitmap when `rect` is empty).
     void Add(std::string name, Sprite sprite);
     void Remove(std::string_view name);
@@ -44,7 +45,9 @@ public:
     const Sprite& White() const { return *Find("ui/white"); }
 
 private:
-    std::map<std::string, Sprite, std::less<>> sprites_;
+    void DrawShapes() const;
+    mutable std::map<std::string, Sprite, std::less<>> sprites_;
+    mutable bool shapesDrawn_ = false;
 };
 
 // The process's sprites, with the interface's own shapes already in.

@@ -1,6 +1,7 @@
 // Run records against the real game program: a headless run's record replays to the same
 // run, also when the run came in the middle of a session; a record changed in any way that
 // changes the run is refused, and records that cannot be read are refused without a replay.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
@@ -175,6 +176,55 @@ TEST_F(RunRecordProgram, ARecordThatNeverEndsStopsAtTheTimeLimit) {
     EXPECT_TRUE(replayed["timed_out"]);
     EXPECT_FALSE(replayed["ended"]);
     EXPECT_FALSE(replayed["matches"]);
+}
+
+// One process verifies a list of records: each line is what --verify prints for that record
+// (the same fresh start, whatever came before it), and a record that is forged, never ends,
+// cannot be read or is not there gives its line without harming the ones after it.
+TEST_F(RunRecordProgram, ABatchReplaysEachRecordAsVerifyDoes) {
+    run_record::Record forged = *first_;
+    forged.score += 1;
+    run_record::Record idle = *first_;
+    idle.frames = run_record::kMaxFrames;
+    idle.input.clear();
+    const fs::path dir = folder_->path();
+    WriteFile(dir / "batch-first.record", run_record::Pack(*first_));
+    WriteFile(dir / "batch-second.record", run_record::Pack(*second_));
+    WriteFile(dir / "batch-forged.record", run_record::Pack(forged));
+    WriteFile(dir / "batch-idle.record", run_record::Pack(idle));
+    WriteFile(dir / "batch-garbage.record", "\x78\x9c not a record at all");
+    const std::vector<std::string> names = {"batch-second", "batch-forged", "batch-idle", "batch-garbage",
+                                            "batch-missing", "batch-first", "batch-second"};
+    std::string list;
+    for (const std::string& name : names) list += (dir / (name + ".record")).string() + "\n";
+    WriteFile(dir / "batch.list", list);
+    // The limit is each replay's: long enough for the longest record in a sanitizer build.
+    ASSERT_EQ(Game("--verify-batch --verify-limit 15 < " + (dir / "batch.list").string(), dir / "batch.out"), 0);
+
+    std::istringstream lines(ReadFile(dir / "batch.out"));
+    std::vector<nlohmann::json> reports;
+    for (std::string line; std::getline(lines, line);) reports.push_back(nlohmann::json::parse(line, nullptr, false));
+    ASSERT_EQ(reports.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(reports[i].value("record", ""), (dir / (names[i] + ".record")).string()) << i;
+    const auto alone = [&](const std::string& name) {
+        EXPECT_EQ(Game("--verify " + (dir / (name + ".record")).string(), dir / (name + ".alone")), 0) << name;
+        nlohmann::json report = nlohmann::json::parse(ReadFile(dir / (name + ".alone")), nullptr, false);
+        report["record"] = (dir / (name + ".record")).string();
+        return report;
+    };
+    const auto withoutTime = [](nlohmann::json report) {
+        report.erase("wall_ms");
+        return report;
+    };
+    for (std::size_t i : {0u, 5u, 6u}) {
+        EXPECT_TRUE(reports[i]["verify"]["matches"]) << names[i];
+        EXPECT_EQ(withoutTime(reports[i]), withoutTime(alone(names[i]))) << names[i];
+    }
+    EXPECT_FALSE(reports[1]["verify"]["matches"]);
+    EXPECT_TRUE(reports[2]["verify"]["timed_out"]);
+    EXPECT_THAT(reports[3].value("error", ""), ::testing::HasSubstr("record"));
+    EXPECT_THAT(reports[4].value("error", ""), ::testing::HasSubstr("cannot be read"));
 }
 
 TEST_F(RunRecordProgram, UnreadableRecordsAreRefusedBeforeAnyReplay) {

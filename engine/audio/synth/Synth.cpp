@@ -169,11 +169,15 @@ void AddLayer(const Layer& layer, float transpose, std::vector<float>& out, std:
 
 std::size_t SampleAt(float seconds) { return static_cast<std::size_t>(std::lround(seconds * kRate)); }
 
-// All layers of a sound, from its first sample to the end of its longest layer.
-std::vector<float> RenderLayers(const std::vector<Layer>& layers, float transpose) {
+// All layers of a sound last from its first sample to the end of its longest layer.
+std::size_t LayersLength(const std::vector<Layer>& layers) {
     float end = 0;
     for (const Layer& layer : layers) end = std::max(end, layer.end());
-    std::vector<float> out(SampleAt(end), 0.0f);
+    return SampleAt(end);
+}
+
+std::vector<float> RenderLayers(const std::vector<Layer>& layers, float transpose) {
+    std::vector<float> out(LayersLength(layers), 0.0f);
     for (const Layer& layer : layers) AddLayer(layer, transpose, out, SampleAt(layer.start));
     return out;
 }
@@ -200,10 +204,16 @@ std::vector<float> RenderNote(const std::vector<Layer>& instrument, const NoteEv
 
 std::vector<float> RenderEffect(const Effect& effect) { return RenderLayers(effect.layers, 1.0f); }
 
+std::size_t SampleCount(const Effect& effect) { return LayersLength(effect.layers); }
+
+std::size_t SampleCount(const Song& song) {
+    const double stepSamples = static_cast<double>(song.stepSeconds()) * kRate;
+    return std::max<std::size_t>(static_cast<std::size_t>(std::llround(stepSamples * song.totalSteps())), 1);
+}
+
 std::vector<float> RenderSong(const Song& song) {
     const double stepSamples = static_cast<double>(song.stepSeconds()) * kRate;
-    const auto total = static_cast<std::size_t>(std::llround(stepSamples * song.totalSteps()));
-    std::vector<float> out(std::max<std::size_t>(total, 1), 0.0f);
+    std::vector<float> out(SampleCount(song), 0.0f);
     for (const Track& track : song.tracks) {
         const std::vector<Layer>& instrument = song.instruments.at(track.instrument);
         // Patterns repeat, so most notes of a track sound exactly like an earlier one.

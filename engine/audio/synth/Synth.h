@@ -13,6 +13,9 @@ std::vector<float> RenderEffect(const Effect& effect);
 // One pass of the song, exactly totalSteps() steps long. Notes that ring past the end carry
 // on at the start, so the song loops without a seam.
 std::vector<float> RenderSong(const Song& song);
+// How many samples the renderers above give, without rendering.
+std::size_t SampleCount(const Effect& effect);
+std::size_t SampleCount(const Song& song);
 // Scales to `peak` (the loudest sample) and converts to 16 bits; empty for silence.
 std::vector<std::int16_t> ToClipSamples(const std::vector<float>& sound, float peak);
 

@@ -79,6 +79,24 @@ TEST(SoundContent, EffectsAreShortCleanOneShots) {
     }
 }
 
+// A replay's silent sounds last exactly as long as the rendered ones (a source that is still
+// playing is busy, so a length off by one sample could change a run), effects and songs alike.
+TEST(SoundContent, SilentClipsLastAsLongAsTheRenderedOnes) {
+    SoundLibrary silent;
+    silent.SetSilent(true);
+    ASSERT_EQ(silent.LoadFolder(kSounds), "");
+    ASSERT_EQ(silent.clips().size(), Library().clips().size());
+    for (const auto& [name, clip] : Library().clips()) {
+        SCOPED_TRACE(name);
+        const engine::AudioClip* quiet = silent.Find(name);
+        ASSERT_NE(quiet, nullptr);
+        EXPECT_EQ(quiet->samples().size(), clip->samples().size());
+        EXPECT_TRUE(std::all_of(quiet->samples().begin(), quiet->samples().end(), [](auto s) { return s == 0; }));
+    }
+    EXPECT_TRUE(std::any_of(Library().clips().begin(), Library().clips().end(),
+                            [](const auto& entry) { return IsMusic(*entry.second); }));
+}
+
 // Music is heard through the loop point: played as the game plays it (a looping source in
 // the music category) and mixed across the seam.
 TEST_F(MixerTest, TheMusicLoopsWithoutASeam) {

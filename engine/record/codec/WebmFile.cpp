@@ -1,5 +1,4 @@
-#include "engine/record/VideoFile.h"
-
+// The video module: VideoFile written with the video libraries, VP8 in WebM.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -8,7 +7,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <fmt/format.h>
+#include "engine/record/codec/VideoModule.h"
 
 namespace engine::record {
 namespace {
@@ -25,9 +24,7 @@ AVDictionary* TagDictionary(const Tags& tags) {
     return dictionary;
 }
 
-} // namespace
-
-struct VideoFile::Parts {
+struct Parts {
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVStream* stream = nullptr;
@@ -66,12 +63,22 @@ struct VideoFile::Parts {
     }
 };
 
-std::unique_ptr<VideoFile> VideoFile::Create(const std::filesystem::path& file, const VideoFormat& format, const Tags& tags,
-                                             std::string& error) {
+class WebmFile final : public VideoFile {
+public:
+    ~WebmFile() override {
+        if (parts.headerWritten && !parts.finished) Finish();
+    }
+    bool Write(const std::uint8_t* rgba, std::int64_t index) override;
+    bool Finish() override;
+
+    Parts parts;
+};
+
+std::unique_ptr<VideoFile> CreateWebm(const std::filesystem::path& file, const VideoFormat& format, const Tags& tags,
+                                      std::string& error) {
     av_log_set_level(AV_LOG_ERROR);  // the libraries' chatter stays out of the game's log
-    std::unique_ptr<VideoFile> video(new VideoFile());
-    video->parts_ = std::make_unique<Parts>();
-    Parts& p = *video->parts_;
+    auto video = std::make_unique<WebmFile>();
+    Parts& p = video->parts;
     if (avformat_alloc_output_context2(&p.format, nullptr, "webm", file.c_str()) < 0 || !p.format) {
         error = "no WebM muxer";
         return nullptr;
@@ -126,7 +133,7 @@ std::unique_ptr<VideoFile> VideoFile::Create(const std::filesystem::path& file, 
         return nullptr;
     }
     if (const int opened = avio_open(&p.format->pb, file.c_str(), AVIO_FLAG_WRITE); opened < 0) {
-        error = fmt::format("{} cannot be written: {}", file.string(), AvError(opened));
+        error = file.string() + " cannot be written: " + AvError(opened);
         return nullptr;
     }
     if (const int written = avformat_write_header(p.format, nullptr); written < 0) {
@@ -137,12 +144,8 @@ std::unique_ptr<VideoFile> VideoFile::Create(const std::filesystem::path& file, 
     return video;
 }
 
-VideoFile::~VideoFile() {
-    if (parts_ && parts_->headerWritten && !parts_->finished) Finish();
-}
-
-bool VideoFile::Write(const std::uint8_t* rgba, std::int64_t index) {
-    Parts& p = *parts_;
+bool WebmFile::Write(const std::uint8_t* rgba, std::int64_t index) {
+    Parts& p = parts;
     if (p.finished || index <= p.lastIndex || av_frame_make_writable(p.frame) < 0) return false;
     // The rows come bottom first: start at the last one and step backwards.
     const int stride = p.sourceWidth * 4;
@@ -154,8 +157,8 @@ bool VideoFile::Write(const std::uint8_t* rgba, std::int64_t index) {
     return p.Encode(p.frame);
 }
 
-bool VideoFile::Finish() {
-    Parts& p = *parts_;
+bool WebmFile::Finish() {
+    Parts& p = parts;
     if (p.finished) return true;
     p.finished = true;
     const bool flushed = p.Encode(nullptr);
@@ -164,7 +167,7 @@ bool VideoFile::Finish() {
     return flushed && trailer && closed;
 }
 
-bool RewriteTags(const std::filesystem::path& file, const Tags& tags, std::string& error) {
+bool RewriteWebmTags(const std::filesystem::path& file, const Tags& tags, std::string& error) {
     const std::filesystem::path copy = file.string() + ".tags";
     AVFormatContext* input = nullptr;
     AVFormatContext* output = nullptr;
@@ -213,4 +216,10 @@ bool RewriteTags(const std::filesystem::path& file, const Tags& tags, std::strin
     return true;
 }
 
+} // namespace
 } // namespace engine::record
+
+extern "C" __attribute__((visibility("default"))) const engine::record::VideoModule* skyline_video_module() {
+    static constexpr engine::record::VideoModule kModule{engine::record::CreateWebm, engine::record::RewriteWebmTags};
+    return &kModule;
+}
