@@ -3,7 +3,7 @@
 // none waits for another and no job is taken twice.
 #include <pqxx/pqxx>
 
-#include "server/score/ConnectionPool.h"
+#include "server/score/PostgresConnections.h"
 #include "server/score/VerifySql.h"
 
 namespace score {
@@ -24,35 +24,12 @@ std::unique_ptr<pqxx::connection> Connect(const std::string& address) {
     return connection;
 }
 
-std::vector<BoardRow> Rows(const pqxx::result& result) {
-    std::vector<BoardRow> rows;
-    rows.reserve(result.size());
-    for (const auto& row : result) rows.push_back({row[0].c_str(), row[1].c_str(), row[2].as<std::int64_t>()});
-    return rows;
-}
-
 class PostgresVerifyStore final : public VerifyStore {
-    ConnectionPool<pqxx::connection> connections_;
-
-    // Runs `work` on a pooled connection; a connection that broke is dropped, and every
-    // failure becomes a StoreError.
-    template <typename Work> auto Guarded(Work&& work) {
-        try {
-            auto connection = connections_.Take();
-            try {
-                return work(*connection);
-            } catch (...) {
-                if (!connection->is_open()) connection.Discard();
-                throw;
-            }
-        } catch (const std::exception& error) {
-            throw StoreError(std::string("postgresql: ") + error.what());
-        }
-    }
+    PostgresConnections connections_;
 
 public:
     explicit PostgresVerifyStore(const std::string& address) : connections_([address] { return Connect(address); }) {
-        Guarded([&](pqxx::connection& connection) {
+        connections_.Guarded([&](pqxx::connection& connection) {
             pqxx::work work(connection);
             work.exec_params("SELECT pg_advisory_xact_lock($1)", kSchemaLock);
             work.exec(sql::Schema(sql::kPostgres));
@@ -64,7 +41,7 @@ public:
 
     std::int64_t Enqueue(std::string_view device, std::int64_t claim, std::string_view record,
                          std::int64_t nowMicros) override {
-        return Guarded([&](pqxx::connection& connection) {
+        return connections_.Guarded([&](pqxx::connection& connection) {
             pqxx::nontransaction work(connection);
             const pqxx::binarystring bytes(record.data(), record.size());
             return work.exec_prepared1("enqueue", std::string(device), claim, bytes, nowMicros)[0].as<std::int64_t>();
@@ -73,7 +50,7 @@ public:
 
     std::optional<Job> Take(std::string_view worker, std::int64_t nowMicros, std::int64_t leaseUntilMicros,
                             int maxAttempts) override {
-        return Guarded([&](pqxx::connection& connection) {
+        return connections_.Guarded([&](pqxx::connection& connection) {
             pqxx::work work(connection);
             work.exec_prepared("give_up", nowMicros, maxAttempts);
             const pqxx::result taken = work.exec_prepared("take", nowMicros, leaseUntilMicros, std::string(worker));
@@ -89,7 +66,7 @@ public:
     }
 
     void Finish(const Job& job, const Verdict& verdict, std::int64_t nowMicros) override {
-        Guarded([&](pqxx::connection& connection) {
+        connections_.Guarded([&](pqxx::connection& connection) {
             pqxx::work work(connection);
             const auto finish = [&](const auto& replayed) {
                 return work.exec_prepared("finish", std::string(JobStateName(verdict.state)), nowMicros, replayed,
@@ -104,10 +81,10 @@ public:
     }
 
     std::vector<BoardRow> ReadVerified(Board board, std::string_view country, int limit) override {
-        return Guarded([&](pqxx::connection& connection) {
+        return connections_.Guarded([&](pqxx::connection& connection) {
             pqxx::nontransaction query(connection);
-            if (board == Board::country) return Rows(query.exec_prepared("country", std::string(country), limit));
-            return Rows(query.exec_prepared("world", limit));
+            if (board == Board::country) return BoardRows(query.exec_prepared("country", std::string(country), limit));
+            return BoardRows(query.exec_prepared("world", limit));
         });
     }
 };

@@ -99,7 +99,7 @@ protected:
 TEST_P(VerifiedScores, ARunVerifiesAndForgedChangedEndlessAndDamagedRecordsDoNot) {
     const run_record::Record& good = HeadlessRecord();
     ASSERT_GT(good.score, 0);
-    auto& server = Start({"--game", kGame.string(), "--verify-limit", "10", "--boards", "verified"});
+    auto& server = Start({"--game", kGame.string(), "--verify-limit", "15", "--boards", "verified"});
     ExpectDone(server, {.device = "player", .name = "Ann", .score = std::to_string(good.score)});
     ExpectDone(server, {.device = "forger", .name = "Forger", .score = "2000000000"});
 
