@@ -91,7 +91,16 @@ int main(int argc, char** argv) {
                                 {*posts, *requests, day, boards == "verified" ? &queue : nullptr});
     score::RunRecords records(queue, {.perDevice = *posts});
     std::unique_ptr<score::VerifierThread> verifierThread;
-    if (!verifier.game.empty()) verifierThread = std::make_unique<score::VerifierThread>(queue, verifier);
+    if (!verifier.game.empty()) {
+        try {
+            verifierThread = std::make_unique<score::VerifierThread>(queue, verifier);
+        } catch (const std::exception& error) {
+            std::cerr << "score-server: " << error.what() << "\n";
+            return 2;
+        }
+    } else {
+        spdlog::info("no --game: run records wait in the queue for score-verifier processes");
+    }
     videoUploads->Install(server);
     records.Install(server);
     service.Install(server, {score::kUploadPath, score::kRunRecordPath});

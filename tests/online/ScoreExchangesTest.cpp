@@ -112,7 +112,7 @@ TEST_F(ScoreExchanges, ANewBestsRecordGoesOnceAfterThePostThatCarriesThatBest) {
     Modules::totalScore = 499;
     ASSERT_TRUE(Store());
     PollUntil([] { return engine::web::InFlight() == 0; });
-    EXPECT_EQ(server->Log().find("run record"), std::string::npos) << "sent before its best";
+    EXPECT_EQ(server->Log().find("run record 1 queued"), std::string::npos) << "sent before its best";
     Modules::totalScore = 500;
     ASSERT_TRUE(Store());
     ASSERT_TRUE(PollUntil([&] { return server->Log().find("run record 1 queued") != std::string::npos; }))
