@@ -49,6 +49,7 @@ void Modules::SetServiceAddresses(std::string_view scoreService, std::string_vie
     linkGetMissions = ScoreServiceLink(service_paths::kGetMissions, scoreService);
     linkGetChallenge = ScoreServiceLink(service_paths::kGetChallenge, scoreService);
     linkUploadVideo = ScoreServiceLink(service_paths::kUploadVideo, scoreService);
+    linkPostRunRecord = ScoreServiceLink(service_paths::kPostRunRecord, scoreService);
     linkChange = LinkServerLink(service_paths::kChangeLink, linkServer);
     linkIconGame = LinkServerLink(service_paths::kIconGame, linkServer);
 }

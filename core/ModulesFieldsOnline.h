@@ -45,6 +45,7 @@
     FIELD(std::string, linkGetMissions, ScoreServiceLink(service_paths::kGetMissions))             \
     FIELD(std::string, linkGetChallenge, ScoreServiceLink(service_paths::kGetChallenge))           \
     FIELD(std::string, linkUploadVideo, ScoreServiceLink(service_paths::kUploadVideo))             \
+    FIELD(std::string, linkPostRunRecord, ScoreServiceLink(service_paths::kPostRunRecord))         \
     FIELD(std::string, linkGeocode, std::string(SKYLINE_GEOCODER) + std::string(service_paths::kGeocode)) \
     FIELD(std::string, linkChange, LinkServerLink(service_paths::kChangeLink))                     \
     FIELD(std::string, linkStoreGame, "?index=0") /* query appended to linkChange */               \

@@ -25,6 +25,7 @@ inline constexpr std::string_view kGetDataMultiplayer = "/GetDataMultiplayerQV.p
 inline constexpr std::string_view kGetMissions = "/GetMissions.php";
 inline constexpr std::string_view kGetChallenge = "/GetChallenge.php";
 inline constexpr std::string_view kUploadVideo = "/UploadVideo.php";
+inline constexpr std::string_view kPostRunRecord = "/PostRunRecord.php";
 // On the geocoding service.
 inline constexpr std::string_view kGeocode = "/maps/api/geocode/xml";
 // On the link server.

@@ -13,6 +13,7 @@
 #include "core/SaveLoadData.h"
 #include "core/SlotHelpers.h"
 #include "flow/RunRecord.h"
+#include "online/RunRecordPost.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Physics.h"
 #include "engine/scene/Scene.h"
@@ -140,9 +141,11 @@ bool RunLifeCycle::BankRun() {
 }
 
 void RunLifeCycle::HandleGameOver() {
-    run_record::Finish();
+    const run_record::Record* record = run_record::Finish();
     showScorePlay = true;
     if (BankRun()) {
+        // The service replays a new best's record before it counts it as verified.
+        if (record) online::PostRecordAfterBest(run_record::Pack(*record), record->score);
         OpenPage(containHighScore, "PageHighScore");
     } else if (totalMysteryBox >= 1) {
         slots::SetShown(containMainGame, false);

@@ -106,11 +106,11 @@ void Begin() {
     engine::input::StartRecording(static_cast<std::uint64_t>(live.firstFrame), kMaxEvents);
 }
 
-void Finish() {
+const Record* Finish() {
     const std::int64_t frames = RecordFrame();
     ReplayRun& replay = ReplayState();
     if (replay.outcome.begun) {
-        if (replay.outcome.ended) return;
+        if (replay.outcome.ended) return nullptr;
         Outcome& o = replay.outcome;
         o.ended = true;
         o.frames = frames - replay.firstFrame;
@@ -118,14 +118,14 @@ void Finish() {
         o.score = saved_forms::RoundToInt(Modules::scorePlayer);
         o.coins = Modules::coinPlayer;
         o.runHash = replay.trail;
-        return;
+        return nullptr;
     }
     LiveRecord& live = LiveState();
-    if (!live.recording) return;
+    if (!live.recording) return nullptr;
     live.recording = false;
     engine::input::StopRecording();
     // A run whose input overflowed the bound cannot be replayed: it has no record.
-    if (engine::input::RecordingOverflowed()) return;
+    if (engine::input::RecordingOverflowed()) return nullptr;
     Record& r = live.record;
     r.frames = frames - live.firstFrame;
     r.score = saved_forms::RoundToInt(Modules::scorePlayer);
@@ -133,7 +133,9 @@ void Finish() {
     r.runHash = live.trail;
     const engine::device::ScreenSize screen = engine::device::Screen();
     r.input = engine::input::RecordedScript({static_cast<float>(screen.width), static_cast<float>(screen.height)});
-    if (r.frames <= kMaxFrames) live.last = r;
+    if (r.frames > kMaxFrames) return nullptr;
+    live.last = r;
+    return &*live.last;
 }
 
 void Sample() {

@@ -21,8 +21,9 @@ namespace run_record {
 void Begin();
 // Once a frame, after the frame's physics steps: the frame joins the run's trail.
 void Sample();
-// At a run's game over: closes the record.
-void Finish();
+// At a run's game over: closes the record. Returns it, or nothing when this run has none (a
+// replay, input past the bound, a run too long).
+const Record* Finish();
 // The last run closed since the process started, if any.
 const std::optional<Record>& LastRecord();
 

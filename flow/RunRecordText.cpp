@@ -1,5 +1,7 @@
 #include "flow/RunRecordText.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -73,6 +75,19 @@ void ShowAdvert(std::string_view text) {
 }
 
 const StateAccess kAdvertOnView{AdvertOnView, CheckAdvert, ShowAdvert};
+
+// The mission and challenge in use (downloaded from the score service, so a replay without it
+// must take them from the record): a record line each, any text without line breaks or other
+// control characters (their names may hold blanks, their words any script).
+template <std::string* Offer> std::string OfferInUse() { return *Offer; }
+bool CheckOffer(std::string_view text) {
+    return text.size() <= 4096 &&
+           std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7f; });
+}
+template <std::string* Offer> void TakeOffer(std::string_view text) { *Offer = std::string(text); }
+const StateAccess kMissionInUse{OfferInUse<&Modules::dataMissionsUse>, CheckOffer, TakeOffer<&Modules::dataMissionsUse>};
+const StateAccess kChallengeInUse{OfferInUse<&Modules::dataChallengeUse>, CheckOffer,
+                                  TakeOffer<&Modules::dataChallengeUse>};
 struct StateField {
     std::string_view name;
     StateSlot field;
@@ -106,6 +121,8 @@ const StateField kState[] = {
     {"pointHeroTerrain", &Modules::pointHeroTerrain},
     {"listCodeTerrain", &Modules::listCodeTerrain},
     {"advertOnView", &kAdvertOnView},
+    {"dataMissionsUse", &kMissionInUse},
+    {"dataChallengeUse", &kChallengeInUse},
 };
 
 std::string StateText(const StateSlot& field) {

@@ -5,8 +5,10 @@
 
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
+#include "core/SavedForms.h"
 #include "engine/base/Log.h"
 #include "engine/device/Device.h"
+#include "online/RunRecordPost.h"
 
 namespace online {
 
@@ -16,6 +18,7 @@ struct Exchange {
     engine::web::Request request;
     std::shared_ptr<StoreTicket::Outcome> outcome;
     int win = 0, lose = 0, fail = 0;  // what the form carried
+    int score = 0;
 };
 
 std::optional<Exchange>& InFlight() {
@@ -32,6 +35,7 @@ void Settle(const engine::web::Reply& reply) {
         Modules::loseNow = std::max(0, Modules::loseNow - exchange.lose);
         Modules::failNow = std::max(0, Modules::failNow - exchange.fail);
         if (exchange.win || exchange.lose || exchange.fail) Modules::SaveRaceCountsNow();
+        SendRecordIfPosted(exchange.score);
     } else if (reply.ok()) {
         engine::log::Info("score service: the store exchange answered '{}', not Done", reply.body.substr(0, 40));
     }
@@ -68,6 +72,7 @@ StoreTicket PostPlayerRow() {
     exchange.win = values.win;
     exchange.lose = values.lose;
     exchange.fail = values.fail;
+    exchange.score = saved_forms::RoundToInt(values.best);
     exchange.request = engine::web::Post(Modules::linkPost, StoreForm(values), ScoreLimits());
     exchange.request.OnDone(Settle);
     return StoreTicket(outcome);

@@ -254,7 +254,9 @@ void HttpServer::BeforeRouting(HandlerWithResponse handler) {
 void HttpServer::PostStreamed(const std::string& path, StreamLimits limits, HandlerWithContentReader handler) {
     streamed_[path] = limits;
     // The library's own cap is the largest of any route; the others are held to theirs above.
-    set_payload_max_length(std::max(limits_.maxBody, limits.maxBody));
+    std::size_t largest = limits_.maxBody;
+    for (const auto& [route, its] : streamed_) largest = std::max(largest, its.maxBody);
+    set_payload_max_length(largest);
     Post(path, std::move(handler));
 }
 

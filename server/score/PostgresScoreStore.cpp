@@ -6,7 +6,7 @@
 
 #include <pqxx/pqxx>
 
-#include "server/score/ConnectionPool.h"
+#include "server/score/PostgresConnections.h"
 #include "server/score/ScoreSql.h"
 #include "server/score/ScoreStore.h"
 
@@ -47,36 +47,13 @@ template <typename Field> std::string ArrayOf(std::span<const ScoreRow> rows, Fi
     return out + '}';
 }
 
-std::vector<BoardRow> Rows(const pqxx::result& result) {
-    std::vector<BoardRow> rows;
-    rows.reserve(result.size());
-    for (const auto& row : result) rows.push_back({row[0].c_str(), row[1].c_str(), row[2].as<std::int64_t>()});
-    return rows;
-}
-
 class PostgresScoreStore final : public ScoreStore {
-    ConnectionPool<pqxx::connection> connections_;
-
-    // Runs `work` on a pooled connection; a connection that broke is dropped, and every
-    // failure becomes a StoreError.
-    template <typename Work> auto Guarded(Work&& work) {
-        try {
-            auto connection = connections_.Take();
-            try {
-                return work(*connection);
-            } catch (...) {
-                if (!connection->is_open()) connection.Discard();
-                throw;
-            }
-        } catch (const std::exception& error) {
-            throw StoreError(std::string("postgresql: ") + error.what());
-        }
-    }
+    PostgresConnections connections_;
 
 public:
     explicit PostgresScoreStore(const std::string& address)
         : connections_([address] { return Connect(address); }) {
-        Guarded([&](pqxx::connection& connection) {
+        connections_.Guarded([&](pqxx::connection& connection) {
             pqxx::work work(connection);
             work.exec_params("SELECT pg_advisory_xact_lock($1)", kSchemaLock);
             work.exec(sql::Schema(sql::kPostgres));
@@ -86,7 +63,7 @@ public:
     }
 
     void Apply(std::span<const ScoreRow> rows, std::int64_t nowMicros) override {
-        Guarded([&](pqxx::connection& connection) {
+        connections_.Guarded([&](pqxx::connection& connection) {
             // One statement is one transaction of its own: one round trip for the whole batch.
             pqxx::nontransaction work(connection);
             work.exec_prepared("post", ArrayOf(rows, &ScoreRow::device), ArrayOf(rows, &ScoreRow::name),
@@ -98,14 +75,14 @@ public:
     }
 
     std::vector<BoardRow> Read(Board board, std::string_view country, int limit) override {
-        return Guarded([&](pqxx::connection& connection) {
+        return connections_.Guarded([&](pqxx::connection& connection) {
             pqxx::nontransaction query(connection);
             switch (board) {
-            case Board::country: return Rows(query.exec_prepared("country", std::string(country), limit));
-            case Board::race: return Rows(query.exec_prepared("race", limit));
+            case Board::country: return BoardRows(query.exec_prepared("country", std::string(country), limit));
+            case Board::race: return BoardRows(query.exec_prepared("race", limit));
             case Board::world: break;
             }
-            return Rows(query.exec_prepared("world", limit));
+            return BoardRows(query.exec_prepared("world", limit));
         });
     }
 

@@ -93,14 +93,21 @@ void ScoreService::GetBoard(Board board, const form::Fields& fields, httplib::Re
         if (!code) return Refuse(response, 400, "bad country");
         country = *code;
     }
-    const auto store = store_.Get();
-    if (!store) return Refuse(response, 503, "database unavailable");
-    try {
-        response.set_content(BoardText(store->Read(board, country, ReadLimit(form::Find(fields, "limit")))), kText);
-    } catch (const StoreError& error) {
-        spdlog::error("board not read: {}", error.what());
-        Refuse(response, 503, "database unavailable");
-    }
+    const int limit = ReadLimit(form::Find(fields, "limit"));
+    const auto read = [&](auto& handle, auto&& rows) {
+        const auto store = handle.Get();
+        if (!store) return Refuse(response, 503, "database unavailable");
+        try {
+            response.set_content(BoardText(rows(*store)), kText);
+        } catch (const StoreError& error) {
+            spdlog::error("board not read: {}", error.what());
+            Refuse(response, 503, "database unavailable");
+        }
+    };
+    if (options_.verifiedBoards && board != Board::race)
+        read(*options_.verifiedBoards, [&](VerifyStore& queue) { return queue.ReadVerified(board, country, limit); });
+    else
+        read(store_, [&](ScoreStore& store) { return store.Read(board, country, limit); });
 }
 
 void ScoreService::GetOffer(std::string_view table, const std::vector<std::string>& offers,

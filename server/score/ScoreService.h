@@ -17,6 +17,7 @@ struct ServiceOptions {
     http::RateLimit postLimit{5, 10};      // posts per device id
     http::RateLimit addressLimit{100, 10}; // requests per client address
     std::optional<std::chrono::sys_days> today; // the day of the offers; the UTC date when unset
+    VerifyStoreHandle* verifiedBoards = nullptr; // when set, the world and country boards rank verified bests
 };
 
 class ScoreService {

@@ -6,7 +6,9 @@
 #include <spdlog/spdlog.h>
 
 #include "server/common/ServerMain.h"
+#include "server/score/RunRecords.h"
 #include "server/score/ScoreService.h"
+#include "server/score/VerifierFlags.h"
 #include "server/score/VideoUploads.h"
 
 namespace {
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
     score::UploadOptions uploads;
     std::string uploadLimit = "3/600";
     std::size_t videoMegabytes = uploads.maxBytes >> 20;
+    score::VerifierOptions verifier;
+    std::string boards = "all";
     http::HttpLimits limits;
     limits.threads = 16;
     app.add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free one")->capture_default_str();
@@ -48,6 +52,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 4096))->capture_default_str();
     app.add_option("--upload-limit", uploadLimit, "video uploads per client address: N/SECONDS, or 0 for none")
         ->capture_default_str();
+    app.add_option("--boards", boards, "what the world and country boards rank: all bests, or verified ones only")
+        ->check(CLI::IsMember({"all", "verified"}))->capture_default_str();
+    score::AddVerifierFlags(app, verifier, "the game's executable: run one verifier of run records inside the server");
     http::AddHttpFlags(app, limits);
     CLI11_PARSE(app, argc, argv);
     http::StartLog("score-server");
@@ -78,9 +85,25 @@ int main(int argc, char** argv) {
     score::StoreHandle store(db);
     store.Get(); // open now, so that the log says at once whether the database is there
     score::PostWriter writer(store, score::IsPostgresAddress(db) ? 4 : 1);
-    score::ScoreService service(store, writer, std::move(offers), {*posts, *requests, day});
+    score::VerifyStoreHandle queue(db);
+    queue.Get();
+    score::ScoreService service(store, writer, std::move(offers),
+                                {*posts, *requests, day, boards == "verified" ? &queue : nullptr});
+    score::RunRecords records(queue, {.perDevice = *posts});
+    std::unique_ptr<score::VerifierThread> verifierThread;
+    if (!verifier.game.empty()) {
+        try {
+            verifierThread = std::make_unique<score::VerifierThread>(queue, verifier);
+        } catch (const std::exception& error) {
+            std::cerr << "score-server: " << error.what() << "\n";
+            return 2;
+        }
+    } else {
+        spdlog::info("no --game: run records wait in the queue for score-verifier processes");
+    }
     videoUploads->Install(server);
-    service.Install(server, {score::kUploadPath});
+    records.Install(server);
+    service.Install(server, {score::kUploadPath, score::kRunRecordPath});
 
     return http::Serve(server, "score-server", address->first, address->second);
 }

@@ -153,6 +153,8 @@ TEST_F(RunRecordProgram, ARecordChangedInAWayThatChangesTheRunIsRefused) {
         {"seed", edit([](run_record::Record& r) { r.seed[2] ^= 1; })},
         {"claim", edit([](run_record::Record& r) { r.score += 1; })},
         {"upgrade", edit([&](run_record::Record& r) { setState(r, "levelUpgradeCable", "3"); })},
+        // A downloaded challenge in use: its reward is drawn and its letters lie on the track.
+        {"challenge", edit([&](run_record::Record& r) { setState(r, "dataChallengeUse", "C01;daily;RUN;0;1,2"); })},
     };
     std::vector<std::future<nlohmann::json>> replays;
     for (const auto& c : cases)

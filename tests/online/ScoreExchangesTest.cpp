@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/SaveLoadData.h"
+#include "engine/base/Deflate.h"
+#include "online/RunRecordPost.h"
 #include "online/ScoreExchanges.h"
 #include "tests/online/OnlineFixture.h"
 
@@ -99,6 +101,32 @@ TEST_F(ScoreExchanges, EveryFailedStoreKeepsTheCountsForTheNextHealthyOne) {
     ASSERT_TRUE(Store());
     EXPECT_EQ(Modules::loseNow, 0);
     EXPECT_EQ(Board("/GetDataMultiplayerQV.php"), "Bo;Null;0");
+}
+
+TEST_F(ScoreExchanges, ANewBestsRecordGoesOnceAfterThePostThatCarriesThatBest) {
+    online::ResetRecordPost();
+    Modules::fbName = "Ann";
+    const std::string packed = engine::Deflate("a run's record");
+    online::PostRecordAfterBest(packed, 500);
+    // A post of the older best (one that was on its way at the game over) leaves it waiting.
+    Modules::totalScore = 499;
+    ASSERT_TRUE(Store());
+    PollUntil([] { return engine::web::InFlight() == 0; });
+    EXPECT_EQ(server->Log().find("run record 1 queued"), std::string::npos) << "sent before its best";
+    Modules::totalScore = 500;
+    ASSERT_TRUE(Store());
+    ASSERT_TRUE(PollUntil([&] { return server->Log().find("run record 1 queued") != std::string::npos; }))
+        << server->Log();
+    ASSERT_TRUE(Store());
+    PollUntil([] { return engine::web::InFlight() == 0; });
+    EXPECT_EQ(server->Log().find("run record 2"), std::string::npos) << "sent twice";
+
+    // A service that refuses it, or none at all: the game goes on and says so in its log.
+    online::PostRecordAfterBest("not deflated", 500);
+    ASSERT_TRUE(Store());
+    ASSERT_TRUE(PollUntil([] { return engine::web::InFlight() == 0; }));
+    EXPECT_TRUE(server->Logged("POST /PostRunRecord.php 400"));
+    online::ResetRecordPost();
 }
 
 } // namespace

@@ -28,12 +28,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 
 std::vector<std::string> Lines(const std::string& text) { return Split(text, '\n'); }
 
-void ExpectDone(const ScoreServerProcess& server, const PostFields& post) {
-    const auto reply = server.Post(kPost, PostForm(post));
-    EXPECT_EQ(reply.status, 200) << reply.body;
-    EXPECT_EQ(reply.body, "Done");
-}
-
 TEST_P(ScoreServerTest, APostKeepsTheLatestProfileTheHighestBestAndAddsTheRaces) {
     auto& server = Start();
     ExpectDone(server, {.score = "500", .win = "1"});

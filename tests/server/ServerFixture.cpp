@@ -18,15 +18,15 @@ constexpr const char* kDumpRows =
 
 const char* PostgresCluster() { return std::getenv("SKYLINE_TEST_POSTGRES"); }
 
-std::vector<std::string> SqliteRows(const std::string& path) {
+std::vector<std::string> SqliteRows(const std::string& path, const char* query, int columns) {
     std::vector<std::string> rows;
     sqlite3* db = nullptr;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, kDumpRows, -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_prepare_v2(db, query, -1, &statement, nullptr) == SQLITE_OK) {
         while (sqlite3_step(statement) == SQLITE_ROW) {
             std::string row;
-            for (int column = 0; column < 8; ++column) {
+            for (int column = 0; column < columns; ++column) {
                 if (column > 0) row += '|';
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
                 row.append(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
@@ -39,16 +39,21 @@ std::vector<std::string> SqliteRows(const std::string& path) {
     return rows;
 }
 
-std::vector<std::string> PostgresRows(const std::string& address) {
+std::vector<std::string> PostgresRows(const std::string& address, const char* text, int columns) {
     std::vector<std::string> rows;
     pqxx::connection connection(address);
     pqxx::nontransaction query(connection);
-    if (query.exec("SELECT to_regclass('scores') IS NOT NULL")[0][0].as<bool>() == false) return rows;
-    for (const auto& result : query.exec(kDumpRows)) {
+    pqxx::result result;
+    try {
+        result = query.exec(text);
+    } catch (const pqxx::undefined_table&) {
+        return rows; // nothing stored yet
+    }
+    for (const auto& found : result) {
         std::string row;
-        for (int column = 0; column < 8; ++column) {
+        for (int column = 0; column < columns; ++column) {
             if (column > 0) row += '|';
-            row += result[column].c_str();
+            row += found[column].c_str();
         }
         rows.push_back(row);
     }
@@ -71,6 +76,12 @@ std::string PostForm(const PostFields& post) {
                          {"win", post.win},
                          {"lose", post.lose},
                          {"fail", post.fail}});
+}
+
+void ExpectDone(const ScoreServerProcess& server, const PostFields& post) {
+    const auto reply = server.Post("/PostScoreQV.php", PostForm(post));
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(reply.body, "Done");
 }
 
 std::string BoardForm(const std::string& limit, const std::string& country) {
@@ -116,8 +127,10 @@ ScoreServerProcess& ScoreServerTest::Start(std::vector<std::string> arguments) {
     return *server_;
 }
 
-std::vector<std::string> ScoreServerTest::StoredRows() const {
-    return GetParam() == Backend::sqlite ? SqliteRows(db_) : PostgresRows(db_);
+std::vector<std::string> ScoreServerTest::StoredRows() const { return Rows(kDumpRows, 8); }
+
+std::vector<std::string> ScoreServerTest::Rows(const char* query, int columns) const {
+    return GetParam() == Backend::sqlite ? SqliteRows(db_, query, columns) : PostgresRows(db_, query, columns);
 }
 
 } // namespace server_test

@@ -29,6 +29,8 @@ struct PostFields {
     std::string table = "useKorvantic";
 };
 std::string PostForm(const PostFields& post);
+// Posts the row and expects "Done".
+void ExpectDone(const ScoreServerProcess& server, const PostFields& post);
 // A board request: table and limit (and country, when given).
 std::string BoardForm(const std::string& limit = "30", const std::string& country = "");
 
@@ -44,6 +46,9 @@ protected:
     // Every stored row as "device|name|avatar|country|best|wins|losses|fails", by device,
     // read from the database itself.
     std::vector<std::string> StoredRows() const;
+    // The rows of `query` (a fixed text of the test's), each its first `columns` columns
+    // joined by '|'; none when the table is not there yet.
+    std::vector<std::string> Rows(const char* query, int columns) const;
 
     std::filesystem::path dir_;
     std::string db_;

@@ -17,6 +17,7 @@
 #include <httplib.h>
 
 #include "server/score/ScoreServerProcess.h"
+#include "tests/support/RawHttp.h"
 #include "tests/support/TempPath.h"
 
 namespace {
@@ -31,34 +32,6 @@ std::string WebmBody(std::size_t size) {
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// A raw connection to the server, for requests a library client would not send as they are.
-int Connect(int port) {
-    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    timeval wait{5, 0};
-    ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(sock);
-        return -1;
-    }
-    return sock;
-}
-
-// Sends `text` and returns what the server answers until it closes (or five seconds pass).
-std::string Exchange(int port, const std::string& text) {
-    const int sock = Connect(port);
-    if (sock < 0) return "";
-    ::send(sock, text.data(), text.size(), MSG_NOSIGNAL);
-    std::string reply;
-    char buffer[4096];
-    for (ssize_t got; (got = ::recv(sock, buffer, sizeof buffer, 0)) > 0;) reply.append(buffer, static_cast<std::size_t>(got));
-    ::close(sock);
-    return reply;
 }
 
 std::string UploadHead(std::size_t length) {
@@ -129,7 +102,7 @@ TEST_F(VideoUploadTest, RefusedUploadsAnswerAnErrorAndStoreNothing) {
         EXPECT_TRUE(reply->body.starts_with("error")) << c.what << ": " << reply->body;
     }
     // Over the cap: refused on its declared size, before any of the body is read.
-    EXPECT_TRUE(Exchange(server->Port(), UploadHead((1 << 20) + 1)).starts_with("HTTP/1.1 413"));
+    EXPECT_TRUE(testsupport::Exchange(server->Port(), UploadHead((1 << 20) + 1)).starts_with("HTTP/1.1 413"));
     EXPECT_TRUE(Stored().empty());
     EXPECT_EQ(Upload(*server, WebmBody(1 << 20))->status, 200) << "a video of exactly the cap is taken";
 }
@@ -162,7 +135,7 @@ TEST_F(VideoUploadTest, UploadsOverTheAddressLimitAreRefused) {
 
 TEST_F(VideoUploadTest, AnUploadCutOffHalfWayLeavesNothingBehind) {
     const auto server = Start({"--upload-limit", "0"});
-    const int sock = Connect(server->Port());
+    const int sock = testsupport::Connect(server->Port());
     ASSERT_GE(sock, 0);
     const std::string head = UploadHead(100000) + WebmBody(5000);
     ASSERT_EQ(::send(sock, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
