@@ -29,6 +29,11 @@ using Clock = std::chrono::steady_clock;
 // Where the player left the window: a desktop setting, outside the game's saved state.
 constexpr std::string_view kPlacementKey = "WindowPlacement";
 constexpr std::chrono::duration<double> kShortestFrame{1.0 / 60.0};
+// A still screen (the game says so, and the player has done nothing for a while) is drawn at a
+// third of the rate: its animations go on, for a third of the CPU, and the first input wakes
+// the window at once.
+constexpr std::chrono::duration<double> kStillFrame{1.0 / 20.0};
+constexpr std::chrono::duration<double> kStillAfter{2.0};
 
 } // namespace
 
@@ -61,13 +66,17 @@ int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const Desktop
     // Real frame times, at most 60 frames a second: vsync where the driver has it, and a
     // sleep for the rest of the frame where it does not.
     Clock::time_point previous = Clock::now() - std::chrono::duration_cast<Clock::duration>(kShortestFrame);
+    Clock::time_point lastInput = previous;
     while (!engine::device::QuitRequested()) {
         const Clock::time_point start = Clock::now();
         loop.Frame(std::chrono::duration<double>(start - previous).count());
         previous = start;
         window->Present();
-        const auto spent = Clock::now() - start;
-        if (spent < kShortestFrame) std::this_thread::sleep_for(kShortestFrame - spent);
+        if (window->HadInput()) lastInput = start;
+        const bool still = game.stillScreen && game.stillScreen() && start - lastInput > kStillAfter;
+        const std::chrono::duration<double> left = (still ? kStillFrame : kShortestFrame) - (Clock::now() - start);
+        if (still) window->WaitForEvent(left.count());
+        else if (left.count() > 0) std::this_thread::sleep_for(left);
     }
     if (store) {
         store->SetString(kPlacementKey, engine::window::FormatPlacement(window->placement()));

@@ -19,6 +19,7 @@ inline constexpr int kNoDesktop = -1;
 
 struct DesktopGame {
     std::function<void(float)> stepPhysics;  // the physics world's step
+    std::function<bool()> stillScreen;       // whether the screen may be drawn at a low rate when idle
 };
 
 // Opens the window and runs the loop until the player closes it. Returns the exit code, or

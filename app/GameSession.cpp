@@ -207,7 +207,9 @@ int RunSession(const SessionOptions& options) {
         };
     }
     if (desktop) {
-        const int code = RunDesktop(scene, store.get(), {game.stepPhysics});
+        // The menus sit still between the player's moves; a run never does.
+        const auto onMenu = [] { return Modules::statusGame == StatusGame::menu; };
+        const int code = RunDesktop(scene, store.get(), {game.stepPhysics, onMenu});
         if (code != kNoDesktop) return code;
     }
     engine::SetFixedStart(kHeadlessStartDate);
