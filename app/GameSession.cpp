@@ -209,7 +209,9 @@ int RunSession(const SessionOptions& options) {
     if (desktop) {
         // The menus sit still between the player's moves; a run never does.
         const auto onMenu = [] { return Modules::statusGame == StatusGame::menu; };
-        const int code = RunDesktop(scene, store.get(), {game.stepPhysics, onMenu});
+        const double seconds = options.frameTimes.empty() ? 0 : options.headlessRun.seconds;
+        const int code = RunDesktop(scene, store.get(),
+                                    {game.stepPhysics, onMenu, options.autopilot ? game.input : nullptr, options.frameTimes, seconds});
         if (code != kNoDesktop) return code;
     }
     engine::SetFixedStart(kHeadlessStartDate);
