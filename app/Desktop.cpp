@@ -2,9 +2,14 @@
 
 #include "app/FrameDrawer.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -29,6 +34,23 @@ using Clock = std::chrono::steady_clock;
 // Where the player left the window: a desktop setting, outside the game's saved state.
 constexpr std::string_view kPlacementKey = "WindowPlacement";
 constexpr std::chrono::duration<double> kShortestFrame{1.0 / 60.0};
+// A still screen (the game says so, and the player has done nothing for a while) is drawn at a
+// third of the rate: its animations go on, for a third of the CPU, and the first input wakes
+// the window at once.
+constexpr std::chrono::duration<double> kStillFrame{1.0 / 20.0};
+constexpr std::chrono::duration<double> kStillAfter{2.0};
+
+// One line per frame, in milliseconds; the log gets the percentiles.
+void WriteFrameTimes(const std::filesystem::path& file, std::vector<double> frameMs) {
+    std::ofstream out(file);
+    for (double ms : frameMs) out << fmt::format("{:.3f}\n", ms);
+    if (!out) engine::log::Error("frame times cannot be written to {}", file.string());
+    if (frameMs.empty()) return;
+    std::sort(frameMs.begin(), frameMs.end());
+    const auto at = [&](double share) { return frameMs[static_cast<std::size_t>(share * static_cast<double>(frameMs.size() - 1))]; };
+    engine::log::Info("frame times of {} frames: median {:.2f} ms, p95 {:.2f} ms, p99 {:.2f} ms, worst {:.2f} ms", frameMs.size(),
+                      at(0.5), at(0.95), at(0.99), frameMs.back());
+}
 
 } // namespace
 
@@ -47,7 +69,10 @@ int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const Desktop
 
     engine::GameLoop loop(scene, store);
     engine::LoopHooks& hooks = loop.hooks();
-    hooks.beforeFrame = [&] { window->PumpEvents(); };
+    hooks.beforeFrame = [&] {
+        window->PumpEvents();
+        if (game.input) game.input();
+    };
     hooks.stepPhysics = game.stepPhysics;
     hooks.render = [&] {
         window->BeginFrame();
@@ -61,14 +86,25 @@ int RunDesktop(engine::Scene& scene, engine::KeyValueStore* store, const Desktop
     // Real frame times, at most 60 frames a second: vsync where the driver has it, and a
     // sleep for the rest of the frame where it does not.
     Clock::time_point previous = Clock::now() - std::chrono::duration_cast<Clock::duration>(kShortestFrame);
+    Clock::time_point lastInput = previous;
+    const Clock::time_point began = Clock::now();
+    std::vector<double> frameMs;
     while (!engine::device::QuitRequested()) {
         const Clock::time_point start = Clock::now();
         loop.Frame(std::chrono::duration<double>(start - previous).count());
         previous = start;
         window->Present();
-        const auto spent = Clock::now() - start;
-        if (spent < kShortestFrame) std::this_thread::sleep_for(kShortestFrame - spent);
+        if (!game.frameTimes.empty()) {
+            frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            if (std::chrono::duration<double>(start - began).count() >= game.seconds) break;
+        }
+        if (window->HadInput()) lastInput = start;
+        const bool still = game.stillScreen && game.stillScreen() && start - lastInput > kStillAfter;
+        const std::chrono::duration<double> left = (still ? kStillFrame : kShortestFrame) - (Clock::now() - start);
+        if (still) window->WaitForEvent(left.count());
+        else if (left.count() > 0) std::this_thread::sleep_for(left);
     }
+    if (!game.frameTimes.empty()) WriteFrameTimes(game.frameTimes, frameMs);
     if (store) {
         store->SetString(kPlacementKey, engine::window::FormatPlacement(window->placement()));
         store->Flush();

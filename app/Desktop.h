@@ -19,6 +19,12 @@ inline constexpr int kNoDesktop = -1;
 
 struct DesktopGame {
     std::function<void(float)> stepPhysics;  // the physics world's step
+    std::function<bool()> stillScreen;       // whether the screen may be drawn at a low rate when idle
+    std::function<void()> input;             // more input each frame, after the window's (the autopilot)
+    // When set: each frame's time is written here, its percentiles logged at the end, and the
+    // window closes after `seconds` of real time.
+    std::filesystem::path frameTimes;
+    double seconds = 0;
 };
 
 // Opens the window and runs the loop until the player closes it. Returns the exit code, or

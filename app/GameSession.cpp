@@ -213,7 +213,11 @@ int Play(const SessionOptions& options, std::shared_ptr<const GameContent> conte
         };
     }
     if (desktop) {
-        const int code = RunDesktop(scene, store.get(), {game.stepPhysics});
+        // The menus sit still between the player's moves; a run never does.
+        const auto onMenu = [] { return Modules::statusGame == StatusGame::menu; };
+        const double seconds = options.frameTimes.empty() ? 0 : options.headlessRun.seconds;
+        const int code = RunDesktop(scene, store.get(),
+                                    {game.stepPhysics, onMenu, options.autopilot ? game.input : nullptr, options.frameTimes, seconds});
         if (code != kNoDesktop) return code;
     }
     engine::SetFixedStart(kHeadlessStartDate);

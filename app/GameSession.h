@@ -24,6 +24,7 @@ struct SessionOptions {
     std::filesystem::path dataDir;
     engine::HeadlessOptions headlessRun;
     std::filesystem::path screenshot;  // when set: a headless run whose last frame is saved as PNG
+    std::filesystem::path frameTimes;  // --frame-times: the window's frame times go here
     std::string race;                  // --race: "quick" or a room name; empty: no race
     std::string roomServer = "127.0.0.1:5420";  // --room-server HOST:PORT
     std::filesystem::path racePicture; // --race-picture: the player's picture (JPEG)

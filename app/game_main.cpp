@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
                             ->check(CLI::Validator(CheckSeed, "0..2^64-1"));
     cli.add_option("--seconds", options.headlessRun.seconds, "simulated seconds of a headless run (1/60 to 86400)")
         ->check(CLI::Validator(CheckSeconds, "SECONDS"));
+    cli.add_option("--frame-times", options.frameTimes,
+                   "in the window: write each frame's time in ms to this file, log their percentiles, close after --seconds")
+        ->check(CLI::Validator(CheckNotEmpty, "FILE"));
     cli.add_option("--input", input, "input script for a headless run")->check(CLI::ExistingFile);
     cli.add_option("--report", report, "write the run's JSON report to this file")->check(CLI::Validator(CheckNotEmpty, "FILE"));
     cli.add_option("--trace", trace, "write one JSON line per physics step to this file")->check(CLI::Validator(CheckNotEmpty, "FILE"));

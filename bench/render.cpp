@@ -7,12 +7,14 @@
 // light over the picture. The recording variant draws the busy scene while a video is
 // recorded: each frame is read back and encoded on the worker, and the frames are paced at
 // 60 a second as in the game, so the worker competes for the CPU as it would there; it adds
-// the worker's encoding time per video frame and the frames it had to drop. Also: reading
+// the worker's encoding time per video frame and the frames it had to drop. Each variant also
+// prints the CPU time of all the process's threads per frame. Also: reading
 // and building the render content, as start-up does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -98,6 +100,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     if (recording) recorder->Start();
 
     std::vector<double> frameMs;
+    const std::clock_t cpuStart = std::clock();
     float sky = 0;
     auto frameStart = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -118,6 +121,10 @@ void BM_ShowcaseFrame(benchmark::State& state) {
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["median_ms"] = Percentile(frameMs, 0.5);
+    // Every thread's CPU time, the driver's rasterising threads too: the work a frame takes,
+    // whatever else the machine is doing.
+    state.counters["cpu_ms"] = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC /
+                               static_cast<double>(std::max<std::size_t>(frameMs.size(), 1));
     state.counters["p99_ms"] = Percentile(frameMs, 0.99);
     if (recording) {
         recorder->Stop();

@@ -158,8 +158,9 @@ void DrawList::Cull(const Camera& camera, float aspect) {
                 boneMatrices_.push_back(posed->bones()[b]->localToWorld() *
                                         glm::translate(glm::mat4(1), -figure.bones[b].inFigure));
         } else {
-            perMesh_[static_cast<std::size_t>(id)].push_back({model, renderer->color});
-            perMeshDepth_[static_cast<std::size_t>(id)].push_back(centre.z);
+            const std::size_t drawn = static_cast<std::size_t>(ShownAt(id, centre.z));
+            perMesh_[drawn].push_back({model, renderer->color});
+            perMeshDepth_[drawn].push_back(centre.z);
         }
         Show(object, id, bounds);
     }
@@ -188,6 +189,19 @@ void DrawList::Cull(const Camera& camera, float aspect) {
         else Show(emitter->gameObject(), id, shown);
     }
     record_.visibleObjects = static_cast<int>(record_.visible.size());
+}
+
+int DrawList::ShownAt(int mesh, float depth) {
+    const MeshLibrary& library = Meshes();
+    const float beyond = library.Get(mesh).farBeyond;
+    if (beyond <= 0 || depth <= beyond) return mesh;
+    if (farGeneration_ != library.generation()) {
+        farMeshes_.assign(static_cast<std::size_t>(library.size()), kUnresolved);
+        farGeneration_ = library.generation();
+    }
+    int& far = farMeshes_[static_cast<std::size_t>(mesh)];
+    if (far == kUnresolved) far = library.Find(FarName(library.Get(mesh).name));
+    return far < 0 ? mesh : far;
 }
 
 void DrawList::Show(const GameObject& object, int mesh, const Bounds& bounds) {

@@ -1,8 +1,9 @@
 #pragma once
 // One frame's drawing, worked out from the scene the same way by both backends: the camera's
-// view, the visible mesh renderers and particles grouped into one instanced batch per mesh,
-// one call per posed figure, and a record of what is shown (counts per layer, visible
-// objects, their bounds) that tests read in place of pixels.
+// view, the visible mesh renderers and particles grouped into one instanced batch per mesh (a
+// model's far version in its place beyond its distance), one call per posed figure, and a
+// record of what is shown (counts per layer, visible objects, their bounds) that tests read in
+// place of pixels.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
@@ -108,6 +109,8 @@ private:
     void Cull(const Camera& camera, float aspect);
     void Group();
     void Show(const GameObject& object, int mesh, const Bounds& bounds);
+    // The mesh drawn for `mesh` at this view depth: its far version beyond the model's distance.
+    int ShownAt(int mesh, float depth);
 
     FrameRecord record_;
     View view_;
@@ -124,6 +127,9 @@ private:
     std::vector<std::pair<float, std::size_t>> meshOrder_;  // (nearest depth, mesh id), reused
     std::vector<std::size_t> order_;                 // instance order of one batch, reused
     std::set<std::string, std::less<>> warnedNames_;  // unknown mesh names already logged
+    static constexpr int kUnresolved = -2;
+    std::vector<int> farMeshes_;                      // far version of each mesh id, found once
+    std::uint64_t farGeneration_ = ~0ull;             // the library generation farMeshes_ is for
 };
 
 } // namespace engine::render

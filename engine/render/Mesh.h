@@ -43,6 +43,8 @@ struct MeshData {
     std::vector<std::uint32_t> indices;  // triangles, three per face
     Bounds bounds;
     BlendMode blend = BlendMode::Opaque;
+    // Deeper in the view than this, the mesh named FarName(name) is drawn instead; 0: never.
+    float farBeyond = 0;
 };
 
 } // namespace engine::render

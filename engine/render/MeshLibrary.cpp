@@ -42,7 +42,7 @@ std::string MeshLibrary::Add(const nlohmann::json& model, const std::string& con
     const std::string name = model["name"].get<std::string>();
     const std::string at = fmt::format("{}: {}", context, name);
     for (const auto& [key, value] : model.items())
-        if (key != "name" && key != "parts" && key != "blend" && key != "safeColours")
+        if (key != "name" && key != "parts" && key != "blend" && key != "safeColours" && key != "far")
             return fmt::format("{}.{} is not a known field", at, key);
     BlendMode blend = BlendMode::Opaque;
     if (model.contains("blend")) {
@@ -51,8 +51,32 @@ std::string MeshLibrary::Add(const nlohmann::json& model, const std::string& con
     }
     if (!model.contains("parts") || !model["parts"].is_array() || model["parts"].empty())
         return at + ".parts is missing or empty";
-    MeshData mesh;
-    if (std::string error = Build(model["parts"], name, blend, at, mesh); !error.empty()) return error;
+    nlohmann::json farParts;
+    float farBeyond = 0;
+    if (model.contains("far")) {
+        const nlohmann::json& far = model["far"];
+        if (!far.is_object()) return at + ".far is not an object";
+        for (const auto& [key, value] : far.items())
+            if (key != "beyond" && key != "parts") return fmt::format("{}.far.{} is not a known field", at, key);
+        if (!far.contains("beyond") || !far["beyond"].is_number() || !(far["beyond"].get<float>() > 0))
+            return at + ".far.beyond is not a depth above 0";
+        if (!far.contains("parts") || !far["parts"].is_array() || far["parts"].empty())
+            return at + ".far.parts is missing or empty";
+        farParts = far["parts"];
+        farBeyond = far["beyond"].get<float>();
+    }
+    // Everything is built before anything is kept, so a model that fails leaves nothing behind.
+    std::vector<MeshData> built;
+    built.reserve(4);
+    const auto buildWithFar = [&](const nlohmann::json& parts, const nlohmann::json& far, const std::string& meshName,
+                                  const std::string& where) {
+        MeshData& mesh = built.emplace_back();
+        if (std::string error = Build(parts, meshName, blend, where, mesh); !error.empty()) return error;
+        if (far.is_null()) return std::string();
+        mesh.farBeyond = farBeyond;
+        return Build(far, FarName(meshName), blend, where + ".far", built.emplace_back());
+    };
+    if (std::string error = buildWithFar(model["parts"], farParts, name, at); !error.empty()) return error;
     if (model.contains("safeColours")) {
         const nlohmann::json& table = model["safeColours"];
         if (!table.is_object() || table.empty()) return at + ".safeColours is not a table of colours";
@@ -62,13 +86,13 @@ std::string MeshLibrary::Add(const nlohmann::json& model, const std::string& con
                 return fmt::format("{}.safeColours.{} is not a colour swapped for a colour", at, from);
             swaps.emplace(Lower(from), to);
         }
-        MeshData safe;
-        if (std::string error = Build(SwapColours(model["parts"], swaps), SafeColoursName(name), blend, at + " (safe colours)", safe);
+        const nlohmann::json farSafe = farParts.is_null() ? farParts : SwapColours(farParts, swaps);
+        if (std::string error = buildWithFar(SwapColours(model["parts"], swaps), farSafe, SafeColoursName(name),
+                                             at + " (safe colours)");
             !error.empty())
             return error;
-        Put(std::move(safe));
     }
-    Put(std::move(mesh));
+    for (MeshData& mesh : built) Put(std::move(mesh));
     return {};
 }
 
@@ -85,6 +109,8 @@ std::string MeshLibrary::Build(const nlohmann::json& partsJson, const std::strin
 }
 
 std::string SafeColoursName(std::string_view name) { return std::string(name) + "@safe"; }
+
+std::string FarName(std::string_view name) { return std::string(name) + "@far"; }
 
 void MeshLibrary::Put(MeshData mesh) {
     if (const auto it = ids_.find(mesh.name); it != ids_.end()) {

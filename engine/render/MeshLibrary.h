@@ -17,6 +17,9 @@
 // A model may also carry "safeColours": { "#ec3b2f": "#1f4fbf", ... }: colours swapped in a
 // second mesh, "<name>@safe", drawn instead while the colour-safe setting is on (hazards and
 // rewards that stay apart for every kind of colour blindness).
+// A model seen small and often may carry "far": { "beyond": 25, "parts": [ ... ] }: a plainer
+// mesh, "<name>@far", drawn in its place deeper in the view than `beyond` (its colours swapped
+// too when the model has safe colours).
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -59,6 +62,8 @@ private:
 
 // The name of a model's colour-safe mesh.
 std::string SafeColoursName(std::string_view name);
+// The name of a mesh's plainer version for far away.
+std::string FarName(std::string_view name);
 
 // The process-wide library that MeshRenderer names refer to.
 MeshLibrary& Meshes();

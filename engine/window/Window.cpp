@@ -49,6 +49,17 @@ std::optional<EditKey> EditKeyOf(SDL_Keycode key) {
     }
 }
 
+bool IsPlayerInput(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT: case SDL_TEXTEDITING:
+        case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION: case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
+        case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP: case SDL_CONTROLLERAXISMOTION:
+            return true;
+        default: return false;
+    }
+}
+
 bool IsSoftwareRenderer() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string_view renderer = name ? name : "";
@@ -156,8 +167,10 @@ void Window::Pointer(int action, glm::vec2 fromTopLeftInWindow) {
 
 void Window::PumpEvents() {
     text_input::BeginFrame();
+    hadInput_ = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (IsPlayerInput(e)) hadInput_ = true;
         if (gamepads_.Handle(e)) continue;
         switch (e.type) {
             case SDL_QUIT: device::Quit(); break;
@@ -213,6 +226,10 @@ void Window::PumpEvents() {
         }
     }
     FollowTextFocus();
+}
+
+void Window::WaitForEvent(double seconds) {
+    if (seconds > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000));
 }
 
 void Window::FollowTextFocus() {

@@ -42,6 +42,10 @@ public:
     // Handles every pending event.
     // A close request asks the loop to quit.
     void PumpEvents();
+    // Whether the last PumpEvents had anything from the player (keys, pointer, touch, pads).
+    bool HadInput() const { return hadInput_; }
+    // Sleeps for `seconds` or until the next event arrives, whichever comes first.
+    void WaitForEvent(double seconds);
     // The game's rectangle of the window's framebuffer (the rest are bars).
     const render::Viewport& gameArea() const { return area_; }
     // Where the renderer draws this frame: the game area, or all of the multisampled picture.
@@ -72,6 +76,7 @@ private:
     bool pointerHeld_ = false;
     long long finger_ = -1;  // the touch that acts as the pointer
     bool screenshotRequested_ = false;
+    bool hadInput_ = false;
     int samples_ = 0;      // multisampling of the picture; 0 draws straight into the window
     Framebuffer picture_;  // the multisampled picture, when samples_ > 1
     Gamepads gamepads_;

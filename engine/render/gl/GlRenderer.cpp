@@ -1,12 +1,13 @@
 // The OpenGL backend: every mesh of the library in one vertex and index buffer, the frame's
 // instances in one stream buffer, one instanced draw per batch and one draw per posed figure
 // (its bone matrices as uniforms); the sky fills what the opaque meshes left, then the
-// blended meshes go on top.
+// blended meshes go on top. The commands are flushed every few thousand triangles.
 #include <epoxy/gl.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -59,6 +60,31 @@ GLuint Link(const char* vertexBody, const char* fragmentBody, std::string& error
     glDeleteProgram(program);
     return 0;
 }
+
+// A software rasteriser shades and bins the vertices of a frame on the calling thread and only
+// starts filling pixels, on its own threads, when the commands are flushed: flushing every
+// few thousand triangles lets its threads fill the first part of the picture while the rest
+// is still being shaded (on llvmpipe with two threads, a busy frame takes about a fifth less
+// time). Large batches are drawn in parts for the same reason. A GPU takes the few extra
+// flushes in its stride.
+class FlushPacer {
+public:
+    // How many of the next instances, of `triangles` each, go before the next flush (at least one).
+    std::uint32_t InstancesBeforeFlush(long triangles) const {
+        return static_cast<std::uint32_t>(std::max((kTrianglesPerFlush - pending_) / std::max(triangles, 1L), 1L));
+    }
+    void Submitted(long triangles) {
+        pending_ += triangles;
+        if (pending_ < kTrianglesPerFlush) return;
+        glFlush();
+        pending_ = 0;
+    }
+    void Reset() { pending_ = 0; }
+
+private:
+    static constexpr long kTrianglesPerFlush = 6000;
+    long pending_ = 0;
+};
 
 // Where one mesh lies in the shared index buffer.
 struct MeshRange {
@@ -180,6 +206,7 @@ public:
         glClearColor(clear.r, clear.g, clear.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (drawList_.record().hasCamera) {
+            pacer_.Reset();
             DrawBatches(BlendMode::Opaque);
             DrawFigures();
             if (drawList_.record().sky) DrawSky();
@@ -279,20 +306,31 @@ private:
         }
         for (const Batch& batch : drawList_.batches()) {
             if (batch.blend != pass) continue;
-            constexpr GLsizei kStride = sizeof(Instance);
-            const std::size_t base = batch.first * sizeof(Instance);
-            for (GLuint column = 0; column < 4; ++column)
-                glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, kStride,
-                                      reinterpret_cast<void*>(base + offsetof(Instance, model) + column * sizeof(glm::vec4)));
-            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(base + offsetof(Instance, tint)));
             const MeshRange& range = ranges_[static_cast<std::size_t>(batch.mesh)];
-            glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
-                                    reinterpret_cast<void*>(range.firstIndex * sizeof(std::uint32_t)),
-                                    static_cast<GLsizei>(batch.count));
+            const long triangles = range.indexCount / 3;
+            for (std::uint32_t done = 0; done < batch.count;) {
+                const std::uint32_t count = std::min(batch.count - done, pacer_.InstancesBeforeFlush(triangles));
+                PointAtInstances(batch.first + done);
+                glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
+                                        reinterpret_cast<void*>(range.firstIndex * sizeof(std::uint32_t)),
+                                        static_cast<GLsizei>(count));
+                pacer_.Submitted(triangles * count);
+                done += count;
+            }
         }
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         glBindVertexArray(0);
+    }
+
+    // The instance attributes read the stream from instance `first` on.
+    static void PointAtInstances(std::uint32_t first) {
+        constexpr GLsizei kStride = sizeof(Instance);
+        const std::size_t base = first * sizeof(Instance);
+        for (GLuint column = 0; column < 4; ++column)
+            glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, kStride,
+                                  reinterpret_cast<void*>(base + offsetof(Instance, model) + column * sizeof(glm::vec4)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(base + offsetof(Instance, tint)));
     }
 
     // Posed figures, opaque, one call each with the figure's bone palette.
@@ -319,6 +357,7 @@ private:
             const MeshRange& range = ranges_[static_cast<std::size_t>(figure.mesh)];
             glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(range.firstIndex * sizeof(std::uint32_t)));
+            pacer_.Submitted(range.indexCount / 3);
         }
         for (GLuint i = 4; i <= 8; ++i) glEnableVertexAttribArray(i);
         glBindVertexArray(0);
@@ -330,6 +369,7 @@ private:
     std::vector<MeshRange> ranges_;
     std::uint64_t uploaded_ = ~0ull;
     MeshUniforms meshUniforms_, skinnedUniforms_;
+    FlushPacer pacer_;
     GLint uBones_ = -1, uTint_ = -1;
     GLint uRayFromNdc_ = -1, uTop_ = -1, uHorizon_ = -1, uBottom_ = -1, uCloud_ = -1, uBackdrop_ = -1, uRotation_ = -1;
     GLint uFlash_ = -1, uEdgeLeft_ = -1, uEdgeRight_ = -1;

@@ -52,8 +52,8 @@ TEST_F(DrawListTest, RecordsWhatTheCameraSeesPerLayer) {
     EXPECT_GE(r.culledObjects, 1);
     EXPECT_LT(r.worldBounds.min.z, 0);
     EXPECT_GT(r.worldBounds.max.z, 150);
-    // One call per mesh shown, plus the sky.
-    EXPECT_EQ(r.drawCalls, DistinctMeshes(r) + 1);
+    // One call per mesh shown, plus the far coins' plainer mesh and the sky.
+    EXPECT_EQ(r.drawCalls, DistinctMeshes(r) + 2);
 }
 
 TEST_F(DrawListTest, HiddenTurnedOffAndSkippedLayersAreNotDrawn) {
@@ -87,6 +87,40 @@ TEST_F(DrawListTest, ABusyFrameStaysWithinAFewDrawCalls) {
     EXPECT_GT(r.visibleObjects, 1000);
     EXPECT_EQ(r.drawCalls, before);
     EXPECT_LE(r.drawCalls, 150);
+}
+
+// Beyond the model's distance its far version is drawn in its place; the record still names the
+// model, whichever mesh stands for it. Without a far version a model is drawn as it is at any depth.
+TEST_F(DrawListTest, AFarCoinIsDrawnWithItsPlainerMesh) {
+    const auto& library = engine::render::Meshes();
+    const int coin = library.Find("coin"), farCoin = library.Find(engine::render::FarName("coin"));
+    ASSERT_GE(farCoin, 0);
+    const float beyond = library.Get(coin).farBeyond;
+    ASSERT_GT(beyond, 0);
+    // A scene of its own: the camera at the origin looking along +z, and one object at a time.
+    engine::Scene own;
+    engine::GameObject* eye = own.CreateObject("Eye");
+    eye->AddComponent<engine::render::Camera>();
+    struct Case {
+        const char* mesh;
+        float depth;
+        int drawn;
+    };
+    const Case cases[] = {
+        {"coin", 3, coin},           {"coin", beyond - 0.5f, coin}, {"coin", beyond + 0.5f, farCoin},
+        {"coin", 120, farCoin},      {"key", 120, library.Find("key")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mesh << " at " << c.depth);
+        engine::GameObject* item = showcase::Place(own, c.mesh, {0, 0, c.depth}, showcase::kItemLayer);
+        engine::render::DrawList list;
+        list.Build(own, 0.6f);
+        ASSERT_EQ(list.batches().size(), 1u);
+        EXPECT_EQ(list.batches()[0].mesh, c.drawn);
+        EXPECT_EQ(list.record().VisibleWithMesh(c.mesh), 1);
+        own.Destroy(item);
+        own.EndFrame();
+    }
 }
 
 TEST_F(DrawListTest, TheDeepestCameraWinsAndNoCameraDrawsNothing) {

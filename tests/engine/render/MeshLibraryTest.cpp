@@ -140,6 +140,14 @@ TEST_F(BadModels, StopWithOneLineNamingTheField) {
         {R"({"name": "a", "parts": [)", "is not valid JSON"},
         {R"({"name": "a", "parts": [{"shape": "box"}], "safeColours": {"#ff0000": "blue"}})", "a.safeColours.#ff0000"},
         {R"({"name": "a", "parts": [{"shape": "box"}], "safeColours": []})", "a.safeColours is not a table"},
+        {R"({"name": "a", "parts": [{"shape": "box"}], "far": [1]})", "a.far is not an object"},
+        {R"({"name": "a", "parts": [{"shape": "box"}], "far": {"parts": [{"shape": "box"}]}})", "a.far.beyond is not a depth"},
+        {R"({"name": "a", "parts": [{"shape": "box"}], "far": {"beyond": -1, "parts": [{"shape": "box"}]}})", "a.far.beyond"},
+        {R"({"name": "a", "parts": [{"shape": "box"}], "far": {"beyond": 9}})", "a.far.parts is missing"},
+        {R"({"name": "a", "parts": [{"shape": "box"}], "far": {"beyond": 9, "parts": [{"shape": "box"}], "near": 1}})",
+         "a.far.near is not a known field"},
+        {R"({"name": "a", "parts": [{"shape": "box"}], "far": {"beyond": 9, "parts": [{"shape": "blob"}]}})",
+         "a.far.parts[0].shape 'blob' is not a known shape"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -183,6 +191,26 @@ TEST_F(BadModels, SafeColoursBuildASecondMeshWithTheColoursSwapped) {
     EXPECT_TRUE(has(safe, blue));
     EXPECT_FALSE(has(safe, red));
     EXPECT_TRUE(has(safe, glm::vec3(1))) << "colours not in the table stay";
+}
+
+// A far version is a mesh of its own with the model's distance on the near one, and a model with
+// safe colours has a safe far version too.
+TEST_F(BadModels, AFarVersionIsAPlainerMeshOfItsOwn) {
+    ASSERT_EQ(LoadText(R"({"name": "disc", "safeColours": {"#ec3b2f": "#1f5fd0"},
+                         "parts": [{"shape": "cylinder", "segments": 24, "color": "#ec3b2f"}],
+                         "far": {"beyond": 30, "parts": [{"shape": "cylinder", "segments": 8, "color": "#ec3b2f"}]}})"),
+              "");
+    for (const std::string name : {std::string("disc"), SafeColoursName("disc")}) {
+        SCOPED_TRACE(name);
+        const int near = library.Find(name), far = library.Find(engine::render::FarName(name));
+        ASSERT_GE(near, 0);
+        ASSERT_GE(far, 0);
+        EXPECT_EQ(library.Get(near).farBeyond, 30);
+        EXPECT_EQ(library.Get(far).farBeyond, 0) << "a far version has no farther one";
+        EXPECT_LT(library.Get(far).indices.size(), library.Get(near).indices.size() / 2);
+        EXPECT_EQ(library.Get(far).vertices[0].color, library.Get(near).vertices[0].color);
+    }
+    EXPECT_EQ(library.Find(engine::render::FarName("disc@far")), -1);
 }
 
 } // namespace
