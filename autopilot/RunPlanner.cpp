@@ -30,6 +30,26 @@ struct Span {
     float from, to;  // seconds
 };
 
+// A plan passes through at most three lanes, and the one a lane change under way leaves.
+constexpr std::size_t kMostMoves = 2, kMostSpans = kMostMoves + 2;
+
+// Up to N values in place: a plan's lists, filled and cleared every frame.
+template <typename T, std::size_t N>
+class Few {
+public:
+    void push_back(const T& value) { items_.at(size_++) = value; }
+    void clear() { size_ = 0; }
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    const T& front() const { return items_[0]; }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + size_; }
+
+private:
+    std::array<T, N> items_{};
+    std::size_t size_ = 0;
+};
+
 struct Window {
     float from, to;
     Clearance clearance;
@@ -39,8 +59,8 @@ struct Window {
 struct Plan {
     int target = 0;
     float delay = 0;
-    std::vector<float> moveStarts;
-    std::vector<Span> spans;
+    Few<float, kMostMoves> moveStarts;
+    Few<Span, kMostSpans> spans;
     float cost = 0;
     float danger = std::numeric_limits<float>::infinity();
     Action firstVertical = Action::none;
@@ -144,16 +164,12 @@ struct TimedHazard {
     float from, to;
 };
 
-// A pickup within the horizon and in reach, with the second it reaches the hero.
-struct TimedPickup {
-    int lane;
-    float at;
-};
-
-// What every plan looks at, worked out once for all of them.
+// What every plan looks at, worked out once for all of them: the hazards within the horizon,
+// and per lane (-1, 0, 1) the seconds at which the pickups in reach there reach the hero, in
+// order (the pickups come sorted by depth).
 struct Ahead {
     std::vector<TimedHazard> hazards;
-    std::vector<TimedPickup> pickups;
+    std::array<std::vector<float>, 3> pickupTimes;
 };
 
 // The buffers a decision works in, kept from one frame to the next so deciding allocates
@@ -177,7 +193,7 @@ void Clear(Plan& plan, int target, float delay) {
 
 void TimeAhead(Ahead& timed, const TrackAhead& ahead, const HeroState& hero, const HeroTiming& t) {
     timed.hazards.clear();
-    timed.pickups.clear();
+    for (std::vector<float>& times : timed.pickupTimes) times.clear();
     // On a roof the hero is above whatever it would land on beside it.
     const bool onRoof = hero.y > 2.5f;
     for (const Hazard& h : ahead.hazards) {
@@ -189,9 +205,32 @@ void TimeAhead(Ahead& timed, const TrackAhead& ahead, const HeroState& hero, con
     }
     for (const Pickup& p : ahead.pickups) {
         const float at = TimeTo(p.z, 0, t);
-        if (at < 0 || at > kHorizon || p.y > hero.y + 2.6f) continue;
-        timed.pickups.push_back({p.lane, at});
+        if (at < 0 || at > kHorizon || p.y > hero.y + 2.6f || p.lane < -1 || p.lane > 1) continue;
+        timed.pickupTimes[static_cast<std::size_t>(p.lane + 1)].push_back(at);
     }
+}
+
+// The pickups the plan's spans pass through, each counted once: per lane, the spans in it
+// joined where they meet, and the sorted times within each joined stretch counted.
+int PickupsOnTheWay(const Plan& plan, const Ahead& ahead) {
+    int pickups = 0;
+    for (int lane = -1; lane <= 1; ++lane) {
+        const std::vector<float>& times = ahead.pickupTimes[static_cast<std::size_t>(lane + 1)];
+        if (times.empty()) continue;
+        std::array<Span, kMostSpans> stretches{};
+        std::size_t count = 0;
+        for (const Span& s : plan.spans)
+            if (s.lane == lane && s.from <= s.to) stretches[count++] = s;
+        for (std::size_t i = 1; i < count; ++i)  // by start
+            for (std::size_t j = i; j > 0 && stretches[j - 1].from > stretches[j].from; --j) std::swap(stretches[j - 1], stretches[j]);
+        for (std::size_t i = 0; i < count;) {
+            float from = stretches[i].from, to = stretches[i].to;
+            for (++i; i < count && stretches[i].from <= to; ++i) to = std::max(to, stretches[i].to);
+            pickups += static_cast<int>(std::upper_bound(times.begin(), times.end(), to) -
+                                        std::lower_bound(times.begin(), times.end(), from));
+        }
+    }
+    return pickups;
 }
 
 void Evaluate(Plan& plan, const Ahead& ahead, const HeroState& hero, const HeroTiming& t, Scratch& scratch) {
@@ -218,14 +257,7 @@ void Evaluate(Plan& plan, const Ahead& ahead, const HeroState& hero, const HeroT
     }
     int actions = 0;
     danger = std::min(danger, ScheduleVertical(windows, scratch.merged, plan, hero, t, actions));
-    int pickups = 0;
-    for (const auto& [lane, at] : ahead.pickups) {
-        for (const Span& s : plan.spans)
-            if (s.lane == lane && at >= s.from && at <= s.to) {
-                ++pickups;
-                break;
-            }
-    }
+    const int pickups = PickupsOnTheWay(plan, ahead);
     plan.danger = danger;
     const float moves = static_cast<float>(plan.moveStarts.size());
     plan.cost = 6 * moves + 1.5f * static_cast<float>(actions) - 2.0f * static_cast<float>(pickups) +

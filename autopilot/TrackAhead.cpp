@@ -52,23 +52,23 @@ Box WorldBox(const glm::mat4& m, const engine::Collider& collider, glm::vec3 hal
     if (slide) {
         slide->center = collider.center();
         slide->min = glm::vec2(out.min), slide->max = glm::vec2(out.max);
-        for (int side = 0; side < 4; ++side) slide->sides[side] = across[side & 1].z + up[side >> 1].z;
-        slide->depths = {m[2].z * low.z, m[2].z * high.z};
+        slide->sideLow = 1e30f, slide->sideHigh = -1e30f;
+        for (int side = 0; side < 4; ++side) {
+            const float sum = across[side & 1].z + up[side >> 1].z;
+            slide->sideLow = glm::min(slide->sideLow, sum), slide->sideHigh = glm::max(slide->sideHigh, sum);
+        }
+        const float depths[2] = {m[2].z * low.z, m[2].z * high.z};
+        slide->depthLow = glm::min(depths[0], depths[1]), slide->depthHigh = glm::max(depths[0], depths[1]);
     }
     return out;
 }
 
 // The box of WorldBox for the matrix the terms were kept from with its depth set to `z`:
-// across and up stay, each corner's depth is summed as there.
+// across and up stay, each corner's depth is summed as there. A rounded sum never falls as
+// one of its terms rises, so the least corner is the least side plus the least depth, and the
+// greatest likewise: the very floats the eight corners give.
 Box SlidBox(const SlideTerms& slide, float z) {
-    Box out{glm::vec3(slide.min, 1e30f), glm::vec3(slide.max, -1e30f)};
-    const float depth[2] = {slide.depths[0] + z, slide.depths[1] + z};
-    for (int corner = 0; corner < 8; ++corner) {
-        const float p = slide.sides[corner & 3] + depth[corner >> 2];
-        out.min.z = glm::min(out.min.z, p);
-        out.max.z = glm::max(out.max.z, p);
-    }
-    return out;
+    return {glm::vec3(slide.min, slide.sideLow + (slide.depthLow + z)), glm::vec3(slide.max, slide.sideHigh + (slide.depthHigh + z))};
 }
 
 // Rotation and scale exactly none: the matrix only moves things.
