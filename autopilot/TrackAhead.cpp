@@ -90,8 +90,11 @@ bool TrackReader::Kept(const Part& part, const engine::GameObject& segment, cons
 glm::mat4 TrackReader::Keep(Part& part, const engine::GameObject& segment, const glm::mat4& segmentWorld) {
     std::array<const engine::GameObject*, 8> chain{};  // the part first, the segment's child last
     int levels = 0;
+    // Brings the matrices of the part and every level above it up to date, so the chain below
+    // reads kept ones.
+    part.world = part.object->localToWorld();
     for (const engine::GameObject* at = part.object; at && at != &segment; at = at->parent()) {
-        if (levels == static_cast<int>(chain.size())) return part.levels = -1, part.object->localToWorld();
+        if (levels == static_cast<int>(chain.size())) return part.levels = -1, part.world;
         chain[static_cast<std::size_t>(levels++)] = at;
     }
     for (int i = levels - 1, term = 0; i >= 0; --i, ++term) {
@@ -99,7 +102,6 @@ glm::mat4 TrackReader::Keep(Part& part, const engine::GameObject& segment, const
         const glm::vec4 local = chain[static_cast<std::size_t>(i)]->localMatrix()[3];
         part.depthTerms[static_cast<std::size_t>(term)] = (parent[0].z * local.x + parent[1].z * local.y) + parent[2].z * local.z;
     }
-    part.world = part.object->localToWorld();
     part.version = part.object->transformVersionBelow(segment);
     part.segmentX = segmentWorld[3].x, part.segmentY = segmentWorld[3].y;
     part.levels = levels;
