@@ -61,6 +61,8 @@ struct Plan {
     float delay = 0;
     Few<float, kMostMoves> moveStarts;
     Few<Span, kMostSpans> spans;
+    int pickups = 0;
+    float least = 0;  // the least its cost can be: with no jump or roll asked for
     float cost = 0;
     float danger = std::numeric_limits<float>::infinity();
     Action firstVertical = Action::none;
@@ -174,9 +176,11 @@ struct Ahead {
 
 // The buffers a decision works in, kept from one frame to the next so deciding allocates
 // nothing once they have grown (the planner runs every frame).
+constexpr std::size_t kMostPlans = 3 * kDelays.size();
+
 struct Scratch {
     Ahead timed;
-    Plan best, candidate;
+    std::array<Plan, kMostPlans> plans;
     std::vector<Window> windows, merged;
 };
 
@@ -185,6 +189,8 @@ void Clear(Plan& plan, int target, float delay) {
     plan.delay = delay;
     plan.moveStarts.clear();
     plan.spans.clear();
+    plan.pickups = 0;
+    plan.least = 0;
     plan.cost = 0;
     plan.danger = std::numeric_limits<float>::infinity();
     plan.firstVertical = Action::none;
@@ -233,8 +239,25 @@ int PickupsOnTheWay(const Plan& plan, const Ahead& ahead) {
     return pickups;
 }
 
-void Evaluate(Plan& plan, const Ahead& ahead, const HeroState& hero, const HeroTiming& t, Scratch& scratch) {
+// A safe plan's cost: lane changes and actions cost, pickups gain, a later start and an outer
+// lane cost a little. Each term only adds, and a rounded sum never falls as a term rises, so
+// with no actions this is the least the plan can cost.
+float SafeCost(const Plan& plan, int actions) {
+    const float moves = static_cast<float>(plan.moveStarts.size());
+    return 6 * moves + 1.5f * static_cast<float>(actions) - 2.0f * static_cast<float>(plan.pickups) +
+           0.2f * (moves > 0 ? plan.delay : 0) + 0.3f * static_cast<float>(std::abs(plan.target));
+}
+
+// The plan's lanes over time and the pickups on its way, with the least it can cost.
+void Lay(Plan& plan, const Ahead& ahead, const HeroState& hero, const HeroTiming& t) {
     Occupy(plan, hero, t);
+    plan.pickups = PickupsOnTheWay(plan, ahead);
+    plan.least = SafeCost(plan, 0);
+}
+
+// What the obstacles on a laid plan's way ask for, and its cost: an unsafe plan costs more than
+// any safe one, the later its danger the less.
+void Evaluate(Plan& plan, const Ahead& ahead, const HeroState& hero, const HeroTiming& t, Scratch& scratch) {
     std::vector<Window>& windows = scratch.windows;
     windows.clear();
     float danger = std::numeric_limits<float>::infinity();
@@ -257,12 +280,8 @@ void Evaluate(Plan& plan, const Ahead& ahead, const HeroState& hero, const HeroT
     }
     int actions = 0;
     danger = std::min(danger, ScheduleVertical(windows, scratch.merged, plan, hero, t, actions));
-    const int pickups = PickupsOnTheWay(plan, ahead);
     plan.danger = danger;
-    const float moves = static_cast<float>(plan.moveStarts.size());
-    plan.cost = 6 * moves + 1.5f * static_cast<float>(actions) - 2.0f * static_cast<float>(pickups) +
-                0.2f * (moves > 0 ? plan.delay : 0) + 0.3f * static_cast<float>(std::abs(plan.target));
-    if (danger < kHorizon + 1) plan.cost = kUnsafe - 1000 * danger;
+    plan.cost = danger < kHorizon + 1 ? kUnsafe - 1000 * danger : SafeCost(plan, actions);
 }
 
 } // namespace
@@ -303,17 +322,36 @@ Decision Decide(const TrackAhead& ahead, const HeroState& hero, const HeroTiming
     if (hero.flying) return decision;
     thread_local Scratch scratch;
     TimeAhead(scratch.timed, ahead, hero, timing);
-    Plan& best = scratch.best;
-    bool haveBest = false;
+    std::size_t count = 0;
     for (int target = -1; target <= 1; ++target) {
         for (float delay : kDelays) {
             if (target == hero.lane && delay > 0) break;  // staying has no delay to vary
-            Plan& plan = scratch.candidate;
+            Plan& plan = scratch.plans[count++];
             Clear(plan, target, delay);
-            Evaluate(plan, scratch.timed, hero, timing, scratch);
-            if (!haveBest || plan.cost < best.cost) std::swap(best, plan), haveBest = true;
+            Lay(plan, scratch.timed, hero, timing);
         }
     }
+    // The cheapest plan wins, the first of equal ones. Looked at from the least cost up, a plan
+    // that cannot cost less than the best so far (or as little, coming after it) is passed over.
+    std::array<std::size_t, kMostPlans> order{};
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t j = i;
+        for (; j > 0 && scratch.plans[order[j - 1]].least > scratch.plans[i].least; --j) order[j] = order[j - 1];
+        order[j] = i;
+    }
+    std::size_t chosen = count;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = order[k];
+        Plan& plan = scratch.plans[i];
+        if (chosen < count) {
+            const float bar = scratch.plans[chosen].cost;
+            if (plan.least > bar || (plan.least == bar && i > chosen)) continue;
+        }
+        Evaluate(plan, scratch.timed, hero, timing, scratch);
+        if (chosen == count || plan.cost < scratch.plans[chosen].cost || (plan.cost == scratch.plans[chosen].cost && i < chosen))
+            chosen = i;
+    }
+    const Plan& best = scratch.plans[chosen];
     decision.targetLane = best.target;
     decision.danger = best.danger;
     const bool moveDue = !best.moveStarts.empty() && best.moveStarts.front() <= kFrameLength * 0.5f && hero.moveRemaining <= 0;
