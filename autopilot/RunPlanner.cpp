@@ -168,7 +168,7 @@ struct TimedHazard {
 
 // What every plan looks at, worked out once for all of them: the hazards within the horizon,
 // and per lane (-1, 0, 1) the seconds at which the pickups in reach there reach the hero, in
-// order (the pickups come sorted by depth).
+// order.
 struct Ahead {
     std::vector<TimedHazard> hazards;
     std::array<std::vector<float>, 3> pickupTimes;
@@ -214,6 +214,7 @@ void TimeAhead(Ahead& timed, const TrackAhead& ahead, const HeroState& hero, con
         if (at < 0 || at > kHorizon || p.y > hero.y + 2.6f || p.lane < -1 || p.lane > 1) continue;
         timed.pickupTimes[static_cast<std::size_t>(p.lane + 1)].push_back(at);
     }
+    for (std::vector<float>& times : timed.pickupTimes) std::sort(times.begin(), times.end());
 }
 
 // The pickups the plan's spans pass through, each counted once: per lane, the spans in it

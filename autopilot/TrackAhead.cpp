@@ -160,12 +160,15 @@ TrackAhead TrackReader::Read(const std::vector<engine::GameObject*>& segments, f
         const bool slides = IsTranslation(segmentWorld);
         const float segmentDepth = segmentWorld[3].z;
         for (Part& part : PartsOf(*segment)) {
+            // A kept part out of reach is passed over whether it shows or not: its collider
+            // need not be looked at.
+            const bool kept = slides && Kept(part, *segment, segmentWorld);
+            if (kept && OutOfReach(part, segmentDepth)) continue;
             if (!part.object->activeInHierarchy() || !part.collider->enabled()) continue;
             Box box;
             if (!slides) {
                 box = WorldBox(part.object->localToWorld(), *part.collider, part.half);
-            } else if (Kept(part, *segment, segmentWorld)) {
-                if (OutOfReach(part, segmentDepth)) continue;
+            } else if (kept) {
                 // The terms were kept by the Keep that made the part kept, from its matrix.
                 const float depth = SlidDepth(part, segmentDepth);
                 if (std::memcmp(&part.slide.center, &part.collider->center(), sizeof part.slide.center) == 0) {
@@ -227,9 +230,6 @@ TrackAhead TrackReader::Read(const std::vector<engine::GameObject*>& segments, f
     }
     std::sort(ahead.hazards.begin(), ahead.hazards.end(), [](const Hazard& a, const Hazard& b) {
         return a.zNear != b.zNear ? a.zNear < b.zNear : a.lane < b.lane;
-    });
-    std::sort(ahead.pickups.begin(), ahead.pickups.end(), [](const Pickup& a, const Pickup& b) {
-        return a.z != b.z ? a.z < b.z : a.lane < b.lane;
     });
     lastHazards_ = ahead.hazards.size(), lastPickups_ = ahead.pickups.size();
     return ahead;

@@ -42,7 +42,7 @@ struct Pickup {
 
 struct TrackAhead {
     std::vector<Hazard> hazards;   // sorted by zNear
-    std::vector<Pickup> pickups;   // sorted by z
+    std::vector<Pickup> pickups;   // in no particular order
 };
 
 struct ReadRules {
