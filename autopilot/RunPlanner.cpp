@@ -332,17 +332,15 @@ Decision Decide(const TrackAhead& ahead, const HeroState& hero, const HeroTiming
             Lay(plan, scratch.timed, hero, timing);
         }
     }
-    // The cheapest plan wins, the first of equal ones. Looked at from the least cost up, a plan
-    // that cannot cost less than the best so far (or as little, coming after it) is passed over.
-    std::array<std::size_t, kMostPlans> order{};
-    for (std::size_t i = 0; i < count; ++i) {
-        std::size_t j = i;
-        for (; j > 0 && scratch.plans[order[j - 1]].least > scratch.plans[i].least; --j) order[j] = order[j - 1];
-        order[j] = i;
-    }
+    // The cheapest plan wins, the first of equal ones. The one that may cost least is looked at
+    // first; after it, a plan that cannot cost less than the best so far (or as little, coming
+    // after it) is passed over.
+    std::size_t likeliest = 0;
+    for (std::size_t i = 1; i < count; ++i)
+        if (scratch.plans[i].least < scratch.plans[likeliest].least) likeliest = i;
     std::size_t chosen = count;
     for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t i = order[k];
+        const std::size_t i = k == 0 ? likeliest : k <= likeliest ? k - 1 : k;
         Plan& plan = scratch.plans[i];
         if (chosen < count) {
             const float bar = scratch.plans[chosen].cost;
