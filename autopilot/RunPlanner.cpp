@@ -30,6 +30,26 @@ struct Span {
     float from, to;  // seconds
 };
 
+// A plan passes through at most three lanes, and the one a lane change under way leaves.
+constexpr std::size_t kMostMoves = 2, kMostSpans = kMostMoves + 2;
+
+// Up to N values in place: a plan's lists, filled and cleared every frame.
+template <typename T, std::size_t N>
+class Few {
+public:
+    void push_back(const T& value) { items_.at(size_++) = value; }
+    void clear() { size_ = 0; }
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    const T& front() const { return items_[0]; }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + size_; }
+
+private:
+    std::array<T, N> items_{};
+    std::size_t size_ = 0;
+};
+
 struct Window {
     float from, to;
     Clearance clearance;
@@ -39,8 +59,10 @@ struct Window {
 struct Plan {
     int target = 0;
     float delay = 0;
-    std::vector<float> moveStarts;
-    std::vector<Span> spans;
+    Few<float, kMostMoves> moveStarts;
+    Few<Span, kMostSpans> spans;
+    int pickups = 0;
+    float least = 0;  // the least its cost can be: with no jump or roll asked for
     float cost = 0;
     float danger = std::numeric_limits<float>::infinity();
     Action firstVertical = Action::none;
@@ -144,23 +166,21 @@ struct TimedHazard {
     float from, to;
 };
 
-// A pickup within the horizon and in reach, with the second it reaches the hero.
-struct TimedPickup {
-    int lane;
-    float at;
-};
-
-// What every plan looks at, worked out once for all of them.
+// What every plan looks at, worked out once for all of them: the hazards within the horizon,
+// and per lane (-1, 0, 1) the seconds at which the pickups in reach there reach the hero, in
+// order.
 struct Ahead {
     std::vector<TimedHazard> hazards;
-    std::vector<TimedPickup> pickups;
+    std::array<std::vector<float>, 3> pickupTimes;
 };
 
 // The buffers a decision works in, kept from one frame to the next so deciding allocates
 // nothing once they have grown (the planner runs every frame).
+constexpr std::size_t kMostPlans = 3 * kDelays.size();
+
 struct Scratch {
     Ahead timed;
-    Plan best, candidate;
+    std::array<Plan, kMostPlans> plans;
     std::vector<Window> windows, merged;
 };
 
@@ -169,6 +189,8 @@ void Clear(Plan& plan, int target, float delay) {
     plan.delay = delay;
     plan.moveStarts.clear();
     plan.spans.clear();
+    plan.pickups = 0;
+    plan.least = 0;
     plan.cost = 0;
     plan.danger = std::numeric_limits<float>::infinity();
     plan.firstVertical = Action::none;
@@ -177,7 +199,7 @@ void Clear(Plan& plan, int target, float delay) {
 
 void TimeAhead(Ahead& timed, const TrackAhead& ahead, const HeroState& hero, const HeroTiming& t) {
     timed.hazards.clear();
-    timed.pickups.clear();
+    for (std::vector<float>& times : timed.pickupTimes) times.clear();
     // On a roof the hero is above whatever it would land on beside it.
     const bool onRoof = hero.y > 2.5f;
     for (const Hazard& h : ahead.hazards) {
@@ -189,13 +211,54 @@ void TimeAhead(Ahead& timed, const TrackAhead& ahead, const HeroState& hero, con
     }
     for (const Pickup& p : ahead.pickups) {
         const float at = TimeTo(p.z, 0, t);
-        if (at < 0 || at > kHorizon || p.y > hero.y + 2.6f) continue;
-        timed.pickups.push_back({p.lane, at});
+        if (at < 0 || at > kHorizon || p.y > hero.y + 2.6f || p.lane < -1 || p.lane > 1) continue;
+        timed.pickupTimes[static_cast<std::size_t>(p.lane + 1)].push_back(at);
     }
+    for (std::vector<float>& times : timed.pickupTimes) std::sort(times.begin(), times.end());
 }
 
-void Evaluate(Plan& plan, const Ahead& ahead, const HeroState& hero, const HeroTiming& t, Scratch& scratch) {
+// The pickups the plan's spans pass through, each counted once: per lane, the spans in it
+// joined where they meet, and the sorted times within each joined stretch counted.
+int PickupsOnTheWay(const Plan& plan, const Ahead& ahead) {
+    int pickups = 0;
+    for (int lane = -1; lane <= 1; ++lane) {
+        const std::vector<float>& times = ahead.pickupTimes[static_cast<std::size_t>(lane + 1)];
+        if (times.empty()) continue;
+        std::array<Span, kMostSpans> stretches{};
+        std::size_t count = 0;
+        for (const Span& s : plan.spans)
+            if (s.lane == lane && s.from <= s.to) stretches[count++] = s;
+        for (std::size_t i = 1; i < count; ++i)  // by start
+            for (std::size_t j = i; j > 0 && stretches[j - 1].from > stretches[j].from; --j) std::swap(stretches[j - 1], stretches[j]);
+        for (std::size_t i = 0; i < count;) {
+            float from = stretches[i].from, to = stretches[i].to;
+            for (++i; i < count && stretches[i].from <= to; ++i) to = std::max(to, stretches[i].to);
+            pickups += static_cast<int>(std::upper_bound(times.begin(), times.end(), to) -
+                                        std::lower_bound(times.begin(), times.end(), from));
+        }
+    }
+    return pickups;
+}
+
+// A safe plan's cost: lane changes and actions cost, pickups gain, a later start and an outer
+// lane cost a little. Each term only adds, and a rounded sum never falls as a term rises, so
+// with no actions this is the least the plan can cost.
+float SafeCost(const Plan& plan, int actions) {
+    const float moves = static_cast<float>(plan.moveStarts.size());
+    return 6 * moves + 1.5f * static_cast<float>(actions) - 2.0f * static_cast<float>(plan.pickups) +
+           0.2f * (moves > 0 ? plan.delay : 0) + 0.3f * static_cast<float>(std::abs(plan.target));
+}
+
+// The plan's lanes over time and the pickups on its way, with the least it can cost.
+void Lay(Plan& plan, const Ahead& ahead, const HeroState& hero, const HeroTiming& t) {
     Occupy(plan, hero, t);
+    plan.pickups = PickupsOnTheWay(plan, ahead);
+    plan.least = SafeCost(plan, 0);
+}
+
+// What the obstacles on a laid plan's way ask for, and its cost: an unsafe plan costs more than
+// any safe one, the later its danger the less.
+void Evaluate(Plan& plan, const Ahead& ahead, const HeroState& hero, const HeroTiming& t, Scratch& scratch) {
     std::vector<Window>& windows = scratch.windows;
     windows.clear();
     float danger = std::numeric_limits<float>::infinity();
@@ -218,19 +281,8 @@ void Evaluate(Plan& plan, const Ahead& ahead, const HeroState& hero, const HeroT
     }
     int actions = 0;
     danger = std::min(danger, ScheduleVertical(windows, scratch.merged, plan, hero, t, actions));
-    int pickups = 0;
-    for (const auto& [lane, at] : ahead.pickups) {
-        for (const Span& s : plan.spans)
-            if (s.lane == lane && at >= s.from && at <= s.to) {
-                ++pickups;
-                break;
-            }
-    }
     plan.danger = danger;
-    const float moves = static_cast<float>(plan.moveStarts.size());
-    plan.cost = 6 * moves + 1.5f * static_cast<float>(actions) - 2.0f * static_cast<float>(pickups) +
-                0.2f * (moves > 0 ? plan.delay : 0) + 0.3f * static_cast<float>(std::abs(plan.target));
-    if (danger < kHorizon + 1) plan.cost = kUnsafe - 1000 * danger;
+    plan.cost = danger < kHorizon + 1 ? kUnsafe - 1000 * danger : SafeCost(plan, actions);
 }
 
 } // namespace
@@ -271,17 +323,34 @@ Decision Decide(const TrackAhead& ahead, const HeroState& hero, const HeroTiming
     if (hero.flying) return decision;
     thread_local Scratch scratch;
     TimeAhead(scratch.timed, ahead, hero, timing);
-    Plan& best = scratch.best;
-    bool haveBest = false;
+    std::size_t count = 0;
     for (int target = -1; target <= 1; ++target) {
         for (float delay : kDelays) {
             if (target == hero.lane && delay > 0) break;  // staying has no delay to vary
-            Plan& plan = scratch.candidate;
+            Plan& plan = scratch.plans[count++];
             Clear(plan, target, delay);
-            Evaluate(plan, scratch.timed, hero, timing, scratch);
-            if (!haveBest || plan.cost < best.cost) std::swap(best, plan), haveBest = true;
+            Lay(plan, scratch.timed, hero, timing);
         }
     }
+    // The cheapest plan wins, the first of equal ones. The one that may cost least is looked at
+    // first; after it, a plan that cannot cost less than the best so far (or as little, coming
+    // after it) is passed over.
+    std::size_t likeliest = 0;
+    for (std::size_t i = 1; i < count; ++i)
+        if (scratch.plans[i].least < scratch.plans[likeliest].least) likeliest = i;
+    std::size_t chosen = count;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = k == 0 ? likeliest : k <= likeliest ? k - 1 : k;
+        Plan& plan = scratch.plans[i];
+        if (chosen < count) {
+            const float bar = scratch.plans[chosen].cost;
+            if (plan.least > bar || (plan.least == bar && i > chosen)) continue;
+        }
+        Evaluate(plan, scratch.timed, hero, timing, scratch);
+        if (chosen == count || plan.cost < scratch.plans[chosen].cost || (plan.cost == scratch.plans[chosen].cost && i < chosen))
+            chosen = i;
+    }
+    const Plan& best = scratch.plans[chosen];
     decision.targetLane = best.target;
     decision.danger = best.danger;
     const bool moveDue = !best.moveStarts.empty() && best.moveStarts.front() <= kFrameLength * 0.5f && hero.moveRemaining <= 0;

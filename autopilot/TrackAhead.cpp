@@ -52,23 +52,23 @@ Box WorldBox(const glm::mat4& m, const engine::Collider& collider, glm::vec3 hal
     if (slide) {
         slide->center = collider.center();
         slide->min = glm::vec2(out.min), slide->max = glm::vec2(out.max);
-        for (int side = 0; side < 4; ++side) slide->sides[side] = across[side & 1].z + up[side >> 1].z;
-        slide->depths = {m[2].z * low.z, m[2].z * high.z};
+        slide->sideLow = 1e30f, slide->sideHigh = -1e30f;
+        for (int side = 0; side < 4; ++side) {
+            const float sum = across[side & 1].z + up[side >> 1].z;
+            slide->sideLow = glm::min(slide->sideLow, sum), slide->sideHigh = glm::max(slide->sideHigh, sum);
+        }
+        const float depths[2] = {m[2].z * low.z, m[2].z * high.z};
+        slide->depthLow = glm::min(depths[0], depths[1]), slide->depthHigh = glm::max(depths[0], depths[1]);
     }
     return out;
 }
 
 // The box of WorldBox for the matrix the terms were kept from with its depth set to `z`:
-// across and up stay, each corner's depth is summed as there.
+// across and up stay, each corner's depth is summed as there. A rounded sum never falls as
+// one of its terms rises, so the least corner is the least side plus the least depth, and the
+// greatest likewise: the very floats the eight corners give.
 Box SlidBox(const SlideTerms& slide, float z) {
-    Box out{glm::vec3(slide.min, 1e30f), glm::vec3(slide.max, -1e30f)};
-    const float depth[2] = {slide.depths[0] + z, slide.depths[1] + z};
-    for (int corner = 0; corner < 8; ++corner) {
-        const float p = slide.sides[corner & 3] + depth[corner >> 2];
-        out.min.z = glm::min(out.min.z, p);
-        out.max.z = glm::max(out.max.z, p);
-    }
-    return out;
+    return {glm::vec3(slide.min, slide.sideLow + (slide.depthLow + z)), glm::vec3(slide.max, slide.sideHigh + (slide.depthHigh + z))};
 }
 
 // Rotation and scale exactly none: the matrix only moves things.
@@ -90,8 +90,11 @@ bool TrackReader::Kept(const Part& part, const engine::GameObject& segment, cons
 glm::mat4 TrackReader::Keep(Part& part, const engine::GameObject& segment, const glm::mat4& segmentWorld) {
     std::array<const engine::GameObject*, 8> chain{};  // the part first, the segment's child last
     int levels = 0;
+    // Brings the matrices of the part and every level above it up to date, so the chain below
+    // reads kept ones.
+    part.world = part.object->localToWorld();
     for (const engine::GameObject* at = part.object; at && at != &segment; at = at->parent()) {
-        if (levels == static_cast<int>(chain.size())) return part.levels = -1, part.object->localToWorld();
+        if (levels == static_cast<int>(chain.size())) return part.levels = -1, part.world;
         chain[static_cast<std::size_t>(levels++)] = at;
     }
     for (int i = levels - 1, term = 0; i >= 0; --i, ++term) {
@@ -99,7 +102,6 @@ glm::mat4 TrackReader::Keep(Part& part, const engine::GameObject& segment, const
         const glm::vec4 local = chain[static_cast<std::size_t>(i)]->localMatrix()[3];
         part.depthTerms[static_cast<std::size_t>(term)] = (parent[0].z * local.x + parent[1].z * local.y) + parent[2].z * local.z;
     }
-    part.world = part.object->localToWorld();
     part.version = part.object->transformVersionBelow(segment);
     part.segmentX = segmentWorld[3].x, part.segmentY = segmentWorld[3].y;
     part.levels = levels;
@@ -158,12 +160,15 @@ TrackAhead TrackReader::Read(const std::vector<engine::GameObject*>& segments, f
         const bool slides = IsTranslation(segmentWorld);
         const float segmentDepth = segmentWorld[3].z;
         for (Part& part : PartsOf(*segment)) {
+            // A kept part out of reach is passed over whether it shows or not: its collider
+            // need not be looked at.
+            const bool kept = slides && Kept(part, *segment, segmentWorld);
+            if (kept && OutOfReach(part, segmentDepth)) continue;
             if (!part.object->activeInHierarchy() || !part.collider->enabled()) continue;
             Box box;
             if (!slides) {
                 box = WorldBox(part.object->localToWorld(), *part.collider, part.half);
-            } else if (Kept(part, *segment, segmentWorld)) {
-                if (OutOfReach(part, segmentDepth)) continue;
+            } else if (kept) {
                 // The terms were kept by the Keep that made the part kept, from its matrix.
                 const float depth = SlidDepth(part, segmentDepth);
                 if (std::memcmp(&part.slide.center, &part.collider->center(), sizeof part.slide.center) == 0) {
@@ -225,9 +230,6 @@ TrackAhead TrackReader::Read(const std::vector<engine::GameObject*>& segments, f
     }
     std::sort(ahead.hazards.begin(), ahead.hazards.end(), [](const Hazard& a, const Hazard& b) {
         return a.zNear != b.zNear ? a.zNear < b.zNear : a.lane < b.lane;
-    });
-    std::sort(ahead.pickups.begin(), ahead.pickups.end(), [](const Pickup& a, const Pickup& b) {
-        return a.z != b.z ? a.z < b.z : a.lane < b.lane;
     });
     lastHazards_ = ahead.hazards.size(), lastPickups_ = ahead.pickups.size();
     return ahead;

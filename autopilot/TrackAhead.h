@@ -42,7 +42,7 @@ struct Pickup {
 
 struct TrackAhead {
     std::vector<Hazard> hazards;   // sorted by zNear
-    std::vector<Pickup> pickups;   // sorted by z
+    std::vector<Pickup> pickups;   // in no particular order
 };
 
 struct ReadRules {
@@ -55,13 +55,13 @@ struct ReadRules {
 };
 
 // What a collider's world box is summed from that does not change as its segment slides:
-// the box across and up, each corner's sum across and up in depth, and the depth column's
-// products (see TrackAhead.cpp).
+// the box across and up, the least and greatest of the corners' sums across and up in depth,
+// and of the depth column's products (see TrackAhead.cpp).
 struct SlideTerms {
     glm::vec3 center{0};  // the collider's centre they were worked out for
     glm::vec2 min{0}, max{0};
-    std::array<float, 4> sides{};
-    std::array<float, 2> depths{};
+    float sideLow = 0, sideHigh = 0;
+    float depthLow = 0, depthHigh = 0;
 };
 
 // Reads segments and keeps, per segment object, the list of its parts worth looking at (built

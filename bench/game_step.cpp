@@ -3,12 +3,14 @@
 // frame of the loop and, within it, every physics step (pushing moved objects, the simulation,
 // poses written back, contacts delivered). Prints per seed and as medians: microseconds per
 // 0.02 s step of the whole loop and of its physics, their ratio, and simulated seconds per wall
-// second. Each seed runs in a process of its own (the game starts once a process).
+// second, by the wall clock and by the process's CPU time (on a busy machine the second is the
+// steadier figure). Each seed runs in a process of its own (the game starts once a process).
 //
 //   bench_game_step [seeds=5] [seconds=180]
 #include <fmt/format.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -38,8 +40,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Figures {
-    double stepUs = 0, physicsUs = 0, speed = 0;
+    double stepUs = 0, physicsUs = 0, speed = 0, cpuSpeed = 0;
 };
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -69,10 +78,13 @@ Figures RunSeed(int seed, double seconds, const std::filesystem::path& data) {
     engine::SetFixedStart(engine::LocalDateTime{2026, 6, 1, 12, 0, 0});
     engine::HeadlessOptions options;
     options.seconds = seconds;
+    const double cpuBefore = CpuSeconds();
     const engine::HeadlessResult result = engine::RunHeadless(world->scene, store.get(), options, game);
+    const double cpu = CpuSeconds() - cpuBefore;
     const double steps = std::max(1.0, static_cast<double>(engine::Time().stepCount));
     const double wallUs = result.report["wall_ms"].get<double>() * 1000;
-    return {wallUs / steps, std::chrono::duration<double, std::micro>(physics).count() / steps, seconds / (wallUs / 1e6)};
+    return {wallUs / steps, std::chrono::duration<double, std::micro>(physics).count() / steps, seconds / (wallUs / 1e6),
+            seconds / std::max(cpu, 1e-6)};
 }
 
 // Runs this program on one seed, its log to /dev/null, and reads back the figures it prints.
@@ -95,7 +107,7 @@ std::optional<Figures> SpawnSeed(int seed, double seconds, const std::filesystem
     Figures f;
     FILE* in = std::fopen(out.c_str(), "r");
     if (!in) return std::nullopt;
-    const bool read = std::fscanf(in, "%lf %lf %lf", &f.stepUs, &f.physicsUs, &f.speed) == 3;
+    const bool read = std::fscanf(in, "%lf %lf %lf %lf", &f.stepUs, &f.physicsUs, &f.speed, &f.cpuSpeed) == 4;
     std::fclose(in);
     return read ? std::optional<Figures>(f) : std::nullopt;
 }
@@ -106,14 +118,14 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "--one") {
         engine::log::UseStandardError(false);  // the log apart from the figures
         const Figures f = RunSeed(std::stoi(argv[2]), std::stod(argv[3]), argv[4]);
-        fmt::print("{} {} {}\n", f.stepUs, f.physicsUs, f.speed);
+        fmt::print("{} {} {} {}\n", f.stepUs, f.physicsUs, f.speed, f.cpuSpeed);
         return 0;
     }
     const int seeds = argc > 1 ? std::stoi(argv[1]) : 5;
     const double seconds = argc > 2 ? std::stod(argv[2]) : 180;
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / fmt::format("game-step-bench-{}", getpid());
-    std::vector<double> whole, physics, ratio, speed;
-    fmt::print("{:>5} {:>10} {:>12} {:>7} {:>9}\n", "seed", "step us", "physics us", "ratio", "sim/wall");
+    std::vector<double> whole, physics, ratio, speed, cpuSpeed;
+    fmt::print("{:>5} {:>10} {:>12} {:>7} {:>9} {:>9}\n", "seed", "step us", "physics us", "ratio", "sim/wall", "sim/cpu");
     for (int seed = 1; seed <= seeds; ++seed) {
         const std::filesystem::path data = scratch / fmt::format("seed{}", seed);
         std::filesystem::create_directories(data);
@@ -123,12 +135,15 @@ int main(int argc, char** argv) {
             continue;
         }
         const Figures f = *run;
-        fmt::print("{:>5} {:>10.2f} {:>12.2f} {:>6.2f}x {:>8.0f}x\n", seed, f.stepUs, f.physicsUs, f.stepUs / f.physicsUs, f.speed);
+        fmt::print("{:>5} {:>10.2f} {:>12.2f} {:>6.2f}x {:>8.0f}x {:>8.0f}x\n", seed, f.stepUs, f.physicsUs, f.stepUs / f.physicsUs,
+                   f.speed, f.cpuSpeed);
         whole.push_back(f.stepUs), physics.push_back(f.physicsUs), ratio.push_back(f.stepUs / f.physicsUs), speed.push_back(f.speed);
+        cpuSpeed.push_back(f.cpuSpeed);
     }
     std::filesystem::remove_all(scratch);
     if (whole.empty()) return 1;
-    fmt::print("median: {:.2f} us a step, {:.2f} us of it physics: the whole step is {:.2f}x the physics step; {:.0f}x real time\n",
-               Median(whole), Median(physics), Median(ratio), Median(speed));
+    fmt::print("median: {:.2f} us a step, {:.2f} us of it physics: the whole step is {:.2f}x the physics step; {:.0f}x real time "
+               "({:.0f}x by CPU time)\n",
+               Median(whole), Median(physics), Median(ratio), Median(speed), Median(cpuSpeed));
     return 0;
 }

@@ -150,14 +150,14 @@ void ItemInformation::FixedUpdate() {
 }
 
 void ItemInformation::UpdateShowItems() {
-    if (!startNow || !checkShowItems || IsPulled()) return;
+    if (!startNow || !checkShowItems) return;
     const bool anyFlight = Modules::useJumper || Modules::useRocket || Modules::useCable;
     if (!heightItem && PoweredFlight()) return;
     if (heightItem && !anyFlight) return;
     const float z = gameObject().position().z;
     if (z > Modules::rangeShowCoin) return;
     const float heroZ = Modules::mainCharacter ? Modules::mainCharacter->position().z : 0.0f;
-    if (z <= heroZ) return;
+    if (z <= heroZ || IsPulled()) return;  // the component search last: most items wait far ahead
     if (Modules::reducedEffect < 2 && Modules::statusGame == StatusGame::play)
         if (HighItemsController* pool = PickupPool()) pool->PlayEffectCoin(gameObject());
     ShowChildren(gameObject(), true);

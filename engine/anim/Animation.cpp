@@ -13,7 +13,14 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip) {
     state.loop = clip->loop;
     state.clip = std::move(clip);
     const std::string name = state.clip->name;
-    states_[name] = std::move(state);
+    AnimationState& kept = states_[name];
+    std::erase(playing_, &kept);
+    kept = std::move(state);
+}
+
+void Animation::StartPlaying(AnimationState& state) {
+    if (!state.playing) playing_.push_back(&state);
+    state.playing = true;
 }
 
 bool Animation::HasClip(std::string_view name) const { return states_.find(name) != states_.end(); }
@@ -36,7 +43,8 @@ bool Animation::Play(std::string_view name) {
         s.weight = 0;
         s.fadeRate = 0;
     }
-    target->playing = true;
+    playing_.clear();
+    StartPlaying(*target);
     target->time = 0;
     target->weight = 1;
     current_ = std::string(name);
@@ -50,7 +58,7 @@ bool Animation::CrossFade(std::string_view name, float seconds) {
     for (auto& [key, s] : states_)
         if (&s != target) s.fadeRate = -1.0f / seconds;
     if (!target->playing || current_ != name) target->time = 0;
-    target->playing = true;
+    StartPlaying(*target);
     target->fadeRate = 1.0f / seconds;
     current_ = std::string(name);
     return true;
@@ -61,6 +69,7 @@ void Animation::Stop() {
         s.playing = false;
         s.weight = 0;
     }
+    playing_.clear();
 }
 
 bool Animation::IsPlaying(std::string_view name) const {
@@ -68,9 +77,7 @@ bool Animation::IsPlaying(std::string_view name) const {
     return s && s->playing;
 }
 
-bool Animation::isPlaying() const {
-    return std::any_of(states_.begin(), states_.end(), [](const auto& kv) { return kv.second.playing; });
-}
+bool Animation::isPlaying() const { return !playing_.empty(); }
 
 float Animation::ClipLength(std::string_view name) const {
     const AnimationState* s = State(name);
@@ -80,8 +87,9 @@ float Animation::ClipLength(std::string_view name) const {
 void Animation::Update() { Advance(Time().deltaTime); }
 
 void Animation::Advance(float seconds) {
-    for (auto& [_, s] : states_) {
-        if (!s.playing) continue;
+    // Each state moves on by itself: the order they are taken in changes nothing.
+    for (AnimationState* state : playing_) {
+        AnimationState& s = *state;
         s.time += seconds * s.speed;
         s.weight = std::clamp(s.weight + s.fadeRate * seconds, 0.0f, 1.0f);
         if (s.fadeRate < 0 && s.weight <= 0) {
@@ -96,6 +104,7 @@ void Animation::Advance(float seconds) {
             s.playing = false;  // a clip that plays once ends at its length
         }
     }
+    std::erase_if(playing_, [](const AnimationState* s) { return !s->playing; });
 }
 
 } // namespace engine

@@ -38,7 +38,7 @@ struct AnimationState {
     bool loop = false;
     float weight = 0;        // blend weight, 0..1
     float fadeRate = 0;      // weight change per second during a cross-fade
-    bool playing = false;
+    bool playing = false;    // set by the Animation only (it keeps a list of the playing ones)
     float length() const { return clip ? clip->length : 0; }
     float normalizedTime() const { return length() > 0 ? time / length() : 0; }
 };
@@ -68,7 +68,10 @@ public:
     void Advance(float seconds);
 
 private:
+    void StartPlaying(AnimationState& state);
     std::map<std::string, AnimationState, std::less<>> states_;
+    // The states that play: a frame moves only these on (a character has dozens of clips).
+    std::vector<AnimationState*> playing_;
     std::string current_;
 };
 

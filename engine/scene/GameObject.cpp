@@ -159,6 +159,7 @@ std::uint64_t GameObject::transformVersionBelow(const GameObject& ancestor) cons
 }
 
 glm::mat4 GameObject::localMatrix() const {
+    if (localVersion_ == ownVersion_) return localMatrix_;
     return glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
            glm::scale(glm::mat4(1), localScale_);
 }

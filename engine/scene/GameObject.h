@@ -86,7 +86,7 @@ public:
     glm::vec3 lossyScale() const;
     void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
 
-    glm::mat4 localMatrix() const;
+    glm::mat4 localMatrix() const;  // the kept one when the object has not moved since it was kept
     const glm::mat4& localToWorld() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
