@@ -2,7 +2,9 @@
 // given a cluster) PostgreSQL, at two table sizes, next to a bare cpp-httplib server that
 // answers "Done" to every POST: the ceiling of the HTTP layer on this machine.
 //   bench_score_server [--postgres "host=DIR user=NAME"] [--seconds S] [--clients N] [--rows A,B]
-// (scripts/postgres.sh start DIR prints such a connection string.)
+//                      [--compare EXECUTABLE]
+// (scripts/postgres.sh start DIR prints such a connection string.) --compare measures another
+// score-server executable (an earlier build) beside this build's, on the same tables.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -32,6 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
     std::string postgres;
+    std::string compare;
     double seconds = 3;
     int clients = 8;
     std::vector<long> rows{10000, 1000000};
@@ -142,11 +145,11 @@ void Preload(const std::string& db, long from, long rows) {
     }
 }
 
-void Report(const char* server, long rows, double posts, double bare, int port) {
+void Report(const std::string& server, long rows, double posts, double bare, int port) {
     const Latency world = BoardLatency(port, "/GetScoreQV.php", "");
     const Latency country = BoardLatency(port, "/GetScoreCountryQV.php", "&country=FR");
     const Latency race = BoardLatency(port, "/GetDataMultiplayerQV.php", "");
-    std::printf("%-10s %9ld %9.0f %5.0f%% %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f\n", server, rows, posts, 100 * posts / bare,
+    std::printf("%-16s %9ld %9.0f %5.0f%% %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f\n", server.c_str(), rows, posts, 100 * posts / bare,
                 world.median, world.p99, country.median, country.p99, race.median, race.p99);
     std::fflush(stdout);
 }
@@ -159,15 +162,21 @@ void Measure(const char* name, const std::string& db, const Options& options, do
         loaded = rows;
         std::fprintf(stderr, "%s: %ld rows loaded in %.1f s\n", name, rows,
                      std::chrono::duration<double>(Clock::now() - start).count());
-        score::ScoreServerProcess server({"--db", db, "--post-limit", "0", "--address-limit", "0", "--threads",
-                                          std::to_string(Workers(options))},
-                                         log);
-        if (!server.Running()) {
-            std::printf("%s: the server did not start (log %s)\n", name, log.c_str());
-            return;
+        std::vector<std::pair<std::string, std::string>> servers; // label, executable
+        if (!options.compare.empty()) servers.emplace_back(std::string(name) + " before", options.compare);
+        servers.emplace_back(name, SKYLINE_SCORE_SERVER);
+        for (const auto& [label, executable] : servers) {
+            http::ServerProcess server(executable,
+                                       {"--db", db, "--post-limit", "0", "--address-limit", "0", "--threads",
+                                        std::to_string(Workers(options))},
+                                       log);
+            if (!server.Running()) {
+                std::printf("%s: the server did not start (log %s)\n", label.c_str(), log.c_str());
+                return;
+            }
+            const double posts = PostsPerSecond(label.c_str(), server.Port(), options, rows);
+            Report(label, rows, posts, bare, server.Port());
         }
-        const double posts = PostsPerSecond(name, server.Port(), options, rows);
-        Report(name, rows, posts, bare, server.Port());
     }
 }
 
@@ -176,6 +185,7 @@ Options Parse(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
         if (flag == "--postgres") options.postgres = value;
+        if (flag == "--compare") options.compare = value;
         if (flag == "--seconds") options.seconds = std::stod(value);
         if (flag == "--clients") options.clients = std::stoi(value);
         if (flag == "--rows") {
@@ -214,9 +224,9 @@ int main(int argc, char** argv) {
 
     std::printf("%d clients, %.1f s of posts per figure; board latency over 2000 requests of 30 rows, ms\n",
                 options.clients, options.seconds);
-    std::printf("%-10s %9s %9s %6s %7s %7s %7s %7s %7s %7s\n", "server", "rows", "posts/s", "bare", "world50",
+    std::printf("%-16s %9s %9s %6s %7s %7s %7s %7s %7s %7s\n", "server", "rows", "posts/s", "bare", "world50",
                 "world99", "ctry50", "ctry99", "race50", "race99");
-    std::printf("%-10s %9s %9.0f %5.0f%%\n", "bare", "-", barePosts, 100.0);
+    std::printf("%-16s %9s %9.0f %5.0f%%\n", "bare", "-", barePosts, 100.0);
     Measure("sqlite", (dir / "scores.db").string(), options, barePosts, (dir / "sqlite.log").string());
     if (!options.postgres.empty()) {
         const std::string database = "bench_score_" + std::to_string(::getpid());

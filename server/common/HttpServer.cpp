@@ -82,6 +82,7 @@ public:
     bool is_writable() const override { return WaitReady(sock_, POLLOUT, Clock::now() + writeTimeout_); }
 
     ssize_t read(char* ptr, size_t size) override {
+        if (!out_.empty() && !Flush()) return -1; // an interim reply ("100 Continue") goes first
         if (start_ == end_) {
             // What has arrived is read at once; only an empty socket is waited for.
             ssize_t got = ::recv(sock_, buffer_, sizeof buffer_, MSG_DONTWAIT);
@@ -99,12 +100,25 @@ public:
         return static_cast<ssize_t>(n);
     }
 
+    // A reply is written in pieces (status and headers, then the body): they are gathered
+    // here and go out in one send, one packet for the client to take instead of two.
     ssize_t write(const char* ptr, size_t size) override {
-        // A reply fits the socket's buffer at once, unless the client stopped reading.
-        const ssize_t sent = ::send(sock_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return sent;
-        if (!is_writable()) return -1;
-        return ::send(sock_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        out_.append(ptr, size);
+        if (out_.size() >= kFlushBytes && !Flush()) return -1;
+        return static_cast<ssize_t>(size);
+    }
+
+    // Sends what was written; false when the client does not take it.
+    bool Flush() {
+        std::size_t sent = 0;
+        while (sent < out_.size()) {
+            const ssize_t n = Send(out_.data() + sent, out_.size() - sent);
+            if (n <= 0) break;
+            sent += static_cast<std::size_t>(n);
+        }
+        const bool all = sent == out_.size();
+        out_.clear();
+        return all;
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
@@ -120,8 +134,19 @@ public:
     socket_t socket() const override { return sock_; }
 
 private:
+    static constexpr std::size_t kFlushBytes = 16 * 1024;
+
+    ssize_t Send(const char* ptr, size_t size) {
+        // A reply fits the socket's buffer at once, unless the client stopped reading.
+        const ssize_t sent = ::send(sock_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return sent;
+        if (!is_writable()) return -1;
+        return ::send(sock_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+
     int sock_;
     std::chrono::milliseconds writeTimeout_;
+    std::string out_;
     Clock::time_point deadline_ = Clock::now();
     char buffer_[4096];
     std::size_t start_ = 0, end_ = 0;
@@ -283,8 +308,9 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
         bool closed = false;
         closeAfterReply = false;
         const bool last = served + 1 == limits_.requestsPerConnection;
-        if (!process_request(stream, last, closed, nullptr)) {
-            if (stream.PastDeadline())
+        const bool answered = process_request(stream, last, closed, nullptr);
+        if (!stream.Flush() || !answered) {
+            if (!answered && stream.PastDeadline())
                 spdlog::info("- - 408 {:.2f} ms (request not received in time)", MillisecondsSince(requestStart));
             break;
         }

@@ -38,6 +38,24 @@ void SqliteConnection::Prepare(std::span<const char* const> texts) {
 
 int SqliteConnection::Changes() const { return sqlite3_changes(db_); }
 
+void SqliteConnection::OnCommit(std::function<void(int pages)> committed) {
+    committed_ = std::move(committed);
+    sqlite3_wal_hook(
+        db_,
+        [](void* self, sqlite3*, const char*, int pages) {
+            static_cast<SqliteConnection*>(self)->committed_(pages);
+            return SQLITE_OK;
+        },
+        this);
+}
+
+std::pair<int, int> SqliteConnection::Checkpoint() {
+    int pages = 0, copied = 0;
+    const int status = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &pages, &copied);
+    if (status != SQLITE_OK && status != SQLITE_BUSY) Fail("checkpoint");
+    return {pages, copied};
+}
+
 void SqliteConnection::Fail(const char* step) const {
     throw Error(std::string("sqlite ") + step + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
 }

@@ -2,6 +2,7 @@
 // One SQLite connection and its prepared statements, for our servers' stores. Requests never
 // reach SQL text: a store names its statements once, by a small enum, and binds every value.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,6 +52,14 @@ public:
     // Rows changed by the last statement run.
     int Changes() const;
 
+    // Calls `committed` after each commit of this connection with the length of the
+    // write-ahead log in pages. This connection then leaves checkpoints to its owner.
+    void OnCommit(std::function<void(int pages)> committed);
+    // Copies what it can of the write-ahead log into the database without waiting for other
+    // connections (a passive checkpoint); returns the pages in the log and those copied so far.
+    // Once all are copied, the next write starts the log again from its beginning.
+    std::pair<int, int> Checkpoint();
+
     [[noreturn]] void Fail(const char* step) const;
 
 private:
@@ -76,6 +85,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::vector<sqlite3_stmt*> statements_;
+    std::function<void(int)> committed_;
 };
 
 // Column readers for the rows a Query hands out.
