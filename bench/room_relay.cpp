@@ -10,15 +10,17 @@
 // The clients send as independent devices would: each frame leaves at its own time, spread
 // evenly over the 0.1 s, never when the bench wakes for a received frame (that would line the
 // frames up with the server's turns). They live in one thread, in small groups of one network
-// host each, so a frame's send walks only its group, and between frames the bench sleeps.
+// host each, so a frame's send walks only its group, and between frames the bench sleeps. The
+// bench asks for the same short scheduler slices as the server.
 #include <enet/enet.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "server/room/ShortSlices.h"
 #include "server/room/wire/RoomWire.h"
 
 namespace {
@@ -112,7 +115,8 @@ public:
         address_.port = static_cast<enet_uint16>(port);
         for (std::size_t i = 0; i < clients_.size(); i += kClientsPerHost) {
             hosts_.push_back(enet_host_create(nullptr, kClientsPerHost, room_wire::kChannels, 0, 0));
-            sockets_.push_back({hosts_.back()->socket, POLLIN, 0});
+            epoll_event readable{EPOLLIN, {.u64 = hosts_.size() - 1}};
+            epoll_ctl(readable_, EPOLL_CTL_ADD, hosts_.back()->socket, &readable);
         }
         for (std::size_t i = 0; i < clients_.size(); ++i) {
             clients_[i].master = i % 2 == 0;
@@ -123,6 +127,7 @@ public:
         kill(server_, SIGTERM);
         waitpid(server_, nullptr, 0);
         for (ENetHost* host : hosts_) enet_host_destroy(host);
+        close(readable_);
     }
     RelayRun(const RelayRun&) = delete;
     RelayRun& operator=(const RelayRun&) = delete;
@@ -193,17 +198,17 @@ private:
     // Sleeps until a datagram arrives or `until`, then services the hosts that have one (and
     // every host once in a while, for the network library's own timers).
     void Wait(double until) {
-        const double seconds = until - Now();
-        if (seconds > 0) {
-            const auto nanoseconds = static_cast<long>(seconds * 1e9);
-            const timespec timeout{nanoseconds / 1'000'000'000, nanoseconds % 1'000'000'000};
-            ppoll(sockets_.data(), sockets_.size(), &timeout, nullptr);
-        }
+        const auto nanoseconds = std::max(0L, static_cast<long>((until - Now()) * 1e9));
+        const timespec timeout{nanoseconds / 1'000'000'000, nanoseconds % 1'000'000'000};
+        std::array<epoll_event, 64> events;
+        const int count = epoll_pwait2(readable_, events.data(), events.size(), &timeout, nullptr);
         const double now = Now();
-        const bool all = now >= nextServiceAll_;
-        if (all) nextServiceAll_ = now + kServiceInterval;
-        for (std::size_t h = 0; h < hosts_.size(); ++h)
-            if (all || (sockets_[h].revents & POLLIN)) Service(hosts_[h]);
+        if (now >= nextServiceAll_) {
+            nextServiceAll_ = now + kServiceInterval;
+            for (ENetHost* host : hosts_) Service(host);
+            return;
+        }
+        for (int e = 0; e < count; ++e) Service(hosts_[events[static_cast<std::size_t>(e)].data.u64]);
     }
 
     void Service(ENetHost* host) {
@@ -258,7 +263,7 @@ private:
     pid_t server_ = 0;
     ENetAddress address_{};
     std::vector<ENetHost*> hosts_;
-    std::vector<pollfd> sockets_;  // one a host, in the same order
+    const int readable_ = epoll_create1(0);  // the hosts' sockets; an event's data is the host's index
     std::vector<Client> clients_;
     std::size_t ready_ = 0;
     bool streaming_ = false;
@@ -289,6 +294,8 @@ int main(int argc, char** argv) {
         servers.push_back(std::string(argv[0]).substr(0, std::string(argv[0]).rfind('/') + 1) + "room-server");
     if (enet_initialize() != 0) return 1;
     prctl(PR_SET_TIMERSLACK, 1UL);  // frames leave at their times, not up to 50 us later
+    // The bench stands in for a thousand devices: its own waits for a CPU are not the relay's.
+    room_server::AskForShortSlices(std::chrono::microseconds(500));
     std::printf("room relay: %d pairs, %.0f s a run, %d round(s)\n", pairs, seconds, rounds);
     std::vector<std::vector<RunFigures>> runs(servers.size());
     for (int round = 1; round <= rounds; ++round) {
