@@ -142,6 +142,9 @@ int RunRoomHost(const HostOptions& options, const std::atomic<bool>& stop) {
         return 1;
     }
     host->maximumPacketSize = room_wire::kMaxFrame;
+    // The loop reads once a turn, so the socket holds what arrives in between: room for bursts
+    // from many peers at once (a picture alone is about 50 datagrams). The kernel caps the size.
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
     host->maximumWaitingData = 4 * room_wire::kMaxFrame;
     spdlog::info("room server listening on {}:{}", options.host, options.port);
 
