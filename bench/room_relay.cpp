@@ -1,9 +1,10 @@
 // bench_room_relay [pairs] [seconds] [rounds] [room-server...]: a room-server process on
 // loopback and `pairs` pairs of clients (default 500), each client streaming 10 live-view
 // frames a second (1 KiB) to its opponent through the server, for `seconds` (default 10).
-// Each run prints the relay latency (median, p99: send to receipt, same clock), the server's
-// CPU (share of one core and per relayed frame), the bench's own CPU, and how long each was
-// ready to run but waited for a CPU: on a busy machine that wait is in the latency too.
+// Each run prints the relay latency (median, p99: from the send to the frame's arrival in the
+// client's socket, by the kernel's receive stamp; and the p99 to the bench's reading it), the
+// server's CPU (share of one core and per relayed frame), the bench's own CPU, and how long each
+// was ready to run but waited for a CPU: on a busy machine the server's wait is in the latency.
 // Given servers (default: the room-server beside the bench), each round runs each of them once,
 // in turn, so two builds meet the same load; with more than one run a summary follows.
 //
@@ -13,7 +14,9 @@
 // host each, so a frame's send walks only its group, and between frames the bench sleeps. The
 // bench asks for the same short scheduler slices as the server.
 #include <enet/enet.h>
+#include <linux/sockios.h>
 #include <sys/epoll.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -27,6 +30,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "server/room/ShortSlices.h"
@@ -44,6 +48,28 @@ constexpr std::size_t kClientsPerHost = 50;
 constexpr double kServiceInterval = 0.005;  // every host is serviced at least this often
 
 double Now() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
+
+// The wall clock, which the kernel's receive stamps use: frames carry their send time in it.
+double WallNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// When each frame reached its client's socket (the kernel's receive stamp), by the send time it
+// carries at the start of its data, which is the end of the datagram. The network library hands
+// every datagram it reads to this hook; a frame that shared its datagram is not found here, and
+// counts from when the bench read it.
+std::unordered_map<double, double> arrivals;
+
+int NoteArrival(ENetHost* host, ENetEvent*) {
+    timespec stamp{};
+    if (host->receivedDataLength < kStreamBytes || ioctl(host->socket, SIOCGSTAMPNS, &stamp) != 0) return 0;
+    double sent = 0;
+    std::memcpy(&sent, host->receivedData + host->receivedDataLength - kStreamBytes, sizeof sent);
+    arrivals[sent] = static_cast<double>(stamp.tv_sec) + 1e-9 * static_cast<double>(stamp.tv_nsec);
+    return 0;  // the library goes on with the datagram as usual
+}
 
 // CPU seconds the process has used (user + system).
 double CpuSeconds(pid_t pid) {
@@ -72,7 +98,8 @@ struct ProcessSample {
 };
 
 struct RunFigures {
-    double median = 0, p99 = 0;  // ms
+    double median = 0, p99 = 0;  // ms, to the client's socket
+    double readP99 = 0;          // ms, to the bench's reading it
     double relayedShare = 0;
     double serverCpu = 0, benchCpu = 0;    // share of one core
     double serverUsPerFrame = 0;           // server CPU per relayed frame
@@ -111,10 +138,14 @@ public:
     RelayRun(const std::string& server, int pairs) : clients_(2 * static_cast<std::size_t>(pairs)) {
         const int port = 20000 + (getpid() + static_cast<int>(Now() * 7)) % 20000;
         server_ = StartServer(server, "127.0.0.1:" + std::to_string(port));
+        arrivals.clear();
         enet_address_set_host_ip(&address_, "127.0.0.1");
         address_.port = static_cast<enet_uint16>(port);
         for (std::size_t i = 0; i < clients_.size(); i += kClientsPerHost) {
             hosts_.push_back(enet_host_create(nullptr, kClientsPerHost, room_wire::kChannels, 0, 0));
+            hosts_.back()->intercept = NoteArrival;
+            timespec stamp{};  // the first ask turns the socket's receive stamps on
+            ioctl(hosts_.back()->socket, SIOCGSTAMPNS, &stamp);
             epoll_event readable{EPOLLIN, {.u64 = hosts_.size() - 1}};
             epoll_ctl(readable_, EPOLL_CTL_ADD, hosts_.back()->socket, &readable);
         }
@@ -165,7 +196,7 @@ public:
         for (std::size_t next = 0; Now() - start < seconds; Wait(clients_[next].nextFrame)) {
             for (Client* c = &clients_[next]; Now() >= c->nextFrame; c = &clients_[next]) {
                 c->nextFrame += kFrameInterval;
-                const double sent = Now();
+                const double sent = WallNow();
                 std::memcpy(c->streamFrame.data() + c->streamFrame.size() - kStreamBytes, &sent, sizeof sent);
                 SendBytes(*c, c->streamFrame, room_wire::kStreamChannel);
                 enet_host_flush(c->host);
@@ -178,13 +209,15 @@ public:
             return std::nullopt;
         }
         std::sort(latencies_.begin(), latencies_.end());
-        const auto percentile = [&](double p) {
-            return 1000 * latencies_[static_cast<std::size_t>(p * static_cast<double>(latencies_.size() - 1))];
+        std::sort(readLatencies_.begin(), readLatencies_.end());
+        const auto percentile = [](const std::vector<double>& sorted, double p) {
+            return 1000 * sorted[static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1))];
         };
         const double serverCpu = after.serverCpu - before.serverCpu;
         RunFigures figures;
-        figures.median = percentile(0.5);
-        figures.p99 = percentile(0.99);
+        figures.median = percentile(latencies_, 0.5);
+        figures.p99 = percentile(latencies_, 0.99);
+        figures.readP99 = percentile(readLatencies_, 0.99);
         figures.relayedShare = static_cast<double>(latencies_.size()) / (clients_.size() * seconds / kFrameInterval);
         figures.serverCpu = serverCpu / seconds;
         figures.benchCpu = (after.benchCpu - before.benchCpu) / seconds;
@@ -217,7 +250,7 @@ private:
             Client& c = *static_cast<Client*>(event.peer->data);
             if (event.type == ENET_EVENT_TYPE_CONNECT) Send(c, {Kind::hello, {std::string("bench")}});
             if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
-            const double at = Now();
+            const double at = WallNow();
             const auto frame = room_wire::Decode({event.packet->data, event.packet->dataLength});
             enet_packet_destroy(event.packet);
             if (frame) Received(c, *frame, at);
@@ -231,7 +264,12 @@ private:
             case Kind::stream: {
                 double sent = 0;
                 std::memcpy(&sent, room_wire::BytesAt(frame, 1)->data(), sizeof sent);
-                if (streaming_) latencies_.push_back(at - sent);
+                const auto arrival = arrivals.find(sent);
+                if (streaming_) {
+                    latencies_.push_back((arrival == arrivals.end() ? at : arrival->second) - sent);
+                    readLatencies_.push_back(at - sent);
+                }
+                if (arrival != arrivals.end()) arrivals.erase(arrival);
                 break;
             }
             case Kind::welcome:
@@ -267,14 +305,14 @@ private:
     std::vector<Client> clients_;
     std::size_t ready_ = 0;
     bool streaming_ = false;
-    std::vector<double> latencies_;
+    std::vector<double> latencies_, readLatencies_;  // to the socket, and to the bench's reading
     double nextServiceAll_ = 0;
 };
 
 void Print(const std::string& label, const RunFigures& f) {
-    std::printf("%s: relayed %.1f%%, latency median %.3f ms p99 %.3f ms, server %.1f%% of a core (%.1f us a frame), "
-                "bench %.1f%%, waited for a CPU: server %.0f ms bench %.0f ms\n",
-                label.c_str(), 100 * f.relayedShare, f.median, f.p99, 100 * f.serverCpu, f.serverUsPerFrame,
+    std::printf("%s: relayed %.1f%%, latency median %.3f ms p99 %.3f ms (read by the bench: p99 %.3f ms), server "
+                "%.1f%% of a core (%.1f us a frame), bench %.1f%%, waited for a CPU: server %.0f ms bench %.0f ms\n",
+                label.c_str(), 100 * f.relayedShare, f.median, f.p99, f.readP99, 100 * f.serverCpu, f.serverUsPerFrame,
                 100 * f.benchCpu, 1000 * f.serverWait, 1000 * f.benchWait);
 }
 
@@ -314,9 +352,10 @@ int main(int argc, char** argv) {
             for (const RunFigures& run : runs[s]) values.push_back(run.*field);
             return Median(values);
         };
-        std::printf("median of %zu runs, %s: latency median %.3f ms p99 %.3f ms, server %.1f%% of a core (%.1f us a "
-                    "frame), waited for a CPU: server %.0f ms\n",
+        std::printf("median of %zu runs, %s: latency median %.3f ms p99 %.3f ms (read by the bench: p99 %.3f ms), "
+                    "server %.1f%% of a core (%.1f us a frame), waited for a CPU: server %.0f ms\n",
                     runs[s].size(), servers[s].c_str(), median(&RunFigures::median), median(&RunFigures::p99),
+                    median(&RunFigures::readP99),
                     100 * median(&RunFigures::serverCpu), median(&RunFigures::serverUsPerFrame),
                     1000 * median(&RunFigures::serverWait));
     }
