@@ -3,7 +3,9 @@
 #include <enet/enet.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 #include <unordered_map>
 
 namespace room_server {
@@ -18,7 +20,7 @@ class EnetOutbox final : public Outbox {
 public:
     void Add(PeerId id, ENetPeer* peer) { peers_[id] = peer; }
     void Forget(PeerId id) { peers_.erase(id); }
-    void Send(PeerId id, std::uint8_t channel, const room_wire::Bytes& frame) override {
+    void Send(PeerId id, std::uint8_t channel, std::span<const std::uint8_t> frame) override {
         const auto found = peers_.find(id);
         if (found == peers_.end()) return;
         const enet_uint32 flags =
@@ -38,36 +40,42 @@ private:
     std::unordered_map<PeerId, ENetPeer*> peers_;
 };
 
+// ENet walks every peer slot of a host on each service call and flush, in use or not, and
+// gives a new connection the lowest free slot. So the host is shown only the slots up to the
+// highest one in use and kSpareSlots free ones above it; the slots left out are always free,
+// and the window is fitted once a turn, before the spare ones can run out (one service call
+// reads at most 256 datagrams, so at most 256 connections can begin in a turn).
+class PeerSlotWindow {
+public:
+    explicit PeerSlotWindow(ENetHost& host) : host_(host), capacity_(host.peerCount) { Fit(); }
+    ~PeerSlotWindow() { host_.peerCount = capacity_; }  // the host resets and frees all of them
+    PeerSlotWindow(const PeerSlotWindow&) = delete;
+    PeerSlotWindow& operator=(const PeerSlotWindow&) = delete;
+
+    void Fit() {
+        std::size_t used = host_.peerCount;
+        while (used > 0 && host_.peers[used - 1].state == ENET_PEER_STATE_DISCONNECTED) --used;
+        host_.peerCount = std::min(capacity_, used + kSpareSlots);
+    }
+
+private:
+    static constexpr std::size_t kSpareSlots = 256;
+    ENetHost& host_;
+    const std::size_t capacity_;
+};
+
 PeerId IdOf(const ENetPeer* peer) { return static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(peer->data)); }
 
-} // namespace
-
-int RunRoomHost(const HostOptions& options, const std::atomic<bool>& stop) {
-    if (enet_initialize() != 0) {
-        spdlog::error("the network library cannot start");
-        return 1;
-    }
-    ENetAddress address{};
-    if (enet_address_set_host_ip(&address, options.host.c_str()) != 0) {
-        spdlog::error("{} is not an IPv4 address", options.host);
-        return 1;
-    }
-    address.port = options.port;
-    ENetHost* host = enet_host_create(&address, options.maxPeers, room_wire::kChannels, 0, 0);
-    if (!host) {
-        spdlog::error("cannot listen on {}:{}", options.host, options.port);
-        return 1;
-    }
-    host->maximumPacketSize = room_wire::kMaxFrame;
-    host->maximumWaitingData = 4 * room_wire::kMaxFrame;
-    spdlog::info("room server listening on {}:{}", options.host, options.port);
-
+// The event loop, until `stop` is set.
+void Serve(ENetHost* host, const HostOptions& options, const std::atomic<bool>& stop) {
     EnetOutbox out;
     RoomServer server(out, options.limits);
+    PeerSlotWindow slots(*host);
     PeerId nextPeer = 1;
     while (!stop.load()) {
         ENetEvent event;
         int got = enet_host_service(host, &event, 5);
+        const auto turnStart = std::chrono::steady_clock::now();
         while (got > 0) {
             const double now = Seconds();
             switch (event.type) {
@@ -104,11 +112,43 @@ int RunRoomHost(const HostOptions& options, const std::atomic<bool>& stop) {
             got = enet_host_check_events(host, &event);
         }
         if (got < 0) spdlog::warn("the network library reported an error while serving");
-        // What the events queued goes out at the start of the next service call, before it
-        // reads or waits: a flush here would walk every peer slot once more for nothing.
         server.Tick(Seconds());
+        // Every service call and flush walks the peer slots, so a busy server that woke for
+        // each datagram would spend most of its time walking. It sends what the turn queued
+        // at once and then takes the datagrams that arrived in the rest of the turn together.
+        enet_host_flush(host);
+        slots.Fit();
+        std::this_thread::sleep_until(turnStart + options.turn);
     }
     spdlog::info("room server stopping: {} peers, {} rooms", server.peers(), server.rooms());
+}
+
+} // namespace
+
+int RunRoomHost(const HostOptions& options, const std::atomic<bool>& stop) {
+    if (enet_initialize() != 0) {
+        spdlog::error("the network library cannot start");
+        return 1;
+    }
+    ENetAddress address{};
+    if (enet_address_set_host_ip(&address, options.host.c_str()) != 0) {
+        spdlog::error("{} is not an IPv4 address", options.host);
+        return 1;
+    }
+    address.port = options.port;
+    ENetHost* host = enet_host_create(&address, options.maxPeers, room_wire::kChannels, 0, 0);
+    if (!host) {
+        spdlog::error("cannot listen on {}:{}", options.host, options.port);
+        return 1;
+    }
+    host->maximumPacketSize = room_wire::kMaxFrame;
+    // The loop reads once a turn, so the socket holds what arrives in between: room for bursts
+    // from many peers at once (a picture alone is about 50 datagrams). The kernel caps the size.
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
+    host->maximumWaitingData = 4 * room_wire::kMaxFrame;
+    spdlog::info("room server listening on {}:{}", options.host, options.port);
+
+    Serve(host, options, stop);
     enet_host_destroy(host);
     enet_deinitialize();
     return 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The room server's event loop on ENet: one host, two channels, frames to RoomServer.
 #include <atomic>
+#include <chrono>
 #include <string>
 
 #include "server/room/RoomServer.h"
@@ -12,6 +13,9 @@ struct HostOptions {
     unsigned short port = 0;
     std::size_t maxPeers = 4000;  // the network library allows 4095
     unsigned peerTimeoutMs = 5000;  // an unanswering connection counts as lost after this
+    // The loop turns at most once in this time: under load, datagrams wait up to one turn and
+    // are handled in batches; an idle server answers the first datagram at once.
+    std::chrono::microseconds turn{500};
     ServerLimits limits;
 };
 

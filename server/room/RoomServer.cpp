@@ -75,10 +75,10 @@ void RoomServer::Received(PeerId id, std::uint8_t channel, std::span<const std::
     if (!bucket.Take(now)) return Violation(id, peer, "over the rate limit");
     if (IsRoomRequest(frame->kind) && !peer.requests.Take(now)) return Violation(id, peer, "too many room requests");
     if (!peer.lobby && frame->kind != Kind::hello) return Violation(id, peer, "frame before the hello");
-    Handle(id, peer, *frame, now);
+    Handle(id, peer, *frame, data);
 }
 
-void RoomServer::Handle(PeerId id, Peer& peer, const Frame& frame, double) {
+void RoomServer::Handle(PeerId id, Peer& peer, const Frame& frame, std::span<const std::uint8_t> data) {
     switch (frame.kind) {
         case Kind::hello: {
             const std::string* version = room_wire::TextAt(frame, 0);
@@ -127,7 +127,7 @@ void RoomServer::Handle(PeerId id, Peer& peer, const Frame& frame, double) {
             if (!name) return Violation(id, peer, "bad template");
             return CreateObject(id, peer, *name);
         }
-        case Kind::stream: return Stream(id, peer, frame);
+        case Kind::stream: return Stream(id, peer, frame, data);
         case Kind::keepAlive: return;
         default: return Violation(id, peer, "unknown frame");
     }
@@ -231,18 +231,18 @@ void RoomServer::CreateObject(PeerId id, Peer& peer, const std::string& template
         Send(other, {Kind::objectCreated, {objectId, templateName, other == id ? 1 : 0}});
 }
 
-void RoomServer::Stream(PeerId id, Peer& peer, const Frame& frame) {
+void RoomServer::Stream(PeerId id, Peer& peer, const Frame& frame, std::span<const std::uint8_t> data) {
     const std::int32_t* objectId = room_wire::IntAt(frame, 0);
-    const room_wire::Bytes* data = room_wire::BytesAt(frame, 1);
-    if (!objectId || !data || frame.fields.size() != 2 || data->size() > room_wire::kMaxStreamFrame)
+    const room_wire::Bytes* picture = room_wire::BytesAt(frame, 1);
+    if (!objectId || !picture || frame.fields.size() != 2 || picture->size() > room_wire::kMaxStreamFrame)
         return Violation(id, peer, "bad stream frame");
     if (!peer.room) return Violation(id, peer, "stream outside a room");
     const auto object = peer.room->objects.find(*objectId);
     if (object == peer.room->objects.end() || object->second.owner != id)
         return Violation(id, peer, "stream from a non-owner");
-    const room_wire::Bytes bytes = room_wire::Encode(frame);
+    // The frame decoded to exactly these fields, so its bytes are what encoding it again would give.
     for (const PeerId other : peer.room->players)
-        if (other != id) out_.Send(other, room_wire::kStreamChannel, bytes);
+        if (other != id) out_.Send(other, room_wire::kStreamChannel, data);
 }
 
 void RoomServer::Refuse(PeerId id, Kind request, Refusal reason) {

@@ -23,7 +23,7 @@ using PeerId = std::uint32_t;
 class Outbox {
 public:
     virtual ~Outbox() = default;
-    virtual void Send(PeerId peer, std::uint8_t channel, const room_wire::Bytes& frame) = 0;
+    virtual void Send(PeerId peer, std::uint8_t channel, std::span<const std::uint8_t> frame) = 0;
     // Ends the connection; the server has already forgotten the peer.
     virtual void Disconnect(PeerId peer) = 0;
 };
@@ -69,13 +69,14 @@ private:
     using Lobby = std::map<std::string, std::unique_ptr<Room>>;
 
     void Violation(PeerId id, Peer& peer, const char* why);
-    void Handle(PeerId id, Peer& peer, const room_wire::Frame& frame, double now);
+    // `data` is the frame as it came, relayed as it is where the rules allow.
+    void Handle(PeerId id, Peer& peer, const room_wire::Frame& frame, std::span<const std::uint8_t> data);
     void CreateRoom(PeerId id, Peer& peer, const std::string& name);
     void JoinRoom(PeerId id, Peer& peer, Room* room, room_wire::Refusal missing);
     void LeaveRoom(PeerId id, Peer& peer, room_wire::LeftReason reason);
     void Relay(PeerId id, Peer& peer, const room_wire::Frame& frame);
     void CreateObject(PeerId id, Peer& peer, const std::string& templateName);
-    void Stream(PeerId id, Peer& peer, const room_wire::Frame& frame);
+    void Stream(PeerId id, Peer& peer, const room_wire::Frame& frame, std::span<const std::uint8_t> data);
     void Refuse(PeerId id, room_wire::Kind request, room_wire::Refusal reason);
     void Send(PeerId id, room_wire::Frame frame, std::uint8_t channel = room_wire::kReliableChannel);
     void SendRoomList(const std::string& lobby);

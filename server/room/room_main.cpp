@@ -3,9 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 
 #include "server/room/RoomHost.h"
+#include "server/room/ShortSlices.h"
 
 namespace {
 
@@ -25,12 +29,18 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--peer-timeout-ms", options.peerTimeoutMs, "a connection that stops answering is lost after this")
         ->check(CLI::Range(500u, 60000u));
+    unsigned turnUs = static_cast<unsigned>(options.turn.count());
+    cli.add_option("--turn-us", turnUs, "a busy server reads and relays once in this many microseconds")
+        ->check(CLI::Range(0u, 20000u));
     CLI11_PARSE(cli, argc, argv);
+    options.turn = std::chrono::microseconds(turnUs);
     if (!room_wire::ParseHostPort(listen, options.host, options.port)) {
         spdlog::error("--listen wants HOST:PORT, got \"{}\"", listen);
         return 2;
     }
     spdlog::set_pattern("[%l] %v");
+    if (!room_server::AskForShortSlices(std::chrono::microseconds(500)))
+        spdlog::info("the scheduler keeps its usual slices ({})", std::strerror(errno));
     std::signal(SIGINT, Stop);
     std::signal(SIGTERM, Stop);
     return room_server::RunRoomHost(options, stopRequested);

@@ -14,7 +14,7 @@ namespace {
 
 class NoOutbox final : public room_server::Outbox {
 public:
-    void Send(room_server::PeerId, std::uint8_t, const room_wire::Bytes& frame) override {
+    void Send(room_server::PeerId, std::uint8_t, std::span<const std::uint8_t> frame) override {
         if (!room_wire::Decode(frame)) std::abort();  // the server only sends frames it can read back
     }
     void Disconnect(room_server::PeerId) override {}

@@ -204,15 +204,89 @@ TEST_F(RoomServerTest, AbuseIsDroppedOrDisconnectedAndTheHonestPairRacesOn) {
     ASSERT_TRUE(server_.Running());
     // Streams are unreliable: on a busy machine a frame may be lost, so the master streams on
     // as a race would until one arrives.
-    bool arrived = false;
+    std::optional<Frame> arrived;
     for (int frame = 0; frame < 30 && !arrived; ++frame) {
         master.Send({Kind::stream, {object, Bytes(50, 9)}}, room_wire::kStreamChannel);
-        arrived = static_cast<bool>(guest.Next(Kind::stream, 100ms));
+        arrived = guest.Next(Kind::stream, 100ms);
     }
-    EXPECT_TRUE(arrived) << "the honest pair streams on";
+    ASSERT_TRUE(arrived) << "the honest pair streams on";
+    EXPECT_EQ(*room_wire::IntAt(*arrived, 0), object);
+    EXPECT_EQ(*room_wire::BytesAt(*arrived, 1), Bytes(50, 9));
     EXPECT_FALSE(master.Next(Kind::stream, 200ms));
     EXPECT_NE(Log().find("stream from a non-owner"), std::string::npos);
     EXPECT_NE(Log().find("disconnected for repeated violations"), std::string::npos);
+}
+
+// Clients on one network host that connect and say hello; they leave when it goes.
+class Crowd {
+public:
+    Crowd(unsigned short port, std::size_t size) : host_(enet_host_create(nullptr, size, room_wire::kChannels, 0, 0)) {
+        enet_address_set_host_ip(&address_, "127.0.0.1");
+        address_.port = port;
+    }
+    ~Crowd() {
+        for (std::size_t i = 0; i < host_->peerCount; ++i) enet_peer_disconnect_now(&host_->peers[i], 0);
+        enet_host_destroy(host_);
+    }
+    Crowd(const Crowd&) = delete;
+    Crowd& operator=(const Crowd&) = delete;
+
+    // Connects the clients a batch at a time (a burst of hundreds of handshakes overflows the
+    // sockets), each saying hello in a lobby of its own (so no room list goes to the whole
+    // crowd); answers how many were welcomed.
+    std::size_t ConnectAndHello(std::size_t batch) {
+        std::size_t welcomed = 0;
+        for (std::size_t connecting = 0; connecting < host_->peerCount; connecting += batch) {
+            const std::size_t end = std::min<std::size_t>(host_->peerCount, connecting + batch);
+            for (std::size_t i = connecting; i < end; ++i) enet_host_connect(host_, &address_, room_wire::kChannels, 0);
+            Serve([&](const ENetEvent& event) {
+                if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                    const std::string lobby = "crowd" + std::to_string(event.peer - host_->peers);
+                    const room_wire::Bytes hello = room_wire::Encode({Kind::hello, {lobby}});
+                    enet_peer_send(event.peer, 0, enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE));
+                }
+                if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                    const auto frame = room_wire::Decode({event.packet->data, event.packet->dataLength});
+                    if (frame && frame->kind == Kind::welcome) ++welcomed;
+                }
+                return welcomed == end;
+            });
+        }
+        return welcomed;
+    }
+
+private:
+    // Hands events to `done` until it answers true, for 10 s at most.
+    template <class Done>
+    void Serve(Done done) {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        ENetEvent event;
+        while (std::chrono::steady_clock::now() < end) {
+            for (int got = enet_host_service(host_, &event, 10); got > 0; got = enet_host_check_events(host_, &event)) {
+                const bool finished = done(event);
+                if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+                if (finished) return;
+            }
+        }
+    }
+    ENetHost* host_;
+    ENetAddress address_{};
+};
+
+// The server's network host walks only the connection slots in use and a few hundred spare
+// ones: a crowd larger than the spare ones is still served, and so is a second crowd once the
+// first has gone (the slots shrank back in between).
+TEST(RoomServerCrowd, HundredsOfConnectionsAreServedAndTheirSlotsServeAgain) {
+    testsupport::TempFolder folder("room-crowd");
+    ServerProcess server(folder.path() / "server.log");
+    constexpr std::size_t kCrowd = 600;
+    for (int round = 1; round <= 2; ++round) {
+        Crowd crowd(server.port(), kCrowd);
+        EXPECT_EQ(crowd.ConnectAndHello(100), kCrowd) << "round " << round;
+    }
+    RoomPeer late(server.port());
+    late.Send({Kind::hello, {std::string("v1.0")}});
+    EXPECT_TRUE(late.Next(Kind::welcome));
 }
 
 TEST(RoomServerIdle, APeerThatSaysNothingIsDisconnected) {
