@@ -86,7 +86,7 @@ void RoomServer::Handle(PeerId id, Peer& peer, const Frame& frame, std::span<con
                 return Violation(id, peer, "bad hello");
             peer.lobby = *version;
             Send(id, {Kind::welcome, {*version}});
-            changedLobbies_.insert(*version);  // the newcomer gets the list with the others
+            waitingForList_.push_back(id);
             return;
         }
         case Kind::createRoom: {
@@ -187,6 +187,7 @@ void RoomServer::LeaveRoom(PeerId id, Peer& peer, room_wire::LeftReason reason) 
     // The one who stays becomes the master.
     for (const PeerId other : room->players) Send(other, {Kind::playerLeft, {1}});
     changedLobbies_.insert(room->lobby);
+    waitingForList_.push_back(id);  // back in the lobby, it missed the changes made meanwhile
     if (room->players.empty()) lobbies_[room->lobby].erase(room->name);
 }
 
@@ -251,7 +252,7 @@ void RoomServer::Refuse(PeerId id, Kind request, Refusal reason) {
 
 void RoomServer::Send(PeerId id, Frame frame, std::uint8_t channel) { out_.Send(id, channel, room_wire::Encode(frame)); }
 
-void RoomServer::SendRoomList(const std::string& lobbyName) {
+room_wire::Bytes RoomServer::RoomList(const std::string& lobbyName) {
     Frame list{Kind::roomList, {0}};
     std::int32_t count = 0;
     for (const auto& [name, room] : lobbies_[lobbyName]) {
@@ -261,9 +262,34 @@ void RoomServer::SendRoomList(const std::string& lobbyName) {
         ++count;
     }
     list.fields[0] = count;
-    const room_wire::Bytes bytes = room_wire::Encode(list);
-    for (const auto& [id, peer] : peers_)
-        if (peer.lobby == lobbyName && !peer.room) out_.Send(id, room_wire::kReliableChannel, bytes);
+    return room_wire::Encode(list);
+}
+
+void RoomServer::SendRoomLists() {
+    // A lobby's waiting peers hear its list again only when the list itself changed (a crowd
+    // arriving in a lobby would otherwise have every newcomer resend it to all the others);
+    // a peer that arrives or comes back from a room gets it on its own.
+    std::set<std::string> broadcast;
+    for (const std::string& lobby : changedLobbies_) {
+        room_wire::Bytes bytes = RoomList(lobby);
+        room_wire::Bytes& sent = sentLists_[lobby];
+        if (bytes == sent) continue;
+        sent = std::move(bytes);
+        broadcast.insert(lobby);
+        for (const auto& [id, peer] : peers_)
+            if (peer.lobby == lobby && !peer.room) out_.Send(id, room_wire::kReliableChannel, sent);
+    }
+    changedLobbies_.clear();
+    for (const PeerId id : waitingForList_) {
+        const auto found = peers_.find(id);
+        if (found == peers_.end() || found->second.room || !found->second.lobby) continue;
+        const std::string& lobby = *found->second.lobby;
+        if (broadcast.contains(lobby)) continue;
+        room_wire::Bytes& sent = sentLists_[lobby];
+        if (sent.empty()) sent = RoomList(lobby);
+        out_.Send(id, room_wire::kReliableChannel, sent);
+    }
+    waitingForList_.clear();
 }
 
 void RoomServer::Tick(double now) {
@@ -278,8 +304,7 @@ void RoomServer::Tick(double now) {
             out_.Disconnect(id);
         }
     }
-    for (const std::string& lobby : changedLobbies_) SendRoomList(lobby);
-    changedLobbies_.clear();
+    SendRoomLists();
 }
 
 } // namespace room_server

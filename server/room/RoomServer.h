@@ -79,7 +79,8 @@ private:
     void Stream(PeerId id, Peer& peer, const room_wire::Frame& frame, std::span<const std::uint8_t> data);
     void Refuse(PeerId id, room_wire::Kind request, room_wire::Refusal reason);
     void Send(PeerId id, room_wire::Frame frame, std::uint8_t channel = room_wire::kReliableChannel);
-    void SendRoomList(const std::string& lobby);
+    room_wire::Bytes RoomList(const std::string& lobby);
+    void SendRoomLists();
     bool IsMaster(PeerId id, const Peer& peer) const { return peer.room && peer.room->players.front() == id; }
 
     Outbox& out_;
@@ -87,6 +88,8 @@ private:
     std::unordered_map<PeerId, Peer> peers_;
     std::map<std::string, Lobby> lobbies_;
     std::set<std::string> changedLobbies_;
+    std::map<std::string, room_wire::Bytes> sentLists_;  // the list each lobby's waiting peers last heard
+    std::vector<PeerId> waitingForList_;                 // arrived in a lobby, or back from a room, this turn
     std::uint64_t roomsCreated_ = 0;
     std::int32_t nextObject_ = 1;
     double lastIdleCheck_ = 0;

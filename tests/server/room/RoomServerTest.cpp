@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "tests/server/room/RoomPeer.h"
@@ -71,6 +72,28 @@ TEST_F(RoomServerTest, NamedRoomsRefuseDuplicatesFullAndClosedRoomsAndListOnlyOp
     c.Send({Kind::joinRandom, {}});
     EXPECT_EQ(RefusalOf(c), static_cast<int>(Refusal::noOpenRoom));
     EXPECT_NE(Log().find("close from a non-master"), std::string::npos);
+}
+
+TEST_F(RoomServerTest, WaitingPeersHearTheRoomListWhenItChangesAndNewcomersAndLeaversOnTheirOwn) {
+    RoomPeer waiting(server_.port()), master(server_.port()), guest(server_.port());
+    waiting.Hello();
+    EXPECT_EQ(waiting.LatestRoomList(), std::vector<std::string>{}) << "a newcomer hears the list at once";
+    std::vector<std::unique_ptr<RoomPeer>> crowd;
+    for (int i = 0; i < 4; ++i) {
+        crowd.push_back(std::make_unique<RoomPeer>(server_.port()));
+        crowd.back()->Hello();
+        EXPECT_EQ(crowd.back()->LatestRoomList(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(waiting.LatestRoomList(), std::nullopt) << "newcomers change nothing a waiting peer sees";
+
+    Pair(master, guest, "Delta");
+    EXPECT_EQ(waiting.LatestRoomList(), std::vector<std::string>{"Delta 2/2"});
+    master.Send({Kind::closeRoom, {}});
+    EXPECT_EQ(waiting.LatestRoomList(), std::vector<std::string>{});
+    guest.Send({Kind::leaveRoom, {}});
+    ASSERT_TRUE(guest.Next(Kind::roomLeft));
+    EXPECT_EQ(guest.LatestRoomList(), std::vector<std::string>{}) << "back in the lobby, the leaver hears the list";
+    EXPECT_EQ(waiting.LatestRoomList(), std::nullopt) << "a closed room's guest leaving changes no list";
 }
 
 TEST_F(RoomServerTest, RandomJoinTakesTheOldestOpenRoomWithOnePlayerAndUnnamedRoomsGetUniqueNames) {
