@@ -49,6 +49,23 @@ public:
         Query(which, [](sqlite3_stmt*) {}, values...);
     }
 
+    // Runs `work` between the store's prepared BEGIN and COMMIT; when it throws, rolls back
+    // and throws on.
+    template <typename Which, typename Work> void Transaction(Which begin, Which commit, Which rollback, Work&& work) {
+        Run(begin);
+        try {
+            work();
+            Run(commit);
+        } catch (const Error&) {
+            try {
+                Run(rollback);
+            } catch (const Error&) {
+                // The transaction may already be gone; the next BEGIN says if it is not.
+            }
+            throw;
+        }
+    }
+
     // Rows changed by the last statement run.
     int Changes() const;
 

@@ -41,8 +41,7 @@ public:
 
     void Apply(std::span<const ScoreRow> rows, std::int64_t nowMicros) override {
         checkpoints_->BeforeWrite();
-        writer_.Run(Statement::begin);
-        try {
+        writer_.Transaction(Statement::begin, Statement::commit, Statement::rollback, [&] {
             for (const ScoreRow& row : rows) {
                 writer_.Run(Statement::postNew, row.device, row.name, row.avatar, row.country, row.score, nowMicros,
                             row.win, row.lose, row.fail);
@@ -51,15 +50,7 @@ public:
                 writer_.Run(Statement::postBest, row.score, nowMicros, row.device);
                 writer_.Run(Statement::postRaces, row.win, row.lose, row.fail, row.device);
             }
-            writer_.Run(Statement::commit);
-        } catch (const StoreError&) {
-            try {
-                writer_.Run(Statement::rollback);
-            } catch (const StoreError&) {
-                // The transaction may already be gone; the next BEGIN says if it is not.
-            }
-            throw;
-        }
+        });
     }
 
     std::vector<BoardRow> Read(Board board, std::string_view country, int limit) override {

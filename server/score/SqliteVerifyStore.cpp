@@ -90,18 +90,7 @@ public:
 
 private:
     template <typename Work> void Transaction(Work&& work) {
-        writer_.Run(Statement::begin);
-        try {
-            work();
-            writer_.Run(Statement::commit);
-        } catch (const StoreError&) {
-            try {
-                writer_.Run(Statement::rollback);
-            } catch (const StoreError&) {
-                // The transaction may already be gone; the next BEGIN says if it is not.
-            }
-            throw;
-        }
+        writer_.Transaction(Statement::begin, Statement::commit, Statement::rollback, work);
     }
 
     std::string take_;
