@@ -225,7 +225,8 @@ std::optional<engine::web::ChannelReply> ReadReply(std::string_view fields) {
     engine::web::ChannelReply reply;
     const auto [frame, afterFrame] = SplitKeyValue(fields);
     const auto [channel, afterChannel] = SplitKeyValue(afterFrame);
-    const auto [status, text] = SplitKeyValue(afterChannel);
+    const auto [statusWord, text] = SplitKeyValue(afterChannel);
+    const std::string_view status = statusWord;  // a binding no lambda may capture
     if (!ReadNumber(frame, reply.frame) || reply.frame < 0) return std::nullopt;
     if (channel.empty() || channel.size() > 32 || !std::all_of(channel.begin(), channel.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
         return std::nullopt;
