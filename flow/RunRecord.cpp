@@ -13,6 +13,7 @@
 #include "engine/input/InputRecording.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/GameObject.h"
+#include "engine/web/ReplyChannels.h"
 
 namespace run_record {
 namespace {
@@ -33,6 +34,8 @@ struct LiveRecord {
 struct ReplayRun {
     std::optional<Record> pending;  // taken in at the next Begin
     std::unique_ptr<engine::input::ScriptPlayer> player;
+    std::vector<engine::web::ChannelReply> replies;
+    std::size_t nextReply = 0;
     std::int64_t firstFrame = 0;
     std::int64_t length = 0;
     std::uint64_t trail = kTrailStart;
@@ -82,6 +85,8 @@ void Begin() {
         Modules::UpdateValueSensitivity();
         Modules::UpdateReducedEffect();
         replay.player = std::make_unique<engine::input::ScriptPlayer>(engine::input::ParseScript(record.input, {}, engine::input::kRecordedOffScreen).lines);
+        replay.replies = record.replies;
+        replay.nextReply = 0;
         replay.firstFrame = FirstFrame();
         replay.length = record.frames;
         replay.trail = kTrailStart;
@@ -104,6 +109,7 @@ void Begin() {
     live.trail = kTrailStart;
     live.recording = true;
     engine::input::StartRecording(static_cast<std::uint64_t>(live.firstFrame), kMaxEvents);
+    engine::web::StartReplyCapture(static_cast<std::uint64_t>(live.firstFrame), kMaxReplies, kMaxReplyBytes);
 }
 
 const Record* Finish() {
@@ -124,13 +130,15 @@ const Record* Finish() {
     if (!live.recording) return nullptr;
     live.recording = false;
     engine::input::StopRecording();
-    // A run whose input overflowed the bound cannot be replayed: it has no record.
-    if (engine::input::RecordingOverflowed()) return nullptr;
+    engine::web::StopReplyCapture();
+    // A run whose input or replies overflowed their bounds cannot be replayed: it has no record.
+    if (engine::input::RecordingOverflowed() || engine::web::ReplyCaptureOverflowed()) return nullptr;
     Record& r = live.record;
     r.frames = frames - live.firstFrame;
     r.score = saved_forms::RoundToInt(Modules::scorePlayer);
     r.coins = Modules::coinPlayer;
     r.runHash = live.trail;
+    r.replies = engine::web::CapturedReplies();
     const engine::device::ScreenSize screen = engine::device::Screen();
     r.input = engine::input::RecordedScript({static_cast<float>(screen.width), static_cast<float>(screen.height)});
     if (r.frames > kMaxFrames) return nullptr;
@@ -153,12 +161,16 @@ const std::optional<Record>& LastRecord() { return LiveState().last; }
 void ReplayNext(Record record) {
     ReplayState() = ReplayRun{};
     ReplayState().pending = std::move(record);
+    engine::web::TakeOnlyRecordedReplies();
 }
 
 void ReplayFrame() {
     ReplayRun& replay = ReplayState();
     if (!replay.player || replay.outcome.ended) return;
     const std::int64_t offset = RecordFrame() - replay.firstFrame;
+    // The replies the live run took in this frame's web poll, which follows.
+    while (replay.nextReply < replay.replies.size() && replay.replies[replay.nextReply].frame <= offset)
+        engine::web::HandRecorded(replay.replies[replay.nextReply++]);
     const engine::device::ScreenSize screen = engine::device::Screen();
     // Half a frame past the frame's own time: a line written to three decimals fires in the
     // frame it was taken in.

@@ -3,7 +3,8 @@
 // before a run (the main page's ResetGame) to the run's game over: the game's version, the
 // random generator's state and the physics steps' phase at the reset, the saved values that
 // change a run (upgrade levels, hero and board, item counts, the guide, the track position it
-// resumes), and every input event with its frame, as input-script lines. The outcome (score,
+// resumes), every input event with its frame, as input-script lines, and every web reply that
+// reached the run (engine/web/ReplyChannels.h) with its frame. The outcome (score,
 // coins, frames, and a hash of the run's course) closes it, so a replay can be compared with it.
 //
 // A replay starts a fresh headless game; at its first reset it takes the record's state and
@@ -39,7 +40,8 @@ struct Outcome {
 };
 // The next Begin takes this record in instead of starting one.
 void ReplayNext(Record record);
-// Once a frame, before the game reads input: pushes the record's events due in this frame.
+// Once a frame, before the game reads input: pushes the record's events due in this frame and
+// hands its replies of this frame to their channels.
 void ReplayFrame();
 const Outcome& ReplayOutcome();
 // The replay is over: its run ended, or it ran past the record's length without ending.

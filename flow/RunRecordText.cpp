@@ -76,22 +76,52 @@ void ShowAdvert(std::string_view text) {
 
 const StateAccess kAdvertOnView{AdvertOnView, CheckAdvert, ShowAdvert};
 
-// The mission and challenge in use (downloaded from the score service, so a replay without it
-// must take them from the record): a record line each, any text without line breaks or other
-// control characters (their names may hold blanks, their words any script).
-template <std::string* Offer> std::string OfferInUse() { return *Offer; }
-bool CheckOffer(std::string_view text) {
-    return text.size() <= 4096 &&
-           std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7f; });
+// Texts from the web (offers, replies) are any bytes but line breaks: a record writes their
+// control characters and '%' as "%XX", and reads back only texts written so.
+std::string EscapeText(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < ' ' || byte == 0x7f || c == '%') out += fmt::format("%{:02X}", byte);
+        else out += c;
+    }
+    return out;
 }
-template <std::string* Offer> void TakeOffer(std::string_view text) { *Offer = std::string(text); }
-const StateAccess kMissionInUse{OfferInUse<&Modules::dataMissionsUse>, CheckOffer, TakeOffer<&Modules::dataMissionsUse>};
-const StateAccess kChallengeInUse{OfferInUse<&Modules::dataChallengeUse>, CheckOffer,
-                                  TakeOffer<&Modules::dataChallengeUse>};
+
+std::optional<std::string> UnescapeText(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < ' ' || byte == 0x7f) return std::nullopt;
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        unsigned value = 0;
+        const char* digits = text.data() + i + 1;
+        if (i + 2 >= text.size() || std::from_chars(digits, digits + 2, value, 16).ptr != digits + 2) return std::nullopt;
+        out += static_cast<char>(value);
+        i += 2;
+    }
+    return out;
+}
+
+// The offers the game holds (downloaded from the score service: the mission and challenge in
+// use, the ones last offered and last completed), so a replay without the service takes them
+// from the record.
+template <std::string* Offer> std::string OfferText() { return EscapeText(*Offer); }
+bool CheckOffer(std::string_view text) {
+    const std::optional<std::string> offer = UnescapeText(text);
+    return offer && offer->size() <= kMaxReplyBytes;
+}
+template <std::string* Offer> void TakeOffer(std::string_view text) { *Offer = UnescapeText(text).value_or(""); }
+template <std::string* Offer> const StateAccess kOffer{OfferText<Offer>, CheckOffer, TakeOffer<Offer>};
+
 struct StateField {
     std::string_view name;
     StateSlot field;
     int least = 0, most = std::numeric_limits<int>::max();  // bounds of an int field
+    bool required = true;  // false: records made before the field was kept may leave it out
 };
 const StateField kState[] = {
     {"totalKey", &Modules::totalKey},
@@ -121,8 +151,17 @@ const StateField kState[] = {
     {"pointHeroTerrain", &Modules::pointHeroTerrain},
     {"listCodeTerrain", &Modules::listCodeTerrain},
     {"advertOnView", &kAdvertOnView},
-    {"dataMissionsUse", &kMissionInUse},
-    {"dataChallengeUse", &kChallengeInUse},
+    {"dataMissionsUse", &kOffer<&Modules::dataMissionsUse>},
+    {"dataChallengeUse", &kOffer<&Modules::dataChallengeUse>},
+    // What decides how a reply with an offer is taken (see OfferController.h).
+    {"dataMissionsNew", &kOffer<&Modules::dataMissionsNew>, 0, 0, false},
+    {"dataChallengeNew", &kOffer<&Modules::dataChallengeNew>, 0, 0, false},
+    {"dataMissionsOld", &kOffer<&Modules::dataMissionsOld>, 0, 0, false},
+    {"dataChallengeOld", &kOffer<&Modules::dataChallengeOld>, 0, 0, false},
+    {"autoGetMissions", &Modules::autoGetMissions, 0, 0, false},
+    {"autoGetChallenge", &Modules::autoGetChallenge, 0, 0, false},
+    {"newMissions", &Modules::newMissions, 0, 0, false},
+    {"newChallenge", &Modules::newChallenge, 0, 0, false},
 };
 
 std::string StateText(const StateSlot& field) {
@@ -180,6 +219,30 @@ std::pair<std::string_view, std::string_view> SplitKeyValue(std::string_view lin
     return {line.substr(0, space), line.substr(space + 1)};
 }
 
+// A reply line's fields: "FRAME CHANNEL STATUS [TEXT]"; the text only of a reply with status
+// "ok", a channel a lowercase word.
+std::optional<engine::web::ChannelReply> ReadReply(std::string_view fields) {
+    engine::web::ChannelReply reply;
+    const auto [frame, afterFrame] = SplitKeyValue(fields);
+    const auto [channel, afterChannel] = SplitKeyValue(afterFrame);
+    const auto [statusWord, text] = SplitKeyValue(afterChannel);
+    const std::string_view status = statusWord;  // a binding no lambda may capture
+    if (!ReadNumber(frame, reply.frame) || reply.frame < 0) return std::nullopt;
+    if (channel.empty() || channel.size() > 32 || !std::all_of(channel.begin(), channel.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        return std::nullopt;
+    reply.channel = std::string(channel);
+    using engine::web::Status;
+    const Status ended[] = {Status::ok, Status::httpError, Status::tooLarge, Status::timedOut, Status::failed};
+    const auto named = std::find_if(std::begin(ended), std::end(ended), [status](Status s) { return status == engine::web::StatusName(s); });
+    if (named == std::end(ended)) return std::nullopt;
+    reply.status = *named;
+    if (afterChannel.find(' ') == std::string_view::npos) return reply;  // no text
+    std::optional<std::string> body = UnescapeText(text);
+    if (!body || body->empty() || body->size() > kMaxReplyBytes || reply.status != Status::ok) return std::nullopt;
+    reply.text = std::move(*body);
+    return reply;
+}
+
 } // namespace
 
 std::string_view GameVersion() { return SKYLINE_GAME_VERSION; }
@@ -194,8 +257,12 @@ std::string Write(const Record& r) {
                                   r.version, r.seed[0], r.seed[1], r.seed[2], r.seed[3], r.phase, r.screenWidth,
                                   r.screenHeight);
     for (const auto& [name, value] : r.state) out += fmt::format("state {} {}\n", name, value);
-    out += fmt::format("frames {}\nscore {}\ncoins {}\nhash {:016x}\ninput\n", r.frames, r.score, r.coins, r.runHash);
-    return out + r.input;
+    out += fmt::format("frames {}\nscore {}\ncoins {}\nhash {:016x}\n", r.frames, r.score, r.coins, r.runHash);
+    for (const engine::web::ChannelReply& reply : r.replies) {
+        out += fmt::format("reply {} {} {}", reply.frame, reply.channel, engine::web::StatusName(reply.status));
+        out += reply.text.empty() ? "\n" : " " + EscapeText(reply.text) + "\n";
+    }
+    return out + "input\n" + r.input;
 }
 
 std::optional<Record> Read(std::string_view text, std::string& error) {
@@ -256,7 +323,9 @@ std::optional<Record> Read(std::string_view text, std::string& error) {
         if (!CheckStateValue(*row, value)) return fail(fmt::format("bad value of {}", row->name));
         r.state.emplace_back(std::string(name), std::string(value));
     }
-    if (r.state.size() != std::size(kState)) return fail("state incomplete");
+    for (const StateField& row : kState)
+        if (row.required && std::none_of(r.state.begin(), r.state.end(), [&row](const auto& seen) { return seen.first == row.name; }))
+            return fail("state incomplete");
     // `line` holds the first line after the state.
     const std::string_view tail[] = {"frames", "score", "coins", "hash"};
     for (std::size_t i = 0; i < std::size(tail); ++i) {
@@ -273,7 +342,14 @@ std::optional<Record> Read(std::string_view text, std::string& error) {
         }
         if (!ok) return fail(fmt::format("bad {}", key));
     }
-    if (!nextLine(line) || line != "input") return fail("expected \"input\"");
+    while (nextLine(line) && line.starts_with("reply ")) {
+        if (r.replies.size() >= kMaxReplies) return fail(fmt::format("more than {} replies", kMaxReplies));
+        std::optional<engine::web::ChannelReply> reply = ReadReply(line.substr(6));
+        if (!reply || reply->frame > r.frames || (!r.replies.empty() && reply->frame < r.replies.back().frame))
+            return fail("bad reply");
+        r.replies.push_back(std::move(*reply));
+    }
+    if (line != "input") return fail("expected \"input\"");
     r.input = std::string(text.substr(std::min(at, text.size())));
     const engine::input::ParseResult parsed = engine::input::ParseScript(r.input, {}, engine::input::kRecordedOffScreen);
     if (!parsed.error.empty()) {

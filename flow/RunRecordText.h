@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/web/ReplyChannels.h"
+
 namespace run_record {
 
 // Bounds of a record: its packed and its text size, its input events and its length.
@@ -16,6 +18,9 @@ inline constexpr std::size_t kMaxPackedBytes = 64 * 1024;
 inline constexpr std::size_t kMaxTextBytes = 1024 * 1024;
 inline constexpr std::size_t kMaxEvents = 50000;
 inline constexpr std::int64_t kMaxFrames = 24 * 3600 * 60;
+// Bounds of the web replies a record keeps: how many, and the text of each.
+inline constexpr std::size_t kMaxReplies = 256;
+inline constexpr std::size_t kMaxReplyBytes = 4096;
 
 struct Record {
     std::string version;
@@ -27,6 +32,7 @@ struct Record {
     int score = 0;            // the run's score, rounded as the score post rounds it
     int coins = 0;
     std::uint64_t runHash = 0;  // the run's trail: hero, state, score and coins of every frame
+    std::vector<engine::web::ChannelReply> replies;  // the replies that reached the run, in order
     std::string input;            // input-script lines, times from the reset
 };
 

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Params.h"
 #include "engine/scene/Scene.h"
+#include "engine/web/ReplyChannels.h"
 #include "engine/web/Web.h"
 #include "engine/widgets/Widgets.h"
 #include "progression/MissionRecords.h"
@@ -153,18 +154,26 @@ void OfferController::ButtonCloseClick() {
     slots::FireTrigger(Dialog(), "TriClose");
 }
 
+void OfferController::Awake() {
+    listener_ = engine::web::ChannelListener(kind_.name, [this](const engine::web::Reply& reply) { TakeOffer(reply); });
+}
+
 void OfferController::StartDownload() { StartRoutine(GetValueOffer()); }
 
 engine::Routine OfferController::GetValueOffer() {
-    const engine::web::Request request = engine::web::Post(*kind_.link, {{"table", kind_.table}});
+    // An offer is one short line: anything longer is no offer.
+    engine::web::Request request = engine::web::Post(*kind_.link, {{"table", kind_.table}}, {.maxReplyBytes = kMaxOfferBytes});
+    engine::web::HandToChannel(request, kind_.name);
     co_await engine::Await(request);
-    const engine::web::Reply& reply = request.reply();
+}
+
+void OfferController::TakeOffer(const engine::web::Reply& reply) {
     const std::string text(reply.text());
     if (!reply.ok()) engine::log::Info("{}: no offer ({})", kind_.name, engine::web::StatusName(reply.status));
     const bool accepted = !text.empty() && text != "null" && kind_.reads(text) && (*kind_.isNew || text != *kind_.old);
     if (!accepted) {
         if (reply.ok() && text != "null") engine::log::Info("{}: the offer '{}' is refused", kind_.name, text);
-        co_return HandleFailLoad();
+        return HandleFailLoad();
     }
     *kind_.offered = text;
     SetValueContent(text);

@@ -4,7 +4,9 @@
 // or dropped. The first offer after a launch with nothing active is accepted at once; an offer
 // equal to the one last completed is refused until a later day. A reply that is not a valid
 // record (ReadMissionRecord, ReadChallengeRecord) is a failed load: the dialog says there is
-// nothing, and the next return to the menu asks again.
+// nothing, and the next return to the menu asks again. A download's reply reaches the
+// controller on the web channel of its kind's name ("mission", "challenge"), so a run's record
+// keeps it and its replay takes it in the same frame.
 //
 // The controllers live on objects that stay active with the main page ("MissionsService",
 // "ChallengeService"), so a download goes on while the dialog is hidden; the dialog's buttons
@@ -20,6 +22,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/web/ReplyChannels.h"
 
 struct OfferKind;
 
@@ -31,7 +34,11 @@ public:
     enum class ButtonLook { apply, cancel };
     ButtonLook buttonLook = ButtonLook::apply;
 
+    // The longest reply an offer may be.
+    static constexpr std::size_t kMaxOfferBytes = 4096;
+
     void Configure(engine::Params& params) override;
+    void Awake() override;
     std::span<const engine::NamedMethod> NamedMethods() const override;
 
     // The main page, on every return to the menu (without re-labelling).
@@ -52,9 +59,12 @@ private:
     void SetLook(ButtonLook look);
     void StartDownload();
     engine::Routine GetValueOffer();
+    // A reply to a download, live or (in a replay) as the run's record kept it.
+    void TakeOffer(const engine::web::Reply& reply);
 
     const OfferKind& kind_;
     std::string messageBox_;
+    engine::web::ChannelListener listener_;  // on the kind's name ("mission", "challenge")
 };
 
 class MissionsController : public OfferController {

@@ -68,19 +68,6 @@ void Deliver(std::uint64_t id, Reply reply) {
 
 } // namespace
 
-const char* StatusName(Status status) {
-    switch (status) {
-    case Status::pending: return "pending";
-    case Status::ok: return "ok";
-    case Status::httpError: return "http-error";
-    case Status::tooLarge: return "too-large";
-    case Status::timedOut: return "timed-out";
-    case Status::failed: return "failed";
-    case Status::cancelled: return "cancelled";
-    }
-    return "unknown";
-}
-
 Reply Reply::Ok(std::string body, int httpCode) {
     Reply reply;
     reply.status = Status::ok;

@@ -20,6 +20,7 @@
 
 #include "engine/base/Deflate.h"
 #include "flow/RunRecordText.h"
+#include "server/score/ScoreServerProcess.h"
 #include "support/TempPath.h"
 
 namespace {
@@ -238,6 +239,10 @@ TEST_F(RunRecordProgram, UnreadableRecordsAreRefusedBeforeAnyReplay) {
         const std::size_t at = edited.find("state advertOnView ") + 19;
         return engine::Deflate(edited.replace(at, edited.find('\n', at) - at, value));
     };
+    const auto withReply = [&text](const std::string& lines) {
+        std::string edited = text;
+        return engine::Deflate(edited.insert(edited.find("\ninput\n") + 1, lines));
+    };
     const struct {
         std::string name;
         std::string bytes;
@@ -251,12 +256,81 @@ TEST_F(RunRecordProgram, UnreadableRecordsAreRefusedBeforeAnyReplay) {
         {"advert of no kind", withAdvert("banner:1")},
         {"advert shown for less than nothing", withAdvert("video:-1")},
         {"advert shown for ever", withAdvert("interstitial:inf")},
+        // Web replies the run took: a status, a lowercase channel, a text only when it came.
+        {"reply of no status", withReply("reply 5 mission done M01;daily;0;3;0;250\n")},
+        {"reply on no channel", withReply("reply 5 Mission ok M01;daily;0;3;0;250\n")},
+        {"text of a failed reply", withReply("reply 5 mission failed M01\n")},
+        {"reply past the run", withReply(fmt::format("reply {} mission failed\n", first_->frames + 1))},
+        {"replies out of order", withReply("reply 9 mission failed\nreply 8 challenge failed\n")},
+        {"reply with a bare line break", withReply("reply 5 mission ok M01\rx\n")},
+        {"reply with a cut escape", withReply("reply 5 mission ok M01%4\n")},
     };
     for (const auto& c : cases) {
         const fs::path file = folder_->path() / "bad.record";
         WriteFile(file, c.bytes);
         EXPECT_EQ(Game("--verify " + file.string(), folder_->path() / "bad.out"), 2) << c.name;
         EXPECT_EQ(ReadFile(folder_->path() / "bad.out"), "") << c.name;
+    }
+}
+
+// The first run of a session against a score server with a mission and a challenge on offer:
+// both arrive after the run's record began (the challenge's reward drawn from the run's
+// generator), and the replay, which asks no server, takes them in the same frames from the
+// record. Edited or dropped, an offer's reply gives another run.
+TEST(RunRecordOffers, AFirstRunWhoseOffersArriveDuringItVerifiesAndAnEditedOfferDoesNot) {
+    if (!fs::exists(kGame)) GTEST_SKIP() << "build skyline-sprint first";
+    const testsupport::TempFolder folder("run_record_offers");
+    const score::ScoreServerProcess server(
+        {"--db", (folder.path() / "scores.db").string(), "--offers",
+         (fs::path(SKYLINE_FIXTURES_DIR) / "offers" / "one-of-each.json").string()},
+        (folder.path() / "server.log").string());
+    ASSERT_TRUE(server.Running());
+    const fs::path file = folder.path() / "first.record";
+    // With these offers, seed 3's clumsy autopilot ends its first run after about 31 s (a server
+    // named, the session keeps pace with the real clock).
+    ASSERT_EQ(Game("--headless --accept-privacy --autopilot --autopilot-reaction 0.9 --autopilot-slip 0.9 --seed 3 "
+                   "--seconds 38 --data-dir " + (folder.path() / "data").string() + " --record " + file.string() +
+                       " --score-server http://127.0.0.1:" + std::to_string(server.Port()),
+                   folder.path() / "session.out"),
+              0);
+    std::string error;
+    const std::optional<run_record::Record> record = run_record::Unpack(ReadFile(file), error);
+    ASSERT_TRUE(record) << error;
+    const auto replyOn = [](run_record::Record& r, const std::string& channel) -> engine::web::ChannelReply& {
+        for (engine::web::ChannelReply& reply : r.replies)
+            if (reply.channel == channel && reply.status == engine::web::Status::ok) return reply;
+        ADD_FAILURE() << "no reply on " << channel;
+        static engine::web::ChannelReply none;
+        return none;
+    };
+    run_record::Record live = *record;
+    EXPECT_EQ(replyOn(live, "mission").text, "M01;daily;0;3;0;250");
+    EXPECT_EQ(replyOn(live, "challenge").text, "C01;daily;AB;1;2,3");
+    EXPECT_EQ(StateOf(live, "dataChallengeUse"), "") << "the offer came after the record's reset";
+
+    const auto edit = [&live](const std::function<void(run_record::Record&)>& change) {
+        run_record::Record forged = live;
+        change(forged);
+        return run_record::Pack(forged);
+    };
+    const struct {
+        std::string name;
+        std::string packed;
+    } cases[] = {
+        {"unchanged", run_record::Pack(live)},
+        // A reward of one amount: none is drawn from the run's generator.
+        {"fixed-reward", edit([&](run_record::Record& r) { replyOn(r, "challenge").text = "C01;daily;AB;1;2,2"; })},
+        {"dropped", edit([](run_record::Record& r) {
+             std::erase_if(r.replies, [](const engine::web::ChannelReply& reply) { return reply.channel == "challenge"; });
+         })},
+    };
+    std::vector<std::future<nlohmann::json>> replays;
+    for (const auto& c : cases)
+        replays.push_back(std::async(std::launch::async, [&] { return Verify(folder.path(), "offers-" + c.name, c.packed); }));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const nlohmann::json replayed = replays[i].get();
+        ASSERT_TRUE(replayed.is_object()) << cases[i].name;
+        EXPECT_EQ(replayed["matches"], i == 0) << cases[i].name << ": " << replayed.dump();
     }
 }
 
