@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "core/Modules.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/base/Deflate.h"
+#include "engine/base/Escape.h"
 #include "engine/base/Time.h"
 #include "engine/input/InputScript.h"
 
@@ -22,7 +24,8 @@ constexpr std::string_view kRecordHeader = "skyline-sprint run record";
 
 
 // The game-state fields a run starts from that change it. Settings that only change the
-// picture or the sound stay out; so do totals a run cannot spend (coins).
+// picture or the sound stay out. The record starts in the menu, so what the menu can spend
+// before Play (coins, keys) and choose among (the heroes and boards owned) is kept too.
 // A starting value that is no saved field: read, checked and put in place by functions.
 struct StateAccess {
     std::string (*get)();
@@ -80,11 +83,10 @@ const StateAccess kAdvertOnView{AdvertOnView, CheckAdvert, ShowAdvert};
 // control characters and '%' as "%XX", and reads back only texts written so.
 std::string EscapeText(std::string_view text) {
     std::string out;
-    for (const char c : text) {
+    engine::AppendEscaped(out, text, '%', [](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < ' ' || byte == 0x7f || c == '%') out += fmt::format("%{:02X}", byte);
-        else out += c;
-    }
+        return byte >= ' ' && byte != 0x7f && c != '%';
+    });
     return out;
 }
 
@@ -116,6 +118,36 @@ bool CheckOffer(std::string_view text) {
 }
 template <std::string* Offer> void TakeOffer(std::string_view text) { *Offer = UnescapeText(text).value_or(""); }
 template <std::string* Offer> const StateAccess kOffer{OfferText<Offer>, CheckOffer, TakeOffer<Offer>};
+
+// The heroes or boards owned, as their catalogue codes joined by ",".
+constexpr std::size_t kMaxOwnedCodes = 64, kMaxCodeBytes = 16;
+template <StringList* List> std::string OwnedText() {
+    std::string text;
+    for (const std::string& code : *List) text += (text.empty() ? "" : ",") + code;
+    return text;
+}
+std::vector<std::string_view> SplitCodes(std::string_view text) {
+    std::vector<std::string_view> codes;
+    if (text.empty()) return codes;
+    for (std::size_t start = 0; start <= text.size() && codes.size() <= kMaxOwnedCodes;) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        codes.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return codes;
+}
+bool CheckOwned(std::string_view text) {
+    const std::vector<std::string_view> codes = SplitCodes(text);
+    return codes.size() <= kMaxOwnedCodes && std::ranges::all_of(codes, [](std::string_view code) {
+               return !code.empty() && code.size() <= kMaxCodeBytes &&
+                      std::ranges::all_of(code, [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+           });
+}
+template <StringList* List> void TakeOwned(std::string_view text) {
+    List->clear();
+    for (const std::string_view code : SplitCodes(text)) List->emplace_back(code);
+}
+template <StringList* List> const StateAccess kOwned{OwnedText<List>, CheckOwned, TakeOwned<List>};
 
 struct StateField {
     std::string_view name;
@@ -162,6 +194,10 @@ const StateField kState[] = {
     {"autoGetChallenge", &Modules::autoGetChallenge, 0, 0, false},
     {"newMissions", &Modules::newMissions, 0, 0, false},
     {"newChallenge", &Modules::newChallenge, 0, 0, false},
+    // What the menu before Play can spend and choose among.
+    {"totalCoin", &Modules::totalCoin, 0, std::numeric_limits<int>::max(), false},
+    {"listHeroUnlock", &kOwned<&Modules::listHeroUnlock>, 0, 0, false},
+    {"listSkisUnlock", &kOwned<&Modules::listSkisUnlock>, 0, 0, false},
 };
 
 std::string StateText(const StateSlot& field) {

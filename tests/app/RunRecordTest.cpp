@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/base/Deflate.h"
 #include "flow/RunRecordText.h"
@@ -239,6 +240,11 @@ TEST_F(RunRecordProgram, UnreadableRecordsAreRefusedBeforeAnyReplay) {
         const std::size_t at = edited.find("state advertOnView ") + 19;
         return engine::Deflate(edited.replace(at, edited.find('\n', at) - at, value));
     };
+    const auto withOwnedHeroes = [&text](const std::string& value) {
+        std::string edited = text;
+        const std::size_t at = edited.find("state listHeroUnlock ") + 21;
+        return engine::Deflate(edited.replace(at, edited.find('\n', at) - at, value));
+    };
     const auto withReply = [&text](const std::string& lines) {
         std::string edited = text;
         return engine::Deflate(edited.insert(edited.find("\ninput\n") + 1, lines));
@@ -256,6 +262,10 @@ TEST_F(RunRecordProgram, UnreadableRecordsAreRefusedBeforeAnyReplay) {
         {"advert of no kind", withAdvert("banner:1")},
         {"advert shown for less than nothing", withAdvert("video:-1")},
         {"advert shown for ever", withAdvert("interstitial:inf")},
+        // The heroes owned: catalogue codes joined by commas.
+        {"owned hero of no code", withOwnedHeroes("001,,002")},
+        {"owned hero code with a space", withOwnedHeroes("001,0 2")},
+        {"more heroes owned than a catalogue holds", withOwnedHeroes(fmt::format("{}", fmt::join(std::vector<std::string>(65, "001"), ",")))},
         // Web replies the run took: a status, a lowercase channel, a text only when it came.
         {"reply of no status", withReply("reply 5 mission done M01;daily;0;3;0;250\n")},
         {"reply on no channel", withReply("reply 5 Mission ok M01;daily;0;3;0;250\n")},
