@@ -88,7 +88,9 @@ TEST_F(PadControlsTest, APadChangesASettingAndRebindsAKeyThatOutlivesARestart) {
             }
         }
         EXPECT_EQ(pressed, jumps) << key;
-        if (jumps) EXPECT_GT(to.y, from.y + 50) << "not a swipe up";
+        if (jumps) {
+            EXPECT_GT(to.y, from.y + 50) << "not a swipe up";
+        }
     }
 }
 
